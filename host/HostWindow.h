@@ -37,6 +37,8 @@ public:
     QWidget* workflowListContainer() const { return m_workflowList; }
     DemoWorkflowButton* selectorButton() const { return m_selectorButton; }
     QStringList logLines() const { return m_logLines; }
+    // The workflow's flow buttons, as placed in the workflow bar.
+    QList<WorkflowButtonBase*> flowButtons() const { return m_flowButtons; }
 
     // Takes the shown page back out of the scroll area and asks the workflow for `step`.
     void showStep(int step);
