@@ -48,9 +48,8 @@ void ColorPickerWorkflowForm::setupUi()
     colorPickerWorkflowGrid = new QGridLayout();
     colorPickerWorkflowGrid->setSpacing(0);
     colorPickerWorkflowGrid->setObjectName(QStringLiteral("colorPickerWorkflowGrid"));
-    buildStep(colorPickerWorkflowGrid, btnColorPickerView, colorPickerButtonSpacer, lblColorPickerView,
-              QStringLiteral("btnColorPickerView"), QStringLiteral("lblColorPickerView"),
-              QStringLiteral(":/resources/ColorPicker.png"));
+    buildStep(0, this, colorPickerWorkflowGrid, colorPickerButtonSpacer, QStringLiteral("btnColorPickerView"),
+              QStringLiteral("lblColorPickerView"), QStringLiteral(":/resources/ColorPicker.png"));
     horizontalLayout_7->addLayout(colorPickerWorkflowGrid);
 
     imageInspectionWidget = new QWidget(this);
@@ -61,7 +60,7 @@ void ColorPickerWorkflowForm::setupUi()
     imageInsepectorGrid = new QGridLayout();
     imageInsepectorGrid->setSpacing(0);
     imageInsepectorGrid->setObjectName(QStringLiteral("imageInsepectorGrid"));
-    buildStep(imageInsepectorGrid, btnImageInspectorView, imageInspectorButtonSpacer, lblImageInspectorView,
+    buildStep(1, imageInspectionWidget, imageInsepectorGrid, imageInspectorButtonSpacer,
               QStringLiteral("btnImageInspectorView"), QStringLiteral("lblImageInspectorView"),
               QStringLiteral(":/ShoeSole.png"));
     verticalLayout->addLayout(imageInsepectorGrid);
@@ -70,22 +69,15 @@ void ColorPickerWorkflowForm::setupUi()
     trailingSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     horizontalLayout_7->addItem(trailingSpacer);
 
-    m_flowButtons[0] = btnColorPickerView;
-    m_flowButtons[1] = btnImageInspectorView;
-    m_flowLabels[0] = lblColorPickerView;
-    m_flowLabels[1] = lblImageInspectorView;
-
     retranslateUi();
     QMetaObject::connectSlotsByName(this);
 }
 
-void ColorPickerWorkflowForm::buildStep(QGridLayout* grid, WorkflowButtonBase*& button, QSpacerItem*& spacer,
-                                        QLabel*& label, const QString& buttonName, const QString& labelName,
-                                        const QString& iconPath)
+void ColorPickerWorkflowForm::buildStep(int index, QWidget* owner, QGridLayout* grid, QSpacerItem*& spacer,
+                                        const QString& buttonName, const QString& labelName, const QString& iconPath)
 {
-    QWidget* owner = grid == colorPickerWorkflowGrid ? this : imageInspectionWidget;
-
-    button = new WorkflowButtonBase(owner);
+    auto* button = new WorkflowButtonBase(owner);
+    m_flowButtons[index] = button;
     button->setObjectName(buttonName);
     button->setMinimumSize(QSize(90, 90));
     button->setMaximumSize(QSize(90, 90));
@@ -101,7 +93,8 @@ void ColorPickerWorkflowForm::buildStep(QGridLayout* grid, WorkflowButtonBase*& 
     spacer = new QSpacerItem(20, 9, QSizePolicy::Minimum, QSizePolicy::Fixed);
     grid->addItem(spacer, 1, 0, 1, 1);
 
-    label = new QLabel(owner);
+    auto* label = new QLabel(owner);
+    m_flowLabels[index] = label;
     label->setObjectName(labelName);
     label->setMinimumSize(QSize(0, 23));
     QFont font;
@@ -116,10 +109,10 @@ void ColorPickerWorkflowForm::buildStep(QGridLayout* grid, WorkflowButtonBase*& 
 void ColorPickerWorkflowForm::retranslateUi()
 {
     setWindowTitle(QString());
-    btnColorPickerView->setText(QString());
-    lblColorPickerView->setText(tr("Color Picker"));
-    btnImageInspectorView->setText(QString());
-    lblImageInspectorView->setText(tr("Image Inspector"));
+    m_flowButtons[0]->setText(QString());
+    m_flowLabels[0]->setText(tr("Color Picker"));
+    m_flowButtons[1]->setText(QString());
+    m_flowLabels[1]->setText(tr("Image Inspector"));
 }
 
 WorkflowButtonBase* ColorPickerWorkflowForm::flowButton(int index) const

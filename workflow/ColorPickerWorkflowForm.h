@@ -27,25 +27,23 @@ public:
 private:
     void setupUi();
     void retranslateUi();
-    void buildStep(QGridLayout* grid, WorkflowButtonBase*& button, QSpacerItem*& spacer, QLabel*& label,
-                   const QString& buttonName, const QString& labelName, const QString& iconPath);
+    // Fills `grid` with a flow button (row 0), a spacer (row 1) and a label (row 2).
+    void buildStep(int index, QWidget* owner, QGridLayout* grid, QSpacerItem*& spacer, const QString& buttonName,
+                   const QString& labelName, const QString& iconPath);
 
     QHBoxLayout* horizontalLayout_7 = nullptr;
     QSpacerItem* leadingSpacer = nullptr;
     QGridLayout* colorPickerWorkflowGrid = nullptr;
-    WorkflowButtonBase* btnColorPickerView = nullptr;
     QSpacerItem* colorPickerButtonSpacer = nullptr;
-    QLabel* lblColorPickerView = nullptr;
     QWidget* imageInspectionWidget = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
     QGridLayout* imageInsepectorGrid = nullptr;
-    WorkflowButtonBase* btnImageInspectorView = nullptr;
     QSpacerItem* imageInspectorButtonSpacer = nullptr;
-    QLabel* lblImageInspectorView = nullptr;
     QSpacerItem* trailingSpacer = nullptr;
 
-    // The buttons and labels by flow index. The host moves them into its own bar and may
-    // delete them there, so they are watched rather than trusted.
+    // The buttons and labels by flow index: 0 "btnColorPickerView"/"lblColorPickerView",
+    // 1 "btnImageInspectorView"/"lblImageInspectorView". The host moves them into its own bar
+    // and may delete them there, so they are watched rather than trusted.
     QPointer<WorkflowButtonBase> m_flowButtons[2];
     QPointer<QLabel> m_flowLabels[2];
 };

@@ -126,6 +126,7 @@ void KVGlossyButton::onRunProgressTimer(bool run)
     m_progressTimer = nullptr;
     if (!run) {
         m_metaInfo.clear();
+        update(); // or the last wheel image stays on the button
         return;
     }
     m_progressTimer = new QTimer(this);
