@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPixmap>
 #include <QTimer>
@@ -38,9 +39,16 @@ int main(int argc, char** argv)
     parser.addOption(pluginOption);
     parser.process(app);
 
-    const QString pluginPath = parser.isSet(pluginOption)
-        ? parser.value(pluginOption)
-        : WorkflowPluginLoader::libraryPath(QApplication::applicationDirPath(), QString::fromLatin1(kKnownWorkflowNames[1]));
+    // The first known workflow whose library sits next to the program (the last one tried when
+    // none does, so that the window names what is missing).
+    QString pluginPath = parser.value(pluginOption);
+    if (pluginPath.isEmpty()) {
+        for (const char* name : kKnownWorkflowNames) {
+            pluginPath = WorkflowPluginLoader::libraryPath(QApplication::applicationDirPath(), QString::fromLatin1(name));
+            if (QFileInfo::exists(pluginPath))
+                break;
+        }
+    }
 
     HostWindow window(pluginPath);
     window.show();
