@@ -1,0 +1,69 @@
+// pravix: the host application. Loads the Color Picker workflow plug-in from its own folder and
+// shows it. With --screenshot FILE it renders its window to a PNG and exits.
+
+#include "HostWindow.h"
+#include "WorkflowPluginLoader.h"
+#include "WorkflowTypes.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPixmap>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pravix"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pravix"));
+
+    QTranslator translator;
+    if (translator.load(QLocale::system(), QStringLiteral("pravix"), QStringLiteral("_"),
+                        QApplication::applicationDirPath() + QStringLiteral("/Translations")))
+        QApplication::installTranslator(&translator);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QApplication::translate("main", "Host application of the Color Picker workflow."));
+    parser.addHelpOption();
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+        QApplication::translate("main", "Render the window to the PNG <file> and exit."), QStringLiteral("file"));
+    const QCommandLineOption pluginOption(QStringLiteral("plugin"),
+        QApplication::translate("main", "Load the workflow plug-in from <path> instead of the program's folder."),
+        QStringLiteral("path"));
+    parser.addOption(screenshotOption);
+    parser.addOption(pluginOption);
+    parser.process(app);
+
+    // The first known workflow whose library sits next to the program (the last one tried when
+    // none does, so that the window names what is missing).
+    QString pluginPath = parser.value(pluginOption);
+    if (pluginPath.isEmpty()) {
+        for (const char* name : kKnownWorkflowNames) {
+            pluginPath = WorkflowPluginLoader::libraryPath(QApplication::applicationDirPath(), QString::fromLatin1(name));
+            if (QFileInfo::exists(pluginPath))
+                break;
+        }
+    }
+
+    HostWindow window(pluginPath);
+    window.show();
+
+    if (parser.isSet(screenshotOption)) {
+        const QString file = parser.value(screenshotOption);
+        // Long enough for the flow button's check mark to finish growing (300 ms).
+        QTimer::singleShot(700, &window, [&window, file] {
+            const bool saved = window.grab().save(file, "PNG");
+            if (saved)
+                std::printf("%s\n", qPrintable(QApplication::translate("main", "Screenshot written to %1").arg(QDir(file).absolutePath())));
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(QApplication::translate("main", "Cannot write the screenshot %1").arg(file)));
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,6 @@
+#include "WorkflowPage.h"
+
+WorkflowPage::WorkflowPage(QWidget* parent)
+    : QWidget(parent, Qt::WindowFlags())
+{
+}
