@@ -45,4 +45,34 @@
         <translation>Bildinspektor</translation>
     </message>
 </context>
+<context>
+    <name>CombinedColorsWidget</name>
+    <message>
+        <source>CIE Color</source>
+        <translation>CIE-Farbe</translation>
+    </message>
+    <message>
+        <source>Device Color</source>
+        <translation>Gerätefarbe</translation>
+    </message>
+    <message>
+        <source>Edited Device Color</source>
+        <translation>Bearbeitete Gerätefarbe</translation>
+    </message>
+</context>
+<context>
+    <name>TitleWidget</name>
+    <message>
+        <source>%1 connected. Ready to measure.</source>
+        <translation>%1 verbunden. Bereit zum Messen.</translation>
+    </message>
+    <message>
+        <source>Please connect your %1</source>
+        <translation>Bitte schließen Sie Ihr %1 an</translation>
+    </message>
+    <message>
+        <source>%1 connected. Calibration needed.</source>
+        <translation>%1 verbunden. Kalibrierung erforderlich.</translation>
+    </message>
+</context>
 </TS>

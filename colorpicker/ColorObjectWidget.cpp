@@ -1,0 +1,85 @@
+#include "ColorObjectWidget.h"
+
+#include "ui_ColorObjectWidget.h"
+
+#include <QEvent>
+
+#include <algorithm>
+
+namespace {
+
+QString patchStyle(const QColor& c)
+{
+    return QStringLiteral("background-color: rgb( %1, %2, %3 );").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+} // namespace
+
+ColorObjectWidget::ColorObjectWidget(QWidget* parent)
+    : QWidget(parent)
+    , color(Qt::black)
+    , selected(false)
+    , ui(new Ui::ColorObjectWidgetForm)
+{
+    std::fill(std::begin(cieLab), std::end(cieLab), 0.0);
+    std::fill(std::begin(editedLab), std::end(editedLab), 0.0);
+    std::fill(std::begin(deviceCmyk), std::end(deviceCmyk), 0.0);
+    std::fill(std::begin(editedCmyk), std::end(editedCmyk), 0.0);
+    std::fill(std::begin(displayRgb), std::end(displayRgb), 0.0);
+    std::fill(std::begin(deviceRgb), std::end(deviceRgb), 0.0);
+    installEventFilter(this);
+    setAttribute(Qt::WA_MouseTracking);
+    ui->setupUi(this);
+}
+
+ColorObjectWidget::~ColorObjectWidget()
+{
+    delete ui;
+}
+
+void ColorObjectWidget::setColor(const QColor& c)
+{
+    color = c;
+    ui->label->setStyleSheet(patchStyle(c));
+}
+
+void ColorObjectWidget::setName(const QString& text)
+{
+    name = text;
+    ui->colorNameLabel->setText(text);
+}
+
+void ColorObjectWidget::setSelectedLook()
+{
+    ui->widget->setStyleSheet(patchStyle(QColor(153, 230, 255)));
+    ui->colorNameLabel->setStyleSheet(QStringLiteral("color:white;"));
+    selected = true;
+}
+
+void ColorObjectWidget::setUnselectedLook()
+{
+    ui->widget->setStyleSheet(QStringLiteral("background-color:white;"));
+    ui->colorNameLabel->setStyleSheet(QStringLiteral("color:black;"));
+    selected = false;
+}
+
+void ColorObjectWidget::copyFrom(const ColorObjectWidget& other)
+{
+    setName(other.name);
+    setColor(other.color);
+    std::copy(std::begin(other.cieLab), std::end(other.cieLab), cieLab);
+    std::copy(std::begin(other.editedLab), std::end(other.editedLab), editedLab);
+    std::copy(std::begin(other.displayRgb), std::end(other.displayRgb), displayRgb);
+    std::copy(std::begin(other.deviceRgb), std::end(other.deviceRgb), deviceRgb);
+    std::copy(std::begin(other.deviceCmyk), std::end(other.deviceCmyk), deviceCmyk);
+    std::copy(std::begin(other.deviceCmyk), std::end(other.deviceCmyk), editedCmyk);
+}
+
+bool ColorObjectWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::MouseButtonRelease) {
+        emit onClick(this);
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// One colour of the colour list and of the colour book dialog: its CIE Lab, the Lab of its
+// edited device values, its device and screen values, its name, and a patch showing it.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class ColorObjectWidgetForm;
+}
+
+class ColorObjectWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ColorObjectWidget(QWidget* parent = nullptr);
+    ~ColorObjectWidget() override;
+
+    // The patch shows `c`.
+    void setColor(const QColor& c);
+    // Shows and stores the name.
+    void setName(const QString& name);
+    // The looks of a selected and an unselected entry.
+    void setSelectedLook();
+    void setUnselectedLook();
+    // Takes name, colour and values of `other`; its device CMYK becomes the edited CMYK too.
+    void copyFrom(const ColorObjectWidget& other);
+
+    double cieLab[3];
+    double editedLab[3];
+    double deviceCmyk[4];
+    double editedCmyk[4];
+    double displayRgb[3];
+    double deviceRgb[3];
+    QColor color;
+    QString name;
+    bool selected;
+
+signals:
+    void onClick(ColorObjectWidget* object);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Ui::ColorObjectWidgetForm* ui;
+};

@@ -1,0 +1,85 @@
+#include "CombinedColorsWidget.h"
+
+#include "ui_CombinedColorsWidget.h"
+
+CombinedColorsWidget::CombinedColorsWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::CombinedColorsWidgetForm)
+{
+    ui->setupUi(this);
+    setStyleSheet(QStringLiteral("background-color:lightgray"));
+    ui->labelL->setText(QStringLiteral("0.00"));
+    ui->labelA->setText(QStringLiteral("0.00"));
+    ui->labelB->setText(QStringLiteral("0.00"));
+    connect(ui->cieColorLabel, &HoverLabel::underLabel, this, &CombinedColorsWidget::onCieLabelHover);
+    connect(ui->deviceColorLabel, &HoverLabel::underLabel, this, &CombinedColorsWidget::onDeviceLabelHover);
+    connect(ui->editedDeviceColorLabel, &HoverLabel::underLabel, this, &CombinedColorsWidget::onEditedLabelHover);
+}
+
+CombinedColorsWidget::~CombinedColorsWidget()
+{
+    delete ui;
+}
+
+void CombinedColorsWidget::setCieColor(const QColor& c)
+{
+    m_cieColor = c;
+    ui->cieColorLabel->setColor(c);
+}
+
+void CombinedColorsWidget::setDeviceColor(const QColor& c)
+{
+    m_deviceColor = c;
+    ui->deviceColorLabel->setColor(c);
+}
+
+void CombinedColorsWidget::setEditedColor(const QColor& c)
+{
+    m_editedColor = c;
+    ui->editedDeviceColorLabel->setColor(c);
+}
+
+void CombinedColorsWidget::setCieLab(double l, double a, double b)
+{
+    m_cieLab[0] = l, m_cieLab[1] = a, m_cieLab[2] = b;
+    showLab(m_cieLab);
+}
+
+void CombinedColorsWidget::setDeviceLab(double l, double a, double b)
+{
+    m_deviceLab[0] = l, m_deviceLab[1] = a, m_deviceLab[2] = b;
+    showLab(m_deviceLab);
+}
+
+void CombinedColorsWidget::setEditedLab(double l, double a, double b)
+{
+    m_editedLab[0] = l, m_editedLab[1] = a, m_editedLab[2] = b;
+    showLab(m_editedLab);
+}
+
+void CombinedColorsWidget::onCieLabelHover()
+{
+    ui->selectedColorLabel->setText(tr("CIE Color"));
+    showLab(m_cieLab);
+}
+
+void CombinedColorsWidget::onDeviceLabelHover()
+{
+    ui->selectedColorLabel->setText(tr("Device Color"));
+    showLab(m_deviceLab);
+    emit underDeviceLabel();
+}
+
+void CombinedColorsWidget::onEditedLabelHover()
+{
+    ui->selectedColorLabel->setText(tr("Edited Device Color"));
+    showLab(m_editedLab);
+    emit underEditedDeviceLabel();
+}
+
+void CombinedColorsWidget::showLab(const double (&lab)[3])
+{
+    ui->labelL->setText(QString::number(lab[0], 'f', 2));
+    ui->labelA->setText(QString::number(lab[1], 'f', 2));
+    ui->labelB->setText(QString::number(lab[2], 'f', 2));
+}
