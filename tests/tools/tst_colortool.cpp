@@ -169,7 +169,7 @@ void TestColorTool::failures_data()
     QTest::newRow("deltae bad formula") << (QStringList{"deltae", "--formula", "99"} + five + QStringList{"1"}) << 2
                                         << "Unknown formula";
     QTest::newRow("deltae not a number") << QStringList{"deltae", "50", "x", "0", "50", "0", "0"} << 1 << "\"x\" is not a number.";
-    QTest::newRow("deltae negative L") << QStringList{"deltae", "nan", "0", "0", "50", "0", "0"} << 1 << "is not a number";
+    QTest::newRow("deltae NaN") << QStringList{"deltae", "nan", "0", "0", "50", "0", "0"} << 1 << "is not a number";
     QTest::newRow("unknown option") << QStringList{"deltae", "--weights", "2"} << 2 << "Unknown option --weights.";
     QTest::newRow("option without value") << QStringList{"convert", "--from"} << 2 << "needs a value";
     QTest::newRow("convert without --to") << QStringList{"convert", "--from", "lab", "1", "2", "3"} << 2 << "--to";
