@@ -1,0 +1,121 @@
+#pragma once
+// The insides of the library's handles and the helpers its parts share. Never included by
+// users of the library.
+
+#include "Tintora.h"
+
+#include <lcms2.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tintora {
+
+inline void setStatus(int* status, int value)
+{
+    if (status)
+        *status = value;
+}
+
+// The library's engine context: every ICC object is created in it. Its error handler records
+// the first error of the calling thread, which takeEngineError() turns into a status code.
+cmsContext engineContext();
+void clearEngineError();
+// The status code for the last engine error since clearEngineError(), or `fallback` when the
+// engine reported nothing.
+int takeEngineError(int fallback);
+
+constexpr int kSpectralCount = 36;
+constexpr double kSpectralStart = 380.0;
+constexpr double kSpectralInterval = 10.0;
+
+using Xyz = std::array<double, 3>;
+
+// Colorimetry (Colorimetry.cpp). XYZ on the scale Y = 100 for the white.
+Xyz d50White(); // the D50 2 deg white of our weighting tables
+Xyz srgbWhite();
+Xyz xyzToLab(const Xyz& xyz, const Xyz& white);
+Xyz labToXyz(const Xyz& lab, const Xyz& white);
+Xyz labToLch(const Xyz& lab);
+Xyz lchToLab(const Xyz& lch);
+Xyz xyzToYxy(const Xyz& xyz, const Xyz& white);
+Xyz yxyToXyz(const Xyz& yxy);
+// Bradford adaptation from one white to another, with the source white's Y taken as 100.
+Xyz adapt(const Xyz& xyz, const Xyz& fromWhite, const Xyz& toWhite);
+Xyz xyzToSrgb(const Xyz& xyz); // D65-referred XYZ to 0..255, clipped
+Xyz srgbToXyz(const Xyz& rgb);
+bool sameWhite(const Xyz& a, const Xyz& b);
+
+// Profile files (Profiles.cpp): reads at most 64 MB; a status code.
+int readProfileFile(const QString& path, QByteArray* bytes);
+QString pathFromUtf16(const char16_t* path);
+
+// The private tag that carries CxF3 printer parameters, and its decoding (Cxf3.cpp):
+// 'zxml' or 'utf8' type to UTF-8 XML; a status code.
+constexpr std::uint32_t kCxfTagSignature = 0x43784620; // 'CxF '
+int decodeCxfTag(const QByteArray& tag, QByteArray* xml);
+
+} // namespace tintora
+
+struct KVColor
+{
+    int colorSpace = kKVColorSpaceNone;
+    std::vector<double> coordinates;
+    bool emissive = false;
+    tintora::Xyz white{};
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> userMaps;
+    std::vector<double> locations;
+};
+
+struct KVNameValueMap
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+};
+
+struct KVIlluminant
+{
+    int type = kKVIlluminantCustom;
+    // Relative power at 5 nm from 380 to 780 nm.
+    std::array<double, 81> power{};
+    // Weights of the 36 bands (380..730 nm, 10 nm) per observer and axis, normalised so that
+    // a perfect reflector has Y = 100, and the white of that reflector.
+    std::array<std::array<tintora::Xyz, tintora::kSpectralCount>, 2> weights{};
+    std::array<tintora::Xyz, 2> white{};
+};
+
+struct KVColorSpaceDefinition
+{
+    int colorSpace = kKVColorSpaceLab;
+    KVIlluminant illuminant;
+    int observer = kKVObserver1931_2deg;
+};
+
+struct KVUniString
+{
+    std::u16string text;
+};
+
+struct KVData
+{
+    std::vector<unsigned char> bytes;
+};
+
+namespace tintora {
+// Spectral weighting (Spectral.cpp).
+bool standardIlluminant(int type, KVIlluminant* out);
+bool customIlluminant(double start, double interval, const double* values, int count,
+                      KVIlluminant* out);
+// XYZ of 36 reflectance factors under the illuminant and observer.
+Xyz spectralToXyz(const KVIlluminant& illuminant, int observer, const double* values);
+// XYZ of 36 relative powers of a light, equal energy of 1.0 giving Y = 100.
+Xyz emissiveSpectralToXyz(int observer, const double* values);
+} // namespace tintora

@@ -1,0 +1,333 @@
+// ICC profiles and transforms through the ICC engine.
+
+#include "IccFile.h"
+#include "Internal.h"
+
+#include <QFile>
+#include <QString>
+
+#include <new>
+
+using tintora::setStatus;
+
+struct KVProfile
+{
+    cmsHPROFILE handle = nullptr;
+    QByteArray bytes;
+    tintora::IccFile file;
+};
+
+struct KVTransform
+{
+    cmsHTRANSFORM handle = nullptr;
+    int sourceSpace = kKVColorSpaceNone;
+    int destinationSpace = kKVColorSpaceNone;
+    int sourceChannels = 0;
+    int destinationChannels = 0;
+    double sourceScale = 1.0;      // our encoding times this is the engine's
+    double destinationScale = 1.0; // the engine's encoding times this is ours
+};
+
+namespace tintora {
+
+const qint64 kMaxProfileSize = 64 * 1024 * 1024;
+
+// Reads a profile file; a status code.
+int readProfileFile(const QString& path, QByteArray* bytes)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return kKVStatusFileNotFound;
+    if (file.size() > kMaxProfileSize)
+        return kKVStatusInvalidProfile;
+    *bytes = file.readAll();
+    return kKVStatusOk;
+}
+
+QString pathFromUtf16(const char16_t* path)
+{
+    return QString::fromUtf16(path);
+}
+
+} // namespace tintora
+
+namespace {
+
+int spaceOfSignature(cmsColorSpaceSignature signature)
+{
+    switch (signature) {
+    case cmsSigXYZData: return kKVColorSpaceXYZ;
+    case cmsSigLabData: return kKVColorSpaceLab;
+    case cmsSigGrayData: return kKVColorSpaceGray;
+    case cmsSigRgbData: return kKVColorSpaceRGB;
+    case cmsSigCmykData: return kKVColorSpaceCMYK;
+    case cmsSig5colorData:
+    case cmsSigMCH5Data: return kKVColorSpaceFiveColor;
+    case cmsSig6colorData:
+    case cmsSigMCH6Data: return kKVColorSpaceSixColor;
+    case cmsSig7colorData:
+    case cmsSigMCH7Data: return kKVColorSpaceSevenColor;
+    case cmsSig8colorData:
+    case cmsSigMCH8Data: return kKVColorSpaceEightColor;
+    default: return -1;
+    }
+}
+
+// The engine's pixel format for one of our spaces, and the factor from our encoding to it.
+bool formatOf(int space, cmsUInt32Number* format, int* channels, double* toEngine)
+{
+    *toEngine = 1.0;
+    switch (space) {
+    case kKVColorSpaceLab: *format = TYPE_Lab_DBL; *channels = 3; return true;
+    case kKVColorSpaceXYZ: *format = TYPE_XYZ_DBL; *channels = 3; *toEngine = 0.01; return true;
+    case kKVColorSpaceRGB: *format = TYPE_RGB_DBL; *channels = 3; *toEngine = 1.0 / 255.0; return true;
+    case kKVColorSpaceCMYK: *format = TYPE_CMYK_DBL; *channels = 4; return true;
+    case kKVColorSpaceFiveColor:
+    case kKVColorSpaceSixColor:
+    case kKVColorSpaceSevenColor:
+    case kKVColorSpaceEightColor: {
+        const int n = space - kKVColorSpaceFiveColor + 5;
+        // Ink spaces in double precision are percentages for the engine, as for us.
+        *format = FLOAT_SH(1) | COLORSPACE_SH(PT_MCH5 + (n - 5)) | CHANNELS_SH(n) | BYTES_SH(0);
+        *channels = n;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+cmsHPROFILE openProfile(const QByteArray& bytes, int* status)
+{
+    tintora::clearEngineError();
+    cmsHPROFILE h = cmsOpenProfileFromMemTHR(tintora::engineContext(), bytes.constData(),
+                                             static_cast<cmsUInt32Number>(bytes.size()));
+    if (!h)
+        tintora::clearEngineError();
+    if (!h)
+        setStatus(status, kKVStatusInvalidProfile);
+    return h;
+}
+
+} // namespace
+
+extern "C" {
+
+KVProfileRef KVProfileFromPathCreate(KVUniStringRef path, int* status)
+{
+    if (!path) {
+        setStatus(status, kKVStatusNullArgument);
+        return nullptr;
+    }
+    QByteArray bytes;
+    const int s = tintora::readProfileFile(tintora::pathFromUtf16(path->text.c_str()), &bytes);
+    if (s != kKVStatusOk) {
+        setStatus(status, s);
+        return nullptr;
+    }
+    cmsHPROFILE h = openProfile(bytes, status);
+    if (!h)
+        return nullptr;
+    KVProfile* profile = new (std::nothrow) KVProfile;
+    if (!profile) {
+        cmsCloseProfile(h);
+        setStatus(status, kKVStatusOutOfMemory);
+        return nullptr;
+    }
+    profile->handle = h;
+    profile->bytes = bytes;
+    profile->file.parse(bytes);
+    setStatus(status, kKVStatusOk);
+    return profile;
+}
+
+KVDataRef KVProfileGetCxfDataBuffer(KVProfileRef profile, int* status)
+{
+    if (!profile) {
+        setStatus(status, kKVStatusNullArgument);
+        return nullptr;
+    }
+    if (!profile->file.hasTag(tintora::kCxfTagSignature)) {
+        setStatus(status, kKVStatusNoCxfData);
+        return nullptr;
+    }
+    QByteArray xml;
+    const int s = tintora::decodeCxfTag(profile->file.tagData(tintora::kCxfTagSignature), &xml);
+    if (s != kKVStatusOk) {
+        setStatus(status, s);
+        return nullptr;
+    }
+    return KVDataCreate(xml.constData(), static_cast<size_t>(xml.size()), status);
+}
+
+void KVProfileRelease(KVProfileRef profile)
+{
+    if (!profile)
+        return;
+    cmsCloseProfile(profile->handle);
+    delete profile;
+}
+
+void KVProfileGetDeviceClass(KVProfileRef profile, char* classText5, int* status)
+{
+    if (!profile || !classText5) {
+        setStatus(status, kKVStatusNullArgument);
+        return;
+    }
+    const cmsUInt32Number sig = cmsGetDeviceClass(profile->handle);
+    for (int i = 0; i < 4; ++i)
+        classText5[i] = static_cast<char>((sig >> (24 - 8 * i)) & 0xff);
+    classText5[4] = '\0';
+    setStatus(status, kKVStatusOk);
+}
+
+int KVProfileGetColorSpace(KVProfileRef profile, int* status)
+{
+    if (!profile) {
+        setStatus(status, kKVStatusNullArgument);
+        return -1;
+    }
+    const int space = spaceOfSignature(cmsGetColorSpace(profile->handle));
+    setStatus(status, space < 0 ? kKVStatusUnsupportedColorSpace : kKVStatusOk);
+    return space;
+}
+
+KVUniStringRef KVProfileCopyDescription(KVProfileRef profile, int* status)
+{
+    if (!profile) {
+        setStatus(status, kKVStatusNullArgument);
+        return nullptr;
+    }
+    tintora::clearEngineError();
+    const cmsUInt32Number bytes = cmsGetProfileInfo(profile->handle, cmsInfoDescription, "en", "US", nullptr, 0);
+    if (bytes == 0) {
+        tintora::clearEngineError();
+        setStatus(status, kKVStatusNotFound);
+        return nullptr;
+    }
+    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+    cmsGetProfileInfo(profile->handle, cmsInfoDescription, "en", "US", &text[0], bytes);
+    tintora::clearEngineError();
+    return KVUniStringCreateFromWide(text.c_str(), -1, status);
+}
+
+KVTransformRef KVTransformCreateHandleFromTwoProfiles(const char16_t* sourcePath,
+                                                      const char16_t* destinationPath, int intent,
+                                                      int* status)
+{
+    if (!sourcePath || !destinationPath) {
+        setStatus(status, kKVStatusNullArgument);
+        return nullptr;
+    }
+    if (intent < 0 || intent > 3) {
+        setStatus(status, kKVStatusInvalidArgument);
+        return nullptr;
+    }
+    QByteArray sourceBytes, destinationBytes;
+    int s = tintora::readProfileFile(tintora::pathFromUtf16(sourcePath), &sourceBytes);
+    if (s == kKVStatusOk)
+        s = tintora::readProfileFile(tintora::pathFromUtf16(destinationPath), &destinationBytes);
+    if (s != kKVStatusOk) {
+        setStatus(status, s);
+        return nullptr;
+    }
+    cmsHPROFILE source = openProfile(sourceBytes, status);
+    if (!source)
+        return nullptr;
+    cmsHPROFILE destination = openProfile(destinationBytes, status);
+    if (!destination) {
+        cmsCloseProfile(source);
+        return nullptr;
+    }
+    KVTransform t;
+    cmsUInt32Number inFormat = 0, outFormat = 0;
+    t.sourceSpace = spaceOfSignature(cmsGetColorSpace(source));
+    t.destinationSpace = spaceOfSignature(cmsGetColorSpace(destination));
+    double toEngine = 1.0, fromOurs = 1.0;
+    const bool formats = formatOf(t.sourceSpace, &inFormat, &t.sourceChannels, &toEngine)
+                      && formatOf(t.destinationSpace, &outFormat, &t.destinationChannels, &fromOurs);
+    t.sourceScale = toEngine;
+    t.destinationScale = 1.0 / fromOurs;
+    if (!formats) {
+        cmsCloseProfile(source);
+        cmsCloseProfile(destination);
+        setStatus(status, kKVStatusUnsupportedColorSpace);
+        return nullptr;
+    }
+    tintora::clearEngineError();
+    t.handle = cmsCreateTransformTHR(tintora::engineContext(), source, inFormat, destination, outFormat,
+                                     static_cast<cmsUInt32Number>(intent), 0);
+    cmsCloseProfile(source);
+    cmsCloseProfile(destination);
+    if (!t.handle) {
+        setStatus(status, tintora::takeEngineError(kKVStatusTransformFailed));
+        return nullptr;
+    }
+    tintora::clearEngineError();
+    KVTransform* transform = new (std::nothrow) KVTransform(t);
+    if (!transform) {
+        cmsDeleteTransform(t.handle);
+        setStatus(status, kKVStatusOutOfMemory);
+        return nullptr;
+    }
+    setStatus(status, kKVStatusOk);
+    return transform;
+}
+
+KVColorRef KVTransformDoTransform(KVTransformRef transform, KVColorRef color, int* status)
+{
+    if (!transform || !color) {
+        setStatus(status, kKVStatusNullArgument);
+        return nullptr;
+    }
+    if (color->colorSpace != transform->sourceSpace) {
+        setStatus(status, kKVStatusColorSpaceMismatch);
+        return nullptr;
+    }
+    double in[8];
+    double out[8];
+    for (int i = 0; i < transform->sourceChannels; ++i)
+        in[i] = color->coordinates[static_cast<size_t>(i)] * transform->sourceScale;
+    cmsDoTransform(transform->handle, in, out, 1);
+    KVColor* result = new (std::nothrow) KVColor;
+    if (!result) {
+        setStatus(status, kKVStatusOutOfMemory);
+        return nullptr;
+    }
+    result->colorSpace = transform->destinationSpace;
+    result->coordinates.resize(static_cast<size_t>(transform->destinationChannels));
+    for (int i = 0; i < transform->destinationChannels; ++i)
+        result->coordinates[static_cast<size_t>(i)] = out[i] * transform->destinationScale;
+    result->white = tintora::d50White();
+    setStatus(status, kKVStatusOk);
+    return result;
+}
+
+int KVTransformGetSourceColorSpace(KVTransformRef transform, int* status)
+{
+    if (!transform) {
+        setStatus(status, kKVStatusNullArgument);
+        return -1;
+    }
+    setStatus(status, kKVStatusOk);
+    return transform->sourceSpace;
+}
+
+int KVTransformGetDestinationColorSpace(KVTransformRef transform, int* status)
+{
+    if (!transform) {
+        setStatus(status, kKVStatusNullArgument);
+        return -1;
+    }
+    setStatus(status, kKVStatusOk);
+    return transform->destinationSpace;
+}
+
+void KVTransformRelease(KVTransformRef transform)
+{
+    if (!transform)
+        return;
+    cmsDeleteTransform(transform->handle);
+    delete transform;
+}
+
+} // extern "C"

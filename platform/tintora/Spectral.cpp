@@ -1,0 +1,187 @@
+// Standard illuminants and the 10 nm weighting of spectra.
+//
+// Weighting: the 36 bands of a spectrum (380..730 nm, 10 nm) are weighted with factors built
+// from the 5 nm tables (380..780 nm): each 5 nm sample S(l)*cmf(l) goes to the band at its
+// wavelength, or half to each of the two bands around it, and every sample above 730 nm goes
+// to the last band (the reflectance is taken as constant beyond the measured range). The sum
+// of the weights is therefore the full 5 nm sum, and the white of a perfect reflector is the
+// illuminant's CIE white (D50, 2 deg: X 96.41, Y 100, Z 82.50).
+
+#include "CieTables.h"
+#include "Internal.h"
+
+#include <cmath>
+
+namespace tintora {
+
+namespace {
+
+const double* const kObserverTables[2][3] = {
+    {kCie1931X, kCie1931Y, kCie1931Z},
+    {kCie1964X, kCie1964Y, kCie1964Z},
+};
+
+void fill(std::array<double, kCieSampleCount>& out, const double* table)
+{
+    for (int i = 0; i < kCieSampleCount; ++i)
+        out[i] = table[i];
+}
+
+// CIE daylight at a correlated colour temperature, from the basis functions (CIE 015).
+void daylight(std::array<double, kCieSampleCount>& out, double cct)
+{
+    const double t = cct;
+    double x;
+    if (t <= 7000.0)
+        x = -4.6070e9 / (t * t * t) + 2.9678e6 / (t * t) + 0.09911e3 / t + 0.244063;
+    else
+        x = -2.0064e9 / (t * t * t) + 1.9018e6 / (t * t) + 0.24748e3 / t + 0.237040;
+    const double y = -3.000 * x * x + 2.870 * x - 0.275;
+    const double m = 0.0241 + 0.2562 * x - 0.7341 * y;
+    // The factors are rounded to three decimals, as the CIE does for its tables.
+    const double m1 = std::round((-1.3515 - 1.7703 * x + 5.9114 * y) / m * 1000.0) / 1000.0;
+    const double m2 = std::round((0.0300 - 31.4424 * x + 30.0717 * y) / m * 1000.0) / 1000.0;
+    for (int i = 0; i < kCieSampleCount; ++i)
+        out[i] = kDaylightS0[i] + m1 * kDaylightS1[i] + m2 * kDaylightS2[i];
+}
+
+void planck(std::array<double, kCieSampleCount>& out, double kelvin)
+{
+    const double c2 = 1.4388e-2;
+    for (int i = 0; i < kCieSampleCount; ++i) {
+        const double l = (kCieStartWavelength + kCieInterval * i) * 1e-9;
+        out[i] = 1.0 / (std::pow(l, 5.0) * (std::exp(c2 / (l * kelvin)) - 1.0));
+    }
+    const double at560 = out[(560 - 380) / 5];
+    for (double& v : out)
+        v = v / at560 * 100.0;
+}
+
+void computeWeights(KVIlluminant* ill)
+{
+    for (int obs = 0; obs < 2; ++obs) {
+        auto& w = ill->weights[obs];
+        for (auto& band : w)
+            band = Xyz{0.0, 0.0, 0.0};
+        for (int j = 0; j < kCieSampleCount; ++j) {
+            const int nm = 380 + 5 * j;
+            Xyz s;
+            for (int axis = 0; axis < 3; ++axis)
+                s[axis] = ill->power[j] * kObserverTables[obs][axis][j];
+            auto add = [&](int band, double f) {
+                for (int axis = 0; axis < 3; ++axis)
+                    w[band][axis] += f * s[axis];
+            };
+            if (nm > 730) {
+                add(kSpectralCount - 1, 1.0);
+            } else if ((nm - 380) % 10 == 0) {
+                add((nm - 380) / 10, 1.0);
+            } else {
+                const int below = (nm - 385) / 10;
+                add(below, 0.5);
+                add(below + 1, 0.5);
+            }
+        }
+        double sumY = 0.0;
+        for (const auto& band : w)
+            sumY += band[1];
+        Xyz white{0.0, 0.0, 0.0};
+        if (sumY > 0.0) {
+            for (auto& band : w)
+                for (int axis = 0; axis < 3; ++axis) {
+                    band[axis] *= 100.0 / sumY;
+                    white[axis] += band[axis];
+                }
+        }
+        white[1] = 100.0;
+        ill->white[obs] = white;
+    }
+}
+
+} // namespace
+
+bool standardIlluminant(int type, KVIlluminant* out)
+{
+    static const double* const kFluorescent[12] = {
+        kIlluminantF1, kIlluminantF2, kIlluminantF3, kIlluminantF4, kIlluminantF5, kIlluminantF6,
+        kIlluminantF7, kIlluminantF8, kIlluminantF9, kIlluminantF10, kIlluminantF11, kIlluminantF12};
+    switch (type) {
+    case kKVIlluminantD50: fill(out->power, kIlluminantD50); break;
+    case kKVIlluminantD55: fill(out->power, kIlluminantD55); break;
+    case kKVIlluminantD65:
+    case kKVIlluminantDaylight: fill(out->power, kIlluminantD65); break;
+    case kKVIlluminantD75: daylight(out->power, 7500.0 * 1.4388 / 1.4380); break;
+    case kKVIlluminantA:
+    case kKVIlluminantTungsten: fill(out->power, kIlluminantA); break;
+    case kKVIlluminantStudioTungsten: planck(out->power, 3200.0); break;
+    case kKVIlluminantE: fill(out->power, kIlluminantE); break;
+    default:
+        if (type >= kKVIlluminantF1 && type <= kKVIlluminantF12) {
+            fill(out->power, kFluorescent[type - kKVIlluminantF1]);
+            break;
+        }
+        return false;
+    }
+    out->type = type;
+    computeWeights(out);
+    return true;
+}
+
+bool customIlluminant(double start, double interval, const double* values, int count,
+                      KVIlluminant* out)
+{
+    if (!values || count < 2 || !(interval > 0.0) || !std::isfinite(start) || !std::isfinite(interval))
+        return false;
+    const double end = start + interval * (count - 1);
+    if (end < 380.0 || start > 780.0)
+        return false;
+    bool anyPower = false;
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i]) || values[i] < 0.0)
+            return false;
+        anyPower = anyPower || values[i] > 0.0;
+    }
+    if (!anyPower)
+        return false;
+    // Linear interpolation onto the 5 nm grid; outside the given range the end values hold.
+    for (int j = 0; j < kCieSampleCount; ++j) {
+        const double nm = kCieStartWavelength + kCieInterval * j;
+        double v;
+        if (nm <= start) {
+            v = values[0];
+        } else if (nm >= end) {
+            v = values[count - 1];
+        } else {
+            const double pos = (nm - start) / interval;
+            const int i = static_cast<int>(pos);
+            const double f = pos - i;
+            v = i + 1 < count ? values[i] * (1.0 - f) + values[i + 1] * f : values[i];
+        }
+        out->power[j] = v;
+    }
+    out->type = kKVIlluminantCustom;
+    computeWeights(out);
+    return out->white[0][0] > 0.0;
+}
+
+Xyz spectralToXyz(const KVIlluminant& illuminant, int observer, const double* values)
+{
+    Xyz xyz{0.0, 0.0, 0.0};
+    const auto& w = illuminant.weights[observer];
+    for (int i = 0; i < kSpectralCount; ++i)
+        for (int axis = 0; axis < 3; ++axis)
+            xyz[axis] += values[i] * w[i][axis];
+    return xyz;
+}
+
+Xyz emissiveSpectralToXyz(int observer, const double* values)
+{
+    static const KVIlluminant equalEnergy = [] {
+        KVIlluminant e;
+        standardIlluminant(kKVIlluminantE, &e);
+        return e;
+    }();
+    return spectralToXyz(equalEnergy, observer, values);
+}
+
+} // namespace tintora

@@ -1,0 +1,507 @@
+// ICC profiles, transforms, the CxF3 printer parameters of printer profiles and the display
+// profile lookup of the colour-science library. The fixtures are small profiles written by
+// the test through the ICC engine.
+
+#include "Tintora.h"
+
+#include <QtTest>
+
+#include <lcms2.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::u16string u16(const QString& s)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
+}
+
+bool save(cmsHPROFILE h, const QString& path)
+{
+    const bool ok = cmsSaveProfileToFile(h, QFile::encodeName(path).constData());
+    cmsCloseProfile(h);
+    return ok;
+}
+
+// A Lab-to-Lab profile of the printer class: enough for everything but transforms.
+cmsHPROFILE printerClassProfile()
+{
+    cmsHPROFILE h = cmsCreateLab4Profile(nullptr);
+    cmsSetDeviceClass(h, cmsSigOutputClass);
+    return h;
+}
+
+KVProfileRef openProfile(const QString& path, int* status)
+{
+    const std::u16string p = u16(path);
+    KVUniStringRef s = KVUniStringCreate(p.c_str(), -1, status);
+    KVProfileRef profile = KVProfileFromPathCreate(s, status);
+    KVUniStringRelease(s);
+    return profile;
+}
+
+// The illuminant type of a profile's printer parameters, through the whole reading chain;
+// -1 with the failing status.
+int viewingIlluminant(const QString& path, int* statusOut)
+{
+    int status = 0;
+    int type = -1;
+    KVProfileRef profile = openProfile(path, &status);
+    KVDataRef data = status == 0 ? KVProfileGetCxfDataBuffer(profile, &status) : nullptr;
+    KVCxf3StreamRef stream = status == 0 ? KVCxf3OpenStream(data, &status) : nullptr;
+    KVCxf3ProcessFileParamsRef params = status == 0 ? KVCxf3ProcessFileParamsCreate(&status) : nullptr;
+    KVProfilePrinterParamsRef printer = status == 0 ? KVDataUnmarshalFromCxf3(stream, params, &status) : nullptr;
+    KVViewingEnvironmentRef env = status == 0 ? KVProfilePrinterParamsViewIlluminantCopy(printer, &status) : nullptr;
+    KVIlluminantRef ill = status == 0 ? KVViewingEnvironmentCreateIlluminantCopy(env, &status) : nullptr;
+    if (status == 0)
+        type = KVIlluminantGetType(ill, &status);
+    KVIlluminantRelease(ill);
+    KVViewingEnvironmentRelease(env);
+    KVProfilePrinterParamsRelease(printer);
+    KVCxf3ProcessFileParamsRelease(params);
+    KVCxf3StreamRelease(stream);
+    KVDataRelease(data);
+    KVProfileRelease(profile);
+    *statusOut = status;
+    return type;
+}
+
+QByteArray cxfDocument(const QByteArray& tristimulus, const QByteArray& prolog = QByteArray())
+{
+    return prolog + "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">"
+                    "<cc:FileInformation><cc:Creator>test</cc:Creator></cc:FileInformation>"
+                    "<cc:Resources><cc:ColorSpecificationCollection>"
+                    "<cc:ColorSpecification Id=\"Measured\"><cc:MeasurementSpec>"
+                    "<cc:MeasurementType>Spectrum_Reflectance</cc:MeasurementType>"
+                    "<cc:GeometryChoice><cc:UnknownGeometry>n/a</cc:UnknownGeometry></cc:GeometryChoice>"
+                    "</cc:MeasurementSpec></cc:ColorSpecification>"
+                    "<cc:ColorSpecification Id=\"Viewing\">"
+                  + tristimulus
+                  + "<cc:MeasurementSpec><cc:MeasurementType>Spectrum_Reflectance</cc:MeasurementType>"
+                    "<cc:GeometryChoice><cc:UnknownGeometry>n/a</cc:UnknownGeometry></cc:GeometryChoice>"
+                    "</cc:MeasurementSpec></cc:ColorSpecification>"
+                    "</cc:ColorSpecificationCollection></cc:Resources></cc:CxF>";
+}
+
+QByteArray tristimulus(const QByteArray& illuminant, const QByteArray& observer = "2_Degree")
+{
+    return "<cc:TristimulusSpec>" + illuminant + "<cc:Observer>" + observer
+         + "</cc:Observer><cc:Method>E308_Table5</cc:Method></cc:TristimulusSpec>";
+}
+
+} // namespace
+
+class TestIccProfiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void profileQueries_data();
+    void profileQueries();
+    void profileOpenFailures_data();
+    void profileOpenFailures();
+    void transforms_data();
+    void transforms();
+    void transformFailures();
+    void printerParameters_data();
+    void printerParameters();
+    void writtenParametersReadBack_data();
+    void writtenParametersReadBack();
+    void writingKeepsOtherTags();
+    void writingFailures();
+    void displayProfileMissing();
+
+private:
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestIccProfiles::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(save(cmsCreate_sRGBProfile(), path("srgb.icc")));
+    QVERIFY(save(cmsCreateLab4Profile(nullptr), path("lab.icc")));
+    QVERIFY(save(cmsCreateXYZProfile(), path("xyz.icc")));
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    QVERIFY(save(cmsCreateGrayProfile(cmsD50_xyY(), gamma), path("gray.icc")));
+    cmsFreeToneCurve(gamma);
+    QVERIFY(save(printerClassProfile(), path("printer.icc")));
+    QFile garbage(path("garbage.icc"));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(400, 'x'));
+}
+
+void TestIccProfiles::profileQueries_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("deviceClass");
+    QTest::addColumn<int>("space");
+    QTest::newRow("sRGB") << "srgb.icc" << QByteArray("mntr") << 5;
+    QTest::newRow("Lab") << "lab.icc" << QByteArray("abst") << 1;
+    QTest::newRow("XYZ") << "xyz.icc" << QByteArray("abst") << 0;
+    QTest::newRow("grey") << "gray.icc" << QByteArray("mntr") << 2;
+    QTest::newRow("printer") << "printer.icc" << QByteArray("prtr") << 1;
+}
+
+void TestIccProfiles::profileQueries()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, deviceClass);
+    QFETCH(int, space);
+    int s = -1;
+    KVProfileRef p = openProfile(m_dir.filePath(file), &s);
+    QCOMPARE(s, 0);
+    char cls[5] = {};
+    KVProfileGetDeviceClass(p, cls, &s);
+    QCOMPARE(s, 0);
+    QCOMPARE(QByteArray(cls), deviceClass);
+    QCOMPARE(KVProfileGetColorSpace(p, &s), space);
+    QCOMPARE(s, 0);
+    KVUniStringRef description = KVProfileCopyDescription(p, &s);
+    if (file == QLatin1String("srgb.icc")) {
+        QCOMPARE(s, 0);
+        QVERIFY(QString::fromUtf16(KVUniStringGetCharacters(description, &s)).contains(QLatin1String("sRGB")));
+    }
+    KVUniStringRelease(description);
+    KVProfileRelease(p);
+}
+
+void TestIccProfiles::profileOpenFailures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("status");
+    QTest::newRow("missing") << "missing.icc" << int(kKVStatusFileNotFound);
+    QTest::newRow("garbage") << "garbage.icc" << int(kKVStatusInvalidProfile);
+    QTest::newRow("folder") << "." << int(kKVStatusFileNotFound);
+}
+
+void TestIccProfiles::profileOpenFailures()
+{
+    QFETCH(QString, file);
+    QFETCH(int, status);
+    int s = 0;
+    QVERIFY(!openProfile(m_dir.filePath(file), &s));
+    QCOMPARE(s, status);
+    s = 0;
+    QVERIFY(!KVProfileFromPathCreate(nullptr, &s));
+    QCOMPARE(s, int(kKVStatusNullArgument));
+}
+
+void TestIccProfiles::transforms_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("intent");
+    QTest::addColumn<QVector<double>>("input");
+    QTest::addColumn<QVector<double>>("expected");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("Lab white to sRGB") << "lab.icc" << "srgb.icc" << 1 << QVector<double>{100, 0, 0}
+                                       << QVector<double>{255, 255, 255} << 0.5;
+    QTest::newRow("Lab white to sRGB, absolute") << "lab.icc" << "srgb.icc" << 3 << QVector<double>{100, 0, 0}
+                                                 << QVector<double>{255, 255, 255} << 0.5;
+    QTest::newRow("sRGB red to Lab") << "srgb.icc" << "lab.icc" << 1 << QVector<double>{255, 0, 0}
+                                     << QVector<double>{54.29, 80.80, 69.89} << 0.3;
+    QTest::newRow("sRGB grey to XYZ") << "srgb.icc" << "xyz.icc" << 0 << QVector<double>{255, 255, 255}
+                                      << QVector<double>{96.42, 100.0, 82.49} << 0.1;
+}
+
+void TestIccProfiles::transforms()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, intent);
+    QFETCH(QVector<double>, input);
+    QFETCH(QVector<double>, expected);
+    QFETCH(double, tolerance);
+    int s = -1;
+    const std::u16string src = u16(m_dir.filePath(from));
+    const std::u16string dst = u16(m_dir.filePath(to));
+    KVTransformRef t = KVTransformCreateHandleFromTwoProfiles(src.c_str(), dst.c_str(), intent, &s);
+    QCOMPARE(s, 0);
+    int inSpace = KVTransformGetSourceColorSpace(t, &s);
+    KVColorRef in = KVColorCreate(input.constData(), input.size(), inSpace, 0, &s);
+    QCOMPARE(s, 0);
+    KVColorRef out = KVTransformDoTransform(t, in, &s);
+    QCOMPARE(s, 0);
+    QCOMPARE(KVColorGetColorSpace(out, &s), KVTransformGetDestinationColorSpace(t, &s));
+    QCOMPARE(KVColorGetNumberOfCoordinates(out, &s), expected.size());
+    std::vector<double> v(static_cast<size_t>(expected.size()));
+    KVColorGetCoordinates(out, v.data(), expected.size(), &s);
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY2(std::fabs(v[size_t(i)] - expected[i]) <= tolerance,
+                 qPrintable(QStringLiteral("%1: %2").arg(i).arg(v[size_t(i)])));
+    KVColorRelease(out);
+    KVColorRelease(in);
+    KVTransformRelease(t);
+}
+
+void TestIccProfiles::transformFailures()
+{
+    const std::u16string lab = u16(path("lab.icc"));
+    const std::u16string srgb = u16(path("srgb.icc"));
+    const std::u16string gray = u16(path("gray.icc"));
+    const std::u16string missing = u16(path("missing.icc"));
+    const std::u16string garbage = u16(path("garbage.icc"));
+    int s = 0;
+    QVERIFY(!KVTransformCreateHandleFromTwoProfiles(lab.c_str(), missing.c_str(), 1, &s));
+    QCOMPARE(s, int(kKVStatusFileNotFound));
+    QVERIFY(!KVTransformCreateHandleFromTwoProfiles(garbage.c_str(), srgb.c_str(), 1, &s));
+    QCOMPARE(s, int(kKVStatusInvalidProfile));
+    QVERIFY(!KVTransformCreateHandleFromTwoProfiles(lab.c_str(), srgb.c_str(), 4, &s));
+    QCOMPARE(s, int(kKVStatusInvalidArgument));
+    QVERIFY(!KVTransformCreateHandleFromTwoProfiles(lab.c_str(), gray.c_str(), 1, &s));
+    QCOMPARE(s, int(kKVStatusUnsupportedColorSpace));
+    QVERIFY(!KVTransformCreateHandleFromTwoProfiles(nullptr, srgb.c_str(), 1, &s));
+    QCOMPARE(s, int(kKVStatusNullArgument));
+
+    KVTransformRef t = KVTransformCreateHandleFromTwoProfiles(lab.c_str(), srgb.c_str(), 1, &s);
+    QCOMPARE(s, 0);
+    const double rgb[3] = {1, 2, 3};
+    KVColorRef wrong = KVColorCreate(rgb, 3, kKVColorSpaceRGB, 0, &s);
+    QVERIFY(!KVTransformDoTransform(t, wrong, &s));
+    QCOMPARE(s, int(kKVStatusColorSpaceMismatch));
+    QVERIFY(!KVTransformDoTransform(t, nullptr, &s));
+    QCOMPARE(s, int(kKVStatusNullArgument));
+    KVColorRelease(wrong);
+    KVTransformRelease(t);
+}
+
+void TestIccProfiles::printerParameters_data()
+{
+    QTest::addColumn<QByteArray>("tag");   // the whole tag; empty: no tag
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("status");
+
+    auto utf8 = [](const QByteArray& xml) { return QByteArray("utf8", 4) + QByteArray(4, '\0') + xml; };
+    auto zxml = [](const QByteArray& xml) {
+        uLongf size = compressBound(uLong(xml.size()));
+        QByteArray z(int(size), '\0');
+        compress(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(xml.constData()), uLong(xml.size()));
+        z.resize(int(size));
+        return QByteArray("zxml", 4) + QByteArray(4, '\0') + z;
+    };
+    const QByteArray d50 = cxfDocument(tristimulus("<cc:Illuminant>D50</cc:Illuminant>"));
+
+    QTest::newRow("zxml D50") << zxml(d50) << 1 << 0;
+    QTest::newRow("utf8 D50") << utf8(d50) << 1 << 0;
+    QTest::newRow("F11, 10 deg") << zxml(cxfDocument(tristimulus("<cc:Illuminant>F11</cc:Illuminant>", "10_Degree")))
+                                 << 20 << 0;
+    QTest::newRow("A with white") << utf8(cxfDocument(tristimulus("<cc:Illuminant X=\"109.85\" Y=\"100\" Z=\"35.58\">A</cc:Illuminant>")))
+                                  << 7 << 0;
+    QTest::newRow("custom SPD list")
+        << utf8(cxfDocument(tristimulus("<cc:CustomIlluminant Name=\"Booth\" WLStart=\"380\" List_Increment=\"100\">"
+                                        "<cc:SPDList>50 80 100 90 70</cc:SPDList></cc:CustomIlluminant>")))
+        << 0 << 0;
+    QTest::newRow("custom spectral points")
+        << utf8(cxfDocument(tristimulus("<cc:CustomIlluminant><cc:SpectralPoint WL=\"400\">1</cc:SpectralPoint>"
+                                        "<cc:SpectralPoint WL=\"550\">2</cc:SpectralPoint>"
+                                        "<cc:SpectralPoint WL=\"700\">1.5</cc:SpectralPoint></cc:CustomIlluminant>")))
+        << 0 << 0;
+    QTest::newRow("no tag") << QByteArray() << -1 << int(kKVStatusNoCxfData);
+    QTest::newRow("unknown tag type") << QByteArray("text", 4) + QByteArray(4, '\0') + d50 << -1
+                                      << int(kKVStatusCxfBadEncoding);
+    QTest::newRow("broken zlib") << QByteArray("zxml", 4) + QByteArray(4, '\0') + QByteArray("not zlib at all")
+                                 << -1 << int(kKVStatusCxfBadEncoding);
+    QTest::newRow("truncated zlib") << zxml(d50).left(40) << -1 << int(kKVStatusCxfBadEncoding);
+    QTest::newRow("malformed") << utf8(d50.left(d50.size() - 10)) << -1 << int(kKVStatusCxfMalformedXml);
+    QTest::newRow("mismatched tags") << utf8(QByteArray(d50).replace("</cc:Creator>", "</cc:Creatr>")) << -1
+                                     << int(kKVStatusCxfMalformedXml);
+    QTest::newRow("not XML") << utf8("just text") << -1 << int(kKVStatusCxfMalformedXml);
+    QTest::newRow("external entity")
+        << utf8(cxfDocument(tristimulus("<cc:Illuminant>&ill;</cc:Illuminant>"),
+                            "<?xml version=\"1.0\"?><!DOCTYPE cc:CxF [<!ENTITY ill SYSTEM \"file:///etc/hostname\">]>"))
+        << -1 << int(kKVStatusCxfForbiddenDtd);
+    QTest::newRow("internal entity")
+        << utf8(cxfDocument(tristimulus("<cc:Illuminant>&ill;</cc:Illuminant>"),
+                            "<!DOCTYPE cc:CxF [<!ENTITY ill \"D65\">]>"))
+        << -1 << int(kKVStatusCxfForbiddenDtd);
+    QTest::newRow("external DTD") << utf8(cxfDocument(tristimulus("<cc:Illuminant>D50</cc:Illuminant>"),
+                                                      "<!DOCTYPE cc:CxF SYSTEM \"http://example.invalid/cxf.dtd\">"))
+                                  << -1 << int(kKVStatusCxfForbiddenDtd);
+    QTest::newRow("unknown illuminant TL84") << utf8(cxfDocument(tristimulus("<cc:Illuminant>TL84</cc:Illuminant>")))
+                                             << -1 << int(kKVStatusCxfUnknownIlluminant);
+    QTest::newRow("Custom without spectrum") << utf8(cxfDocument(tristimulus("<cc:Illuminant>Custom</cc:Illuminant>")))
+                                             << -1 << int(kKVStatusCxfUnknownIlluminant);
+    QTest::newRow("custom illuminant without spectrum")
+        << utf8(cxfDocument(tristimulus("<cc:CustomIlluminant Name=\"x\"/>"))) << -1 << int(kKVStatusCxfUnknownIlluminant);
+    QTest::newRow("illuminant not in the schema") << utf8(cxfDocument(tristimulus("<cc:Illuminant>F1</cc:Illuminant>")))
+                                                  << -1 << int(kKVStatusCxfSchemaViolation);
+    QTest::newRow("wrong namespace") << utf8(QByteArray(d50).replace("http://colorexchangeformat.com/CxF3-core", "urn:other"))
+                                     << -1 << int(kKVStatusCxfSchemaViolation);
+    QTest::newRow("missing Observer") << utf8(cxfDocument("<cc:TristimulusSpec><cc:Illuminant>D50</cc:Illuminant>"
+                                                          "<cc:Method>E308_Table5</cc:Method></cc:TristimulusSpec>"))
+                                      << -1 << int(kKVStatusCxfSchemaViolation);
+    QTest::newRow("bad Method") << utf8(cxfDocument("<cc:TristimulusSpec><cc:Illuminant>D50</cc:Illuminant><cc:Observer>2_Degree"
+                                                    "</cc:Observer><cc:Method>Guess</cc:Method></cc:TristimulusSpec>"))
+                                << -1 << int(kKVStatusCxfSchemaViolation);
+    QTest::newRow("missing MeasurementSpec")
+        << utf8(QByteArray(d50).replace("<cc:ColorSpecification Id=\"Measured\"><cc:MeasurementSpec>"
+                                        "<cc:MeasurementType>Spectrum_Reflectance</cc:MeasurementType>"
+                                        "<cc:GeometryChoice><cc:UnknownGeometry>n/a</cc:UnknownGeometry></cc:GeometryChoice>"
+                                        "</cc:MeasurementSpec></cc:ColorSpecification>",
+                                        "<cc:ColorSpecification Id=\"Measured\"/>"))
+        << -1 << int(kKVStatusCxfSchemaViolation);
+    QTest::newRow("missing Id") << utf8(QByteArray(d50).replace(" Id=\"Viewing\"", "")) << -1
+                                << int(kKVStatusCxfSchemaViolation);
+    QTest::newRow("text in element content")
+        << utf8(QByteArray(d50).replace("<cc:Resources>", "<cc:Resources>stray")) << -1 << int(kKVStatusCxfSchemaViolation);
+    QTest::newRow("no tristimulus spec") << utf8(cxfDocument(QByteArray())) << -1 << int(kKVStatusCxfNoViewingIlluminant);
+    QTest::newRow("custom observer") << utf8(cxfDocument(tristimulus("<cc:Illuminant>D65</cc:Illuminant>", "Custom_CMF")))
+                                     << -1 << int(kKVStatusUnknownObserver);
+}
+
+void TestIccProfiles::printerParameters()
+{
+    QFETCH(QByteArray, tag);
+    QFETCH(int, type);
+    QFETCH(int, status);
+    const QString file = path("params.icc");
+    QFile::remove(file);
+    cmsHPROFILE h = printerClassProfile();
+    if (!tag.isEmpty())
+        QVERIFY(cmsWriteRawTag(h, cmsTagSignature(0x43784620), tag.constData(), cmsUInt32Number(tag.size())));
+    QVERIFY(save(h, file));
+    int s = -1;
+    QCOMPARE(viewingIlluminant(file, &s), type);
+    QCOMPARE(s, status);
+}
+
+void TestIccProfiles::writtenParametersReadBack_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("observer");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("readType");
+    // Illuminants of the schema's list read back as themselves, the others as Custom.
+    QTest::newRow("D50 zxml") << 1 << 0 << 0 << 1;
+    QTest::newRow("D65 utf8") << 3 << 1 << 1 << 3;
+    QTest::newRow("D75") << 4 << 0 << 0 << 4;
+    QTest::newRow("A") << 7 << 0 << 0 << 7;
+    QTest::newRow("F12") << 21 << 0 << 0 << 21;
+    QTest::newRow("F1 as custom") << 10 << 0 << 0 << 0;
+    QTest::newRow("StudioTungsten as custom") << 8 << 0 << 1 << 0;
+}
+
+void TestIccProfiles::writtenParametersReadBack()
+{
+    QFETCH(int, type);
+    QFETCH(int, observer);
+    QFETCH(int, encoding);
+    QFETCH(int, readType);
+    int s = -1;
+    KVIlluminantRef ill = KVIlluminantCreateForStandard(type, &s);
+    KVDataRef doc = KVCxf3CreatePrinterParamsDocument(ill, observer, &s);
+    QCOMPARE(s, 0);
+    const std::u16string in = u16(path("printer.icc"));
+    const std::u16string out = u16(path("written.icc"));
+    KVProfileWriteCxfData(in.c_str(), out.c_str(), doc, encoding, &s);
+    QCOMPARE(s, 0);
+    QCOMPARE(viewingIlluminant(path("written.icc"), &s), readType);
+    QCOMPARE(s, 0);
+
+    // A custom illuminant keeps its spectrum: its white equals the original's.
+    KVProfileRef p = openProfile(path("written.icc"), &s);
+    KVDataRef data = KVProfileGetCxfDataBuffer(p, &s);
+    KVCxf3StreamRef stream = KVCxf3OpenStream(data, &s);
+    KVCxf3ProcessFileParamsRef params = KVCxf3ProcessFileParamsCreate(&s);
+    KVProfilePrinterParamsRef printer = KVDataUnmarshalFromCxf3(stream, params, &s);
+    KVViewingEnvironmentRef env = KVProfilePrinterParamsViewIlluminantCopy(printer, &s);
+    QCOMPARE(KVViewingEnvironmentGetObserver(env, &s), observer);
+    KVIlluminantRef back = KVViewingEnvironmentCreateIlluminantCopy(env, &s);
+    double w1[3], w2[3];
+    KVIlluminantGetWhitePoint(ill, observer, w1, &s);
+    KVIlluminantGetWhitePoint(back, observer, w2, &s);
+    QCOMPARE(s, 0);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(std::fabs(w1[i] - w2[i]) < 1e-4);
+    KVIlluminantRelease(back);
+    KVViewingEnvironmentRelease(env);
+    KVProfilePrinterParamsRelease(printer);
+    KVCxf3ProcessFileParamsRelease(params);
+    KVCxf3StreamRelease(stream);
+    KVDataRelease(data);
+    KVProfileRelease(p);
+    KVDataRelease(doc);
+    KVIlluminantRelease(ill);
+}
+
+void TestIccProfiles::writingKeepsOtherTags()
+{
+    // A profile of another maker: every tag but the CxF one must keep its bytes.
+    const QString original = path("srgb.icc");
+    const QString copy = path("srgb-params.icc");
+    int s = -1;
+    KVIlluminantRef ill = KVIlluminantCreateForStandard(kKVIlluminantD65, &s);
+    KVDataRef doc = KVCxf3CreatePrinterParamsDocument(ill, 0, &s);
+    const std::u16string in = u16(original);
+    const std::u16string out = u16(copy);
+    KVProfileWriteCxfData(in.c_str(), out.c_str(), doc, kKVCxfEncodingZxml, &s);
+    QCOMPARE(s, 0);
+    // Writing again replaces the tag instead of adding a second one.
+    KVProfileWriteCxfData(out.c_str(), out.c_str(), doc, kKVCxfEncodingUtf8, &s);
+    QCOMPARE(s, 0);
+    KVDataRelease(doc);
+    KVIlluminantRelease(ill);
+
+    cmsHPROFILE a = cmsOpenProfileFromFile(QFile::encodeName(original).constData(), "r");
+    cmsHPROFILE b = cmsOpenProfileFromFile(QFile::encodeName(copy).constData(), "r");
+    QVERIFY(a && b);
+    QCOMPARE(cmsGetTagCount(b), cmsGetTagCount(a) + 1);
+    for (cmsInt32Number i = 0; i < cmsGetTagCount(a); ++i) {
+        const cmsTagSignature sig = cmsGetTagSignature(a, cmsUInt32Number(i));
+        const cmsUInt32Number na = cmsReadRawTag(a, sig, nullptr, 0);
+        const cmsUInt32Number nb = cmsReadRawTag(b, sig, nullptr, 0);
+        QCOMPARE(nb, na);
+        QByteArray ba(int(na), '\0'), bb(int(nb), '\0');
+        cmsReadRawTag(a, sig, ba.data(), na);
+        cmsReadRawTag(b, sig, bb.data(), nb);
+        QCOMPARE(bb, ba);
+    }
+    QVERIFY(cmsReadRawTag(b, cmsTagSignature(0x43784620), nullptr, 0) > 8);
+    cmsCloseProfile(a);
+    cmsCloseProfile(b);
+    QCOMPARE(viewingIlluminant(copy, &s), int(kKVIlluminantD65));
+}
+
+void TestIccProfiles::writingFailures()
+{
+    int s = -1;
+    KVDataRef doc = KVDataCreate("<x/>", 4, &s);
+    const std::u16string garbage = u16(path("garbage.icc"));
+    const std::u16string missing = u16(path("missing.icc"));
+    const std::u16string printer = u16(path("printer.icc"));
+    const std::u16string unwritable = u16(path("no/such/folder/out.icc"));
+    KVProfileWriteCxfData(garbage.c_str(), missing.c_str(), doc, 0, &s);
+    QCOMPARE(s, int(kKVStatusInvalidProfile));
+    KVProfileWriteCxfData(missing.c_str(), missing.c_str(), doc, 0, &s);
+    QCOMPARE(s, int(kKVStatusFileNotFound));
+    KVProfileWriteCxfData(printer.c_str(), unwritable.c_str(), doc, 0, &s);
+    QCOMPARE(s, int(kKVStatusWriteFailed));
+    KVProfileWriteCxfData(printer.c_str(), missing.c_str(), doc, 7, &s);
+    QCOMPARE(s, int(kKVStatusInvalidArgument));
+    QVERIFY(!QFile::exists(path("missing.icc")));
+    KVDataRelease(doc);
+    QVERIFY(!KVCxf3CreatePrinterParamsDocument(nullptr, 0, &s));
+    QCOMPARE(s, int(kKVStatusNullArgument));
+}
+
+void TestIccProfiles::displayProfileMissing()
+{
+    // No X display and no system bus: no display profile.
+    qunsetenv("DISPLAY");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(path("no-bus")));
+    int s = 0;
+    QVERIFY(!KVDisplayProfileGetPathWithMonitorIndex(0, &s));
+    QCOMPARE(s, int(kKVStatusNoDisplayProfile));
+    QVERIFY(!KVDisplayProfileGetPathWithMonitorIndex(-1, &s));
+    QCOMPARE(s, int(kKVStatusInvalidArgument));
+}
+
+QTEST_GUILESS_MAIN(TestIccProfiles)
+#include "tst_iccprofiles.moc"

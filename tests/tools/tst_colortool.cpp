@@ -1,0 +1,251 @@
+// The colortool command as a user runs it: arguments, standard input, output and exit status.
+
+#include "Tintora.h"
+
+#include <QtTest>
+
+#include <lcms2.h>
+
+#include <cmath>
+
+namespace {
+
+struct Result
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Result runTool(const QStringList& arguments, const QByteArray& input = QByteArray(),
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/colortool"), arguments);
+    Result r;
+    if (!p.waitForStarted())
+        return r;
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Compares whitespace-separated numbers line by line.
+bool numbersMatch(const QString& out, const QString& expected, double tolerance, QString* why)
+{
+    const QStringList got = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList want = expected.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (got.size() != want.size()) {
+        *why = QStringLiteral("%1 lines instead of %2: %3").arg(got.size()).arg(want.size()).arg(out);
+        return false;
+    }
+    for (int l = 0; l < got.size(); ++l) {
+        const QStringList g = got[l].split(QLatin1Char(' '));
+        const QStringList w = want[l].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (g.size() != w.size()) {
+            *why = QStringLiteral("line %1: %2").arg(l + 1).arg(got[l]);
+            return false;
+        }
+        for (int i = 0; i < g.size(); ++i) {
+            // Plain decimals: no exponent, no grouping.
+            if (g[i].contains(QRegularExpression(QStringLiteral("[^0-9.\\-]")))) {
+                *why = QStringLiteral("not a plain decimal: %1").arg(g[i]);
+                return false;
+            }
+            if (std::fabs(g[i].toDouble() - w[i].toDouble()) > tolerance) {
+                *why = QStringLiteral("line %1: %2 instead of %3").arg(l + 1).arg(got[l], want[l]);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+QStringList ones(int count, const QString& value = QStringLiteral("1"))
+{
+    QStringList l;
+    for (int i = 0; i < count; ++i)
+        l << value;
+    return l;
+}
+
+} // namespace
+
+class TestColorTool : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void results_data();
+    void results();
+    void failures_data();
+    void failures();
+    void convertReadsLinesUntilABadOne();
+    void profileFacts_data();
+    void profileFacts();
+    void germanMessages();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestColorTool::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // A printer-class profile, with and without printer parameters, and one with broken ones.
+    cmsHPROFILE h = cmsCreateLab4Profile(nullptr);
+    cmsSetDeviceClass(h, cmsSigOutputClass);
+    QVERIFY(cmsSaveProfileToFile(h, QFile::encodeName(m_dir.filePath("plain.icc")).constData()));
+    const QByteArray broken = QByteArray("utf8", 4) + QByteArray(4, '\0') + "<cc:CxF";
+    QVERIFY(cmsWriteRawTag(h, cmsTagSignature(0x43784620), broken.constData(), cmsUInt32Number(broken.size())));
+    QVERIFY(cmsSaveProfileToFile(h, QFile::encodeName(m_dir.filePath("broken.icc")).constData()));
+    cmsCloseProfile(h);
+
+    int s = -1;
+    KVIlluminantRef ill = KVIlluminantCreateForStandard(20, &s); // F11
+    KVDataRef doc = KVCxf3CreatePrinterParamsDocument(ill, 0, &s);
+    const QString in = m_dir.filePath("plain.icc");
+    const QString out = m_dir.filePath("f11.icc");
+    KVProfileWriteCxfData(reinterpret_cast<const char16_t*>(in.utf16()), reinterpret_cast<const char16_t*>(out.utf16()),
+                          doc, kKVCxfEncodingZxml, &s);
+    QCOMPARE(s, 0);
+    KVDataRelease(doc);
+    KVIlluminantRelease(ill);
+}
+
+void TestColorTool::results_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<double>("tolerance");
+    const QStringList pair = {"50", "2.6772", "-79.7751", "50", "0", "-82.7485"};
+    QTest::newRow("deltae default 2000") << (QStringList{"deltae"} + pair) << QByteArray() << "2.0425" << 1e-4;
+    QTest::newRow("deltae 76") << (QStringList{"deltae", "--formula", "76"} + pair) << QByteArray() << "4.001063" << 1e-6;
+    QTest::newRow("deltae 94") << (QStringList{"deltae", "--formula=94"} + pair) << QByteArray() << "1.395039" << 1e-6;
+    QTest::newRow("deltae cmc") << (QStringList{"deltae", "--formula", "CMC"} + pair) << QByteArray() << "1.738736" << 1e-6;
+    QTest::newRow("convert sRGB red to Lab") << QStringList{"convert", "--from", "srgb", "--to", "lab", "255", "0", "0"}
+                                             << QByteArray() << "54.29 80.81 69.90" << 0.05;
+    QTest::newRow("convert Lab to sRGB, absolute")
+        << QStringList{"convert", "--from", "lab", "--to", "srgb", "--intent", "3", "100", "0", "0"} << QByteArray()
+        << "255 255 255" << 0.5;
+    QTest::newRow("convert from standard input")
+        << QStringList{"convert", "--from", "lab", "--to", "srgb"} << QByteArray("100 0 0\n\n  0, 0, 0\n")
+        << "255 255 255\n0 0 0" << 0.5;
+    QTest::newRow("spectrum white D50") << (QStringList{"spectrum"} + ones(36)) << QByteArray() << "100 0 0" << 1e-6;
+    QTest::newRow("spectrum white F11 10 deg") << (QStringList{"spectrum", "--illuminant", "F11", "--observer", "10"} + ones(36))
+                                               << QByteArray() << "100 0 0" << 1e-6;
+    QTest::newRow("spectrum grey A") << (QStringList{"spectrum", "--illuminant", "a"} + ones(36, "0.18")) << QByteArray()
+                                     << "49.496 0 0" << 0.01;
+}
+
+void TestColorTool::results()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, expected);
+    QFETCH(double, tolerance);
+    const Result r = runTool(arguments, input);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QString why;
+    QVERIFY2(numbersMatch(r.out, expected, tolerance, &why), qPrintable(why));
+}
+
+void TestColorTool::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QStringList five = {"50", "0", "0", "50", "0"};
+    QTest::newRow("no command") << QStringList{} << 2 << "No command given.";
+    QTest::newRow("unknown command") << QStringList{"paint"} << 2 << "Unknown command \"paint\".";
+    QTest::newRow("deltae five numbers") << (QStringList{"deltae"} + five) << 2 << "six numbers";
+    QTest::newRow("deltae bad formula") << (QStringList{"deltae", "--formula", "99"} + five + QStringList{"1"}) << 2
+                                        << "Unknown formula";
+    QTest::newRow("deltae not a number") << QStringList{"deltae", "50", "x", "0", "50", "0", "0"} << 1 << "\"x\" is not a number.";
+    QTest::newRow("deltae NaN") << QStringList{"deltae", "nan", "0", "0", "50", "0", "0"} << 1 << "is not a number";
+    QTest::newRow("unknown option") << QStringList{"deltae", "--weights", "2"} << 2 << "Unknown option --weights.";
+    QTest::newRow("option without value") << QStringList{"convert", "--from"} << 2 << "needs a value";
+    QTest::newRow("convert without --to") << QStringList{"convert", "--from", "lab", "1", "2", "3"} << 2 << "--to";
+    QTest::newRow("convert bad intent") << QStringList{"convert", "--from", "lab", "--to", "srgb", "--intent", "4"} << 2
+                                        << "intent";
+    QTest::newRow("convert missing profile") << QStringList{"convert", "--from", "/nonexistent.icc", "--to", "srgb", "1", "2", "3"}
+                                             << 1 << "kKVStatusFileNotFound";
+    QTest::newRow("convert wrong count") << QStringList{"convert", "--from", "lab", "--to", "srgb", "1", "2"} << 1
+                                         << "3 values expected for Lab, got 2.";
+    QTest::newRow("spectrum 35 values") << (QStringList{"spectrum"} + ones(35)) << 2 << "got 35";
+    QTest::newRow("spectrum bad illuminant") << (QStringList{"spectrum", "--illuminant", "TL84"} + ones(36)) << 2
+                                             << "Unknown illuminant \"TL84\".";
+    QTest::newRow("spectrum bad observer") << (QStringList{"spectrum", "--observer", "5"} + ones(36)) << 2 << "observer";
+    QTest::newRow("profile without file") << QStringList{"profile"} << 2 << "one profile file";
+    QTest::newRow("profile missing") << QStringList{"profile", "/nonexistent.icc"} << 1 << "kKVStatusFileNotFound";
+}
+
+void TestColorTool::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const Result r = runTool(arguments);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+}
+
+void TestColorTool::convertReadsLinesUntilABadOne()
+{
+    const Result r = runTool({"convert", "--from", "lab", "--to", "srgb"}, "100 0 0\n50 0\n0 0 0\n");
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out.count(QLatin1Char('\n')), 1);
+    QVERIFY2(r.err.contains(QLatin1String("line 2: 3 values expected for Lab, got 2.")), qPrintable(r.err));
+
+    const Result help = runTool({"--help"});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.out.contains(QLatin1String("colortool deltae")) || help.out.contains(QLatin1String("deltae [--formula")));
+}
+
+void TestColorTool::profileFacts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("illuminant");
+    QTest::newRow("with F11") << "f11.icc" << 0 << "F11";
+    QTest::newRow("without parameters") << "plain.icc" << 0 << "none";
+    QTest::newRow("broken parameters") << "broken.icc" << 1 << "none";
+}
+
+void TestColorTool::profileFacts()
+{
+    QFETCH(QString, file);
+    QFETCH(int, code);
+    QFETCH(QString, illuminant);
+    const Result r = runTool({"profile", m_dir.filePath(file)});
+    QCOMPARE(r.code, code);
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("class: prtr"));
+    QCOMPARE(lines[1], QStringLiteral("colorspace: Lab"));
+    QVERIFY(lines[2].startsWith(QLatin1String("description: ")));
+    QCOMPARE(lines[3], QStringLiteral("illuminant: ") + illuminant);
+    if (code != 0)
+        QVERIFY2(r.err.contains(QLatin1String("kKVStatusCxfMalformedXml")), qPrintable(r.err));
+}
+
+void TestColorTool::germanMessages()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+    const Result r = runTool({"deltae", "1"}, QByteArray(), env);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("deltae braucht sechs Zahlen")), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TestColorTool)
+#include "tst_colortool.moc"

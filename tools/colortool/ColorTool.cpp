@@ -1,0 +1,412 @@
+#include "ColorTool.h"
+
+#include "ProfileMaker.h"
+#include "Tintora.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+std::u16string utf16(const QString& s)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
+}
+
+QString colorSpaceText(int space)
+{
+    switch (space) {
+    case kKVColorSpaceXYZ: return QStringLiteral("XYZ");
+    case kKVColorSpaceLab: return QStringLiteral("Lab");
+    case kKVColorSpaceGray: return QStringLiteral("Gray");
+    case kKVColorSpaceRGB: return QStringLiteral("RGB");
+    case kKVColorSpaceCMYK: return QStringLiteral("CMYK");
+    case kKVColorSpaceFiveColor: return QStringLiteral("CMYK+1");
+    case kKVColorSpaceSixColor: return QStringLiteral("CMYK+2");
+    case kKVColorSpaceSevenColor: return QStringLiteral("CMYK+3");
+    case kKVColorSpaceEightColor: return QStringLiteral("CMYK+4");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+QString illuminantText(int type)
+{
+    if (type >= 13 && type <= 15)
+        return QStringLiteral("F%1").arg(type - 9);
+    return QString::fromLatin1(KVIlluminantTypeName(type));
+}
+
+// Releases a library handle when it goes out of scope.
+template<typename T, void (*Release)(T)>
+struct Held
+{
+    T ref = nullptr;
+    ~Held() { Release(ref); }
+};
+
+} // namespace
+
+ColorTool::ColorTool(QTextStream& in, QTextStream& out, QTextStream& err)
+    : m_in(in)
+    , m_out(out)
+    , m_err(err)
+{
+}
+
+QString ColorTool::formatNumber(double value)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return std::isfinite(value) ? QStringLiteral("0") : QString::number(value);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::max(0, 6 - exponent);
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+int ColorTool::run(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return usage(tr("No command given."));
+    const QString command = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        printHelp();
+        return Success;
+    }
+    if (rest.contains(QStringLiteral("--help"))) {
+        printHelp();
+        return Success;
+    }
+    if (command == QLatin1String("deltae"))
+        return deltaE(rest);
+    if (command == QLatin1String("convert"))
+        return convert(rest);
+    if (command == QLatin1String("spectrum"))
+        return spectrum(rest);
+    if (command == QLatin1String("profile"))
+        return profile(rest);
+    return usage(tr("Unknown command \"%1\".").arg(command));
+}
+
+void ColorTool::printHelp()
+{
+    m_out << tr("Usage: colortool COMMAND [OPTIONS] [ARGUMENTS]\n"
+                "\n"
+                "Commands:\n"
+                "  deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2\n"
+                "      The colour difference of two Lab colours, the first the reference\n"
+                "      (default 2000; all weights 1).\n"
+                "  convert --from PROFILE --to PROFILE [--intent N] [V ...]\n"
+                "      Converts one colour, or without values one colour per line of the\n"
+                "      standard input. PROFILE is an ICC file or \"lab\" or \"srgb\". Values:\n"
+                "      Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra\n"
+                "      inks in percent. Intent: 0 perceptual, 1 relative colorimetric\n"
+                "      (default), 2 saturation, 3 absolute colorimetric.\n"
+                "  spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730\n"
+                "      L* a* b* of 36 reflectance factors (0..1, 380 to 730 nm in 10 nm\n"
+                "      steps); by default under D50 and the 2 degree observer.\n"
+                "      Illuminants: D50 D55 D65 D75 Daylight Tungsten A StudioTungsten E\n"
+                "      F1 ... F12.\n"
+                "  profile FILE\n"
+                "      The profile's device class, colour space, description and viewing\n"
+                "      illuminant (\"none\" without printer parameters).\n"
+                "\n"
+                "Numbers are printed as plain decimals separated by blanks, one result per\n"
+                "line. Exit status: 0 success, 1 bad input, 2 bad usage.\n");
+}
+
+int ColorTool::usage(const QString& message)
+{
+    m_err << "colortool: " << message << '\n' << tr("Try \"colortool --help\".") << '\n';
+    return BadUsage;
+}
+
+int ColorTool::fail(const QString& message)
+{
+    m_err << "colortool: " << message << '\n';
+    return BadInput;
+}
+
+bool ColorTool::parseOptions(const QStringList& arguments, const QStringList& known, Options* options)
+{
+    bool optionsEnded = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (optionsEnded || !a.startsWith(QLatin1String("--"))) {
+            options->positional.append(a);
+            continue;
+        }
+        if (a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString name = a.mid(2);
+        QString value;
+        const int eq = name.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments.at(++i);
+        } else {
+            usage(tr("The option --%1 needs a value.").arg(name));
+            return false;
+        }
+        if (!known.contains(name)) {
+            usage(tr("Unknown option --%1.").arg(name));
+            return false;
+        }
+        if (options->values.contains(name)) {
+            usage(tr("The option --%1 is given twice.").arg(name));
+            return false;
+        }
+        options->values.insert(name, value);
+    }
+    return true;
+}
+
+bool ColorTool::parseNumbers(const QStringList& texts, std::vector<double>* values, QString* bad)
+{
+    values->clear();
+    for (const QString& t : texts) {
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok || !std::isfinite(v)) {
+            *bad = t;
+            return false;
+        }
+        values->push_back(v);
+    }
+    return true;
+}
+
+QString ColorTool::profilePath(const QString& word)
+{
+    const bool lab = word == QLatin1String("lab");
+    if (!lab && word != QLatin1String("srgb"))
+        return word;
+    if (!m_builtIns) {
+        m_builtIns = std::make_unique<QTemporaryDir>();
+        if (!m_builtIns->isValid())
+            return QString();
+    }
+    const QString path = m_builtIns->filePath(lab ? QStringLiteral("lab.icc") : QStringLiteral("srgb.icc"));
+    if (QFileInfo::exists(path))
+        return path;
+    QString error;
+    const bool ok = lab ? ProfileMaker::writeLabProfile(path, &error) : ProfileMaker::writeSrgbProfile(path, &error);
+    if (!ok) {
+        fail(error);
+        return QString();
+    }
+    return path;
+}
+
+int ColorTool::deltaE(const QStringList& arguments)
+{
+    Options options;
+    if (!parseOptions(arguments, {QStringLiteral("formula")}, &options))
+        return BadUsage;
+    const QString formula = options.values.value(QStringLiteral("formula"), QStringLiteral("2000")).toLower();
+    const QStringList formulas = {QStringLiteral("76"), QStringLiteral("94"), QStringLiteral("cmc"), QStringLiteral("2000")};
+    if (!formulas.contains(formula))
+        return usage(tr("Unknown formula \"%1\"; use 76, 94, cmc or 2000.").arg(formula));
+    if (options.positional.size() != 6)
+        return usage(tr("deltae needs six numbers: L1 a1 b1 L2 a2 b2."));
+    std::vector<double> v;
+    QString bad;
+    if (!parseNumbers(options.positional, &v, &bad))
+        return fail(tr("\"%1\" is not a number.").arg(bad));
+    int status = 0;
+    Held<KVColorRef, KVColorRelease> reference{KVColorCreate(v.data(), 3, kKVColorSpaceLab, 0, &status)};
+    Held<KVColorRef, KVColorRelease> sample{KVColorCreate(v.data() + 3, 3, kKVColorSpaceLab, 0, &status)};
+    if (!reference.ref || !sample.ref)
+        return fail(tr("The colours cannot be made (%1).").arg(QString::fromLatin1(KVStatusName(status))));
+    double result = 0.0;
+    if (formula == QLatin1String("76"))
+        result = KVCalculateDeltaE(reference.ref, sample.ref, &status);
+    else if (formula == QLatin1String("94"))
+        result = KVCalculateDeltaE94WithLch(reference.ref, sample.ref, 1.0, 1.0, 1.0, &status);
+    else if (formula == QLatin1String("cmc"))
+        result = KVCalculateDeltaECMC(reference.ref, sample.ref, 1.0, 1.0, &status);
+    else
+        result = KVCalculateDeltaE2000(reference.ref, sample.ref, 1.0, 1.0, 1.0, &status);
+    if (status != 0)
+        return fail(tr("The difference cannot be computed (%1).").arg(QString::fromLatin1(KVStatusName(status))));
+    m_out << formatNumber(result) << '\n';
+    return Success;
+}
+
+int ColorTool::convert(const QStringList& arguments)
+{
+    Options options;
+    if (!parseOptions(arguments, {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("intent")}, &options))
+        return BadUsage;
+    if (!options.values.contains(QStringLiteral("from")) || !options.values.contains(QStringLiteral("to")))
+        return usage(tr("convert needs --from PROFILE and --to PROFILE."));
+    int intent = 1;
+    if (options.values.contains(QStringLiteral("intent"))) {
+        bool ok = false;
+        intent = options.values.value(QStringLiteral("intent")).toInt(&ok);
+        if (!ok || intent < 0 || intent > 3)
+            return usage(tr("The intent must be 0, 1, 2 or 3."));
+    }
+    const QString from = profilePath(options.values.value(QStringLiteral("from")));
+    const QString to = profilePath(options.values.value(QStringLiteral("to")));
+    if (from.isEmpty() || to.isEmpty())
+        return BadInput;
+    int status = 0;
+    const std::u16string src = utf16(from);
+    const std::u16string dst = utf16(to);
+    Held<KVTransformRef, KVTransformRelease> transform{
+        KVTransformCreateHandleFromTwoProfiles(src.c_str(), dst.c_str(), intent, &status)};
+    if (!transform.ref)
+        return fail(tr("Cannot convert from %1 to %2 (%3).")
+                        .arg(options.values.value(QStringLiteral("from")), options.values.value(QStringLiteral("to")),
+                             QString::fromLatin1(KVStatusName(status))));
+    const int space = KVTransformGetSourceColorSpace(transform.ref, &status);
+    const int count = KVColorSpaceCoordinateCount(space, &status);
+
+    // Converts one colour given as texts; false after reporting.
+    auto convertOne = [&](const QStringList& texts, const QString& where) {
+        std::vector<double> v;
+        QString bad;
+        if (!parseNumbers(texts, &v, &bad)) {
+            fail(where + tr("\"%1\" is not a number.").arg(bad));
+            return false;
+        }
+        if (int(v.size()) != count) {
+            fail(where + tr("%1 values expected for %2, got %3.").arg(count).arg(colorSpaceText(space)).arg(v.size()));
+            return false;
+        }
+        int s = 0;
+        Held<KVColorRef, KVColorRelease> in{KVColorCreate(v.data(), count, space, 0, &s)};
+        Held<KVColorRef, KVColorRelease> out{in.ref ? KVTransformDoTransform(transform.ref, in.ref, &s) : nullptr};
+        if (!out.ref) {
+            fail(where + tr("The conversion failed (%1).").arg(QString::fromLatin1(KVStatusName(s))));
+            return false;
+        }
+        const int n = KVColorGetNumberOfCoordinates(out.ref, &s);
+        std::vector<double> result(size_t(std::max(n, 0)));
+        KVColorGetCoordinates(out.ref, result.data(), n, &s);
+        QStringList line;
+        for (double r : result)
+            line.append(formatNumber(r));
+        m_out << line.join(QLatin1Char(' ')) << '\n';
+        return true;
+    };
+
+    if (!options.positional.isEmpty())
+        return convertOne(options.positional, QString()) ? Success : BadInput;
+    int lineNumber = 0;
+    QString line;
+    while (m_in.readLineInto(&line)) {
+        ++lineNumber;
+        const QStringList texts = line.split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts);
+        if (texts.isEmpty())
+            continue;
+        if (!convertOne(texts, tr("line %1: ").arg(lineNumber))) {
+            m_out.flush();
+            return BadInput;
+        }
+    }
+    return Success;
+}
+
+int ColorTool::spectrum(const QStringList& arguments)
+{
+    Options options;
+    if (!parseOptions(arguments, {QStringLiteral("illuminant"), QStringLiteral("observer")}, &options))
+        return BadUsage;
+    int status = 0;
+    const QString name = options.values.value(QStringLiteral("illuminant"), QStringLiteral("D50"));
+    const int type = KVIlluminantTypeFromName(name.toUtf8().constData(), &status);
+    if (type < 0)
+        return usage(tr("Unknown illuminant \"%1\".").arg(name));
+    const QString observerText = options.values.value(QStringLiteral("observer"), QStringLiteral("2"));
+    int observer = 0;
+    if (observerText == QLatin1String("10"))
+        observer = 1;
+    else if (observerText != QLatin1String("2"))
+        return usage(tr("The observer must be 2 or 10."));
+    if (options.positional.size() != 36)
+        return usage(tr("spectrum needs 36 reflectance factors (380 to 730 nm), got %1.").arg(options.positional.size()));
+    std::vector<double> v;
+    QString bad;
+    if (!parseNumbers(options.positional, &v, &bad))
+        return fail(tr("\"%1\" is not a number.").arg(bad));
+    Held<KVColorRef, KVColorRelease> color{KVColorCreate(v.data(), 36, kKVColorSpaceSpectral, 0, &status)};
+    Held<KVIlluminantRef, KVIlluminantRelease> illuminant{KVIlluminantCreateForStandard(type, &status)};
+    Held<KVColorSpaceDefinitionRef, KVColorSpaceDefinitionRelease> definition{
+        color.ref && illuminant.ref
+            ? KVCreateColorSpaceWithSpaceIllumAndObserver(kKVColorSpaceLab, illuminant.ref, observer, &status)
+            : nullptr};
+    Held<KVColorRef, KVColorRelease> lab{
+        definition.ref ? KVConvertColorWithColorSpaceDefinition(color.ref, definition.ref, &status) : nullptr};
+    if (!lab.ref)
+        return fail(tr("The spectrum cannot be converted (%1).").arg(QString::fromLatin1(KVStatusName(status))));
+    double out[3];
+    KVColorGetCoordinates(lab.ref, out, 3, &status);
+    m_out << formatNumber(out[0]) << ' ' << formatNumber(out[1]) << ' ' << formatNumber(out[2]) << '\n';
+    return Success;
+}
+
+int ColorTool::profile(const QStringList& arguments)
+{
+    Options options;
+    if (!parseOptions(arguments, {}, &options))
+        return BadUsage;
+    if (options.positional.size() != 1)
+        return usage(tr("profile needs one profile file."));
+    const QString path = options.positional.first();
+    const std::u16string p = utf16(path);
+    int status = 0;
+    Held<KVUniStringRef, KVUniStringRelease> name{KVUniStringCreate(p.c_str(), -1, &status)};
+    Held<KVProfileRef, KVProfileRelease> profile{KVProfileFromPathCreate(name.ref, &status)};
+    if (!profile.ref)
+        return fail(tr("Cannot open the profile %1 (%2).").arg(path, QString::fromLatin1(KVStatusName(status))));
+    char cls[5] = {};
+    KVProfileGetDeviceClass(profile.ref, cls, &status);
+    const int space = KVProfileGetColorSpace(profile.ref, &status);
+    Held<KVUniStringRef, KVUniStringRelease> description{KVProfileCopyDescription(profile.ref, &status)};
+    const QString descriptionText =
+        description.ref ? QString::fromUtf16(KVUniStringGetCharacters(description.ref, &status)) : QString();
+
+    status = 0;
+    Held<KVDataRef, KVDataRelease> data{KVProfileGetCxfDataBuffer(profile.ref, &status)};
+    const int cxfStatus = status;
+    Held<KVCxf3StreamRef, KVCxf3StreamRelease> stream{status == 0 ? KVCxf3OpenStream(data.ref, &status) : nullptr};
+    Held<KVCxf3ProcessFileParamsRef, KVCxf3ProcessFileParamsRelease> params{
+        status == 0 ? KVCxf3ProcessFileParamsCreate(&status) : nullptr};
+    Held<KVProfilePrinterParamsRef, KVProfilePrinterParamsRelease> printer{
+        status == 0 ? KVDataUnmarshalFromCxf3(stream.ref, params.ref, &status) : nullptr};
+    Held<KVViewingEnvironmentRef, KVViewingEnvironmentRelease> environment{
+        status == 0 ? KVProfilePrinterParamsViewIlluminantCopy(printer.ref, &status) : nullptr};
+    Held<KVIlluminantRef, KVIlluminantRelease> illuminant{
+        status == 0 ? KVViewingEnvironmentCreateIlluminantCopy(environment.ref, &status) : nullptr};
+    const int type = status == 0 ? KVIlluminantGetType(illuminant.ref, &status) : -1;
+
+    m_out << "class: " << QString::fromLatin1(cls) << '\n';
+    m_out << "colorspace: " << colorSpaceText(space) << '\n';
+    m_out << "description: " << descriptionText.simplified() << '\n';
+    if (cxfStatus == kKVStatusNoCxfData) {
+        m_out << "illuminant: none\n";
+        return Success;
+    }
+    if (status != 0) {
+        m_out << "illuminant: none\n";
+        return fail(tr("The printer parameters of %1 cannot be read (%2).").arg(path, QString::fromLatin1(KVStatusName(status))));
+    }
+    m_out << "illuminant: " << illuminantText(type) << '\n';
+    return Success;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The colortool command: colour differences, conversions through ICC profiles, spectra to
+// Lab and the facts of a profile. run() takes the arguments after the program name and
+// returns the exit status: 0 success, 1 bad input, 2 bad usage.
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <memory>
+#include <vector>
+
+class ColorTool
+{
+    Q_DECLARE_TR_FUNCTIONS(ColorTool)
+
+public:
+    enum ExitStatus { Success = 0, BadInput = 1, BadUsage = 2 };
+
+    ColorTool(QTextStream& in, QTextStream& out, QTextStream& err);
+
+    int run(const QStringList& arguments);
+
+    // A number as a plain decimal with at least seven significant digits.
+    static QString formatNumber(double value);
+
+private:
+    struct Options
+    {
+        QStringList positional;
+        QMap<QString, QString> values;
+    };
+
+    int usage(const QString& message);
+    int fail(const QString& message);
+    void printHelp();
+    bool parseOptions(const QStringList& arguments, const QStringList& known, Options* options);
+    bool parseNumbers(const QStringList& texts, std::vector<double>* values, QString* bad);
+    QString profilePath(const QString& word);
+
+    int deltaE(const QStringList& arguments);
+    int convert(const QStringList& arguments);
+    int spectrum(const QStringList& arguments);
+    int profile(const QStringList& arguments);
+
+    QTextStream& m_in;
+    QTextStream& m_out;
+    QTextStream& m_err;
+    std::unique_ptr<QTemporaryDir> m_builtIns;
+};
