@@ -1,10 +1,12 @@
 #include "DisplayProfile.h"
 
+#include "ApplicationPaths.h"
 #include "ProfilesDirectory.h"
 
 QString currentDisplayProfile()
 {
-    // The only place that decides the display profile: the query of the desktop's profile
-    // through the colour-science layer goes here, before the fallback below.
-    return ProfilesDirectory::instance()->srgbProfile();
+    // The desktop's profile of the first monitor when the colour-science layer can name one,
+    // otherwise the installed sRGB profile.
+    const QString desktop = displayProfilePath();
+    return desktop.isEmpty() ? ProfilesDirectory::instance()->srgbProfile() : desktop;
 }
