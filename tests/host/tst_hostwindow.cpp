@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(window.stepTitleLabel()->text(), QStringLiteral("Color Picker"));
         QVERIFY(window.stepArea()->widget());
         QCOMPARE(QString::fromLatin1(window.stepArea()->widget()->metaObject()->className()),
-                 QStringLiteral("ColorPickerPlaceholderPage"));
+                 QStringLiteral("ColorPickerViewerPage"));
 
         auto* barTitle = window.findChild<QLabel*>(QStringLiteral("barTitle"));
         QCOMPARE(barTitle->text(), QStringLiteral("Color Picker Workflow"));

@@ -1,7 +1,7 @@
 // Which translation file the workflow looks for under a system locale, and the German texts
 // from the compiled translation in the program's Translations folder.
 
-#include "ColorPickerPlaceholderPage.h"
+#include "ColorPickerViewerPage.h"
 #include "ColorPickerWorkflow.h"
 #include "DemoWorkflowButton.h"
 #include "ImageInspectorPage.h"
