@@ -75,6 +75,7 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
 
     ui->verticalWidgetCmyk->show();
     ui->verticalWidgetRgb->hide();
+    resetPreview();
 
     ui->deviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
     ui->editedDeviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
