@@ -62,6 +62,8 @@ double labF(double t)
 // logistic keeps it inside (0, 1); the bumps keep it smooth.
 constexpr int kParams = 8;
 constexpr double kBumpWidth = 32.0;
+constexpr double kMaxStep = 0.35; // largest change between neighbouring samples
+constexpr double kMaxBend = 0.1;  // largest distance of a sample from its neighbours' mean
 
 double basis(int k, double nm)
 {
@@ -210,7 +212,16 @@ bool reflectanceForLab(const Lab& target, Spectrum& out)
     }
     if (!(error <= 0.05))
         return false;
-    out = reflectanceOf(c);
+    // Only colours that real surfaces show: no reflectance of a pigment or dye jumps by more than
+    // about a third within 10 nm or bends sharply; such solutions are the edge of what is reachable.
+    const Spectrum r = reflectanceOf(c);
+    for (int s = 0; s + 1 < kSampleCount; ++s) {
+        if (std::fabs(r[s + 1] - r[s]) > kMaxStep)
+            return false;
+        if (s > 0 && std::fabs(r[s] - 0.5 * (r[s - 1] + r[s + 1])) > kMaxBend)
+            return false;
+    }
+    out = r;
     return true;
 }
 

@@ -31,9 +31,10 @@ Tristimulus spectrumToXYZ(const Spectrum& reflectance);
 Tristimulus whitePoint();
 Lab xyzToLab(const Tristimulus& xyz);
 
-// A smooth reflectance (values strictly between 0 and 1) whose CIELAB lies within 0.05 (CIE 1976)
-// of target. False, with out unchanged, when no such reflectance is found (the colour lies outside
-// what a surface can show, or is not a valid CIELAB colour).
+// A smooth reflectance (values strictly between 0 and 1, no step above 0.35 and no bend above 0.1
+// between neighbouring samples) whose CIELAB lies within 0.05 (CIE 1976) of target. False, with
+// out unchanged, when no such reflectance is found (the colour lies outside what a surface can
+// show, or is not a valid CIELAB colour).
 bool reflectanceForLab(const Lab& target, Spectrum& out);
 
 // Resamples values (count samples from start in steps of interval nm) to the instrument's
