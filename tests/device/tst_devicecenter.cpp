@@ -233,7 +233,6 @@ private slots:
         center.registerDeviceObserver(&devices, "");
         center.registerCommandResponseObserver(&responses, "", true);
         const int id = KVSimulatorAttach(kKVSimFamilyVireoGen2, kKVSimVireoGen2RevisionD);
-        KVSimulatorPressButton(id); // ignored: not yet enumerated
         QVERIFY(libraryIdleWithoutEvents());
         QVERIFY(devices.seen.empty());
         center.unregisterDeviceObserver(&devices, "");

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include <QFile>
-#include <QMutex>
+#include <mutex>
 #include <QThread>
 
 #include <cmath>
@@ -65,12 +65,12 @@ public:
     }
     std::vector<Event> events()
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_events;
     }
     std::vector<Response> responses()
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_responses;
     }
     std::vector<std::string> responseNames()
@@ -102,7 +102,7 @@ private:
     static void onDevice(void* context, KVDeviceRef device, int event)
     {
         auto* self = static_cast<Recorder*>(context);
-        QMutexLocker lock(&self->m_mutex);
+        std::lock_guard<std::mutex> lock(self->m_mutex);
         self->m_events.push_back({event, text(KVDeviceGetPath(device)),
                                   QThread::currentThread() != QCoreApplication::instance()->thread()});
     }
@@ -117,11 +117,11 @@ private:
         r.source = text(KVDeviceCommandGetArgument(command, kKVDeviceCommandArgSource));
         r.set = KVDeviceCommandResponseCopyMeasurementSet(response);
         KVRelease(command);
-        QMutexLocker lock(&self->m_mutex);
+        std::lock_guard<std::mutex> lock(self->m_mutex);
         self->m_responses.push_back(r);
     }
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::vector<Event> m_events;
     std::vector<Response> m_responses;
 };
@@ -218,6 +218,7 @@ private slots:
 
     void cleanup()
     {
+        KVSimulatorSetTimeScale(0.02);
         KVSimulatorDetachAll();
         QTRY_COMPARE(KVSimulatorPendingWork(), 0);
         KVArrayRef all = KVDeviceCenterCopyDevicesWithName(KVDeviceCenterGetDistributedCenter(), nullptr);
@@ -705,10 +706,13 @@ private slots:
         const int id = KVSimulatorAttach(kKVSimFamilyVireoGen2, kKVSimVireoGen2RevisionEUVCut);
         QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
         KVDeviceRef device = KVSimulatorCopyDevice(id);
+        // Slowed down, so that unplugging surely comes while the first command runs.
+        KVSimulatorSetTimeScale(3.0);
         send(device, kKVDeviceCommandClearCalibration);
         send(device, kKVDeviceCommandSetMode, {{kKVDeviceCommandArgMode, "SpotEmission"}});
         QCOMPARE(KVSimulatorDetach(id), int(kKVSimOk));
         QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventDetached));
+        KVSimulatorSetTimeScale(0.02);
         QTRY_COMPARE(recorder.responses().size(), size_t(2));
         for (const Response& r : recorder.responses())
             QCOMPARE(r.code, int(kKVDeviceErrorNotConnected));
