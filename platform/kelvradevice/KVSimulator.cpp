@@ -708,6 +708,30 @@ KVDeviceRef KVSimulatorCopyDevice(int instrument)
     return in->device;
 }
 
+int KVSimulatorListInstruments(int* ids, int capacity)
+{
+    Library::Lock lock(Library::instance().mutex);
+    int count = 0;
+    for (const auto& entry : simulator().instruments) {
+        if (ids && count < capacity)
+            ids[count] = entry.first;
+        ++count;
+    }
+    return count;
+}
+
+int KVSimulatorGetInstrumentInfo(int instrument, KVSimInstrumentInfo* info)
+{
+    if (!info)
+        return kKVSimErrorBadArgument;
+    Library::Lock lock(Library::instance().mutex);
+    InstrumentPtr in = find(instrument);
+    if (!in)
+        return kKVSimErrorUnknownInstrument;
+    *info = {in->family, in->variant, in->head, in->onPlate, in->device->present};
+    return kKVSimOk;
+}
+
 int KVSimulatorSetOnPlate(int instrument, bool onPlate)
 {
     return withInstrument(instrument, [onPlate](Instrument& in) {

@@ -73,6 +73,17 @@ void KVSimulatorDetachAll(void);
 /* The instrument's device object (the caller owns the count), or null. */
 KVDeviceRef KVSimulatorCopyDevice(int instrument);
 
+/* The attached instruments: returns how many there are and writes up to capacity ids, oldest first. */
+int KVSimulatorListInstruments(int* ids, int capacity);
+typedef struct KVSimInstrumentInfo {
+    int family;
+    int variant;
+    int head;     /* kKVSimHead... */
+    bool onPlate;
+    bool present; /* enumerated: listed by the device centre */
+} KVSimInstrumentInfo;
+int KVSimulatorGetInstrumentInfo(int instrument, KVSimInstrumentInfo* info);
+
 /* Puts the instrument on its calibration plate (the white tile is under the aperture) or takes it off. */
 int KVSimulatorSetOnPlate(int instrument, bool onPlate);
 /* Chooses the sample under the aperture by its CIELAB colour (D50, 2-degree observer); the

@@ -278,6 +278,25 @@ private slots:
         QCOMPARE(KVNumberGetInteger(static_cast<KVNumberRef>(launch)), 0L);
     }
 
+    void instrumentList()
+    {
+        const int first = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3PlusM3);
+        const int second = KVSimulatorAttach(kKVSimFamilyPocketa, kKVSimPocketaStandard);
+        int ids[1] = {0};
+        QCOMPARE(KVSimulatorListInstruments(ids, 1), 2);
+        QCOMPARE(ids[0], first);
+        KVSimInstrumentInfo info{};
+        QCOMPARE(KVSimulatorGetInstrumentInfo(first, &info), int(kKVSimOk));
+        QCOMPARE(info.family, int(kKVSimFamilyVireo3));
+        QCOMPARE(info.variant, int(kKVSimVireo3PlusM3));
+        QCOMPARE(info.head, int(kKVSimHeadM3));
+        QVERIFY(!info.onPlate);
+        QTRY_VERIFY(KVSimulatorGetInstrumentInfo(first, &info) == kKVSimOk && info.present);
+        KVSimulatorDetach(second);
+        QCOMPARE(KVSimulatorGetInstrumentInfo(second, &info), int(kKVSimErrorUnknownInstrument));
+        QCOMPARE(KVSimulatorListInstruments(nullptr, 0), 1);
+    }
+
     void badArguments()
     {
         QCOMPARE(KVSimulatorAttach(7, 0), int(kKVSimErrorBadArgument));
