@@ -11,7 +11,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-Q_LOGGING_CATEGORY(lcDeviceController, "kelvra.device.controller")
+// Debug output (steps, responses) is off unless asked for: QT_LOGGING_RULES="kelvra.device.controller.debug=true".
+Q_LOGGING_CATEGORY(lcDeviceController, "kelvra.device.controller", QtInfoMsg)
 
 namespace KelvraDevice {
 
@@ -188,8 +189,8 @@ void DeviceController::sendCommand(const Command& command)
     const Device* target = device();
     if (!target)
         return;
-    m_awaitingReceipt = true;
     m_lastReceipt = target->sendCommand(command);
+    m_awaitingReceipt = true;
 }
 
 const Device* DeviceController::device() const

@@ -34,6 +34,8 @@ struct RecorderLog
     bool advanceOnDeviceChange = false;
     // Record controllerDeviceChanged calls (left out by default: they come with every device event).
     bool recordDeviceChanges = false;
+    // Add this listener to the controller when a state is heard.
+    KelvraDevice::IDeviceControllerListener* addOnState = nullptr;
     // Remove this listener from the controller when a state is heard.
     KelvraDevice::IDeviceControllerListener* removeOnState = nullptr;
 
@@ -78,6 +80,10 @@ public:
     {
         events << QStringLiteral("state %1").arg(DeviceController::stateName(state));
         states.push_back(state);
+        if (addOnState) {
+            controller->addListener(addOnState);
+            addOnState = nullptr;
+        }
         if (removeOnState) {
             controller->removeListener(removeOnState);
             removeOnState = nullptr;

@@ -14,6 +14,9 @@
 
 #include <QtTest>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <functional>
 #include <memory>
 
@@ -519,6 +522,35 @@ private slots:
         QVERIFY(second > 0);
     }
 
+    // The followed instrument goes while the next one is already plugged in but not yet known to
+    // the centre: the next one is taken up when it is announced.
+    void replacementNotYetAnnounced()
+    {
+        VireoRecorder page;
+        page.drive = true;
+        Vireo3DeviceController c;
+        c.startObserving();
+        c.addListener(&page);
+        const int first = attach(c, kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QTRY_COMPARE(c.state(), int(DeviceController::NeedsCalibration));
+        QTRY_VERIFY(quiet());
+        const std::string followed = c.devicePath();
+
+        // Both happen in the library before the GUI thread hears of either.
+        KVSimulatorDetach(first);
+        const int second = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Plus);
+        QDeadlineTimer deadline(5000);
+        while (KVSimulatorPendingWork() > 0 && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        QCOMPARE(KVSimulatorPendingWork(), 0);
+
+        QTRY_VERIFY(!c.devicePath().empty() && c.devicePath() != followed);
+        QTRY_COMPARE(c.state(), int(DeviceController::NeedsCalibration));
+        QVERIFY(c.isReady());
+        QVERIFY(c.isPlusModel());
+        QVERIFY(second > 0);
+    }
+
     void disabledInstrumentIsNotUsable()
     {
         VireoRecorder page;
@@ -621,6 +653,15 @@ private slots:
         QVERIFY(b.events.isEmpty());
         QCOMPARE(a.events.size(), 2);
         QCOMPARE(c.listeners(), std::vector<IDeviceControllerListener*>{&a});
+
+        // A listener added during a notification hears the state from being added, not that one.
+        VireoRecorder late;
+        a.clear();
+        a.addOnState = &late;
+        c.setState(DeviceController::Error, true);
+        QCOMPARE(a.events, QStringList{"state Error"});
+        QCOMPARE(late.events, QStringList{"state Idle"}); // not ready: told Idle on adding
+        QCOMPARE(c.listeners(), (std::vector<IDeviceControllerListener*>{&a, &late}));
     }
 
     void undefinedStep()
