@@ -263,6 +263,7 @@ void TestPrinterProfiles::roundTripInsideGamut_data()
     QTest::addColumn<int>("intent");
     QTest::newRow("CMYK relative") << "Demo/Demo-CMYK-Press-D50.icc" << 1;
     QTest::newRow("CMYK absolute") << "Demo/Demo-CMYK-Press-D50.icc" << 3;
+    QTest::newRow("RGB relative") << "Demo/Demo-RGB-Printer-D65.icc" << 1;
 }
 
 void TestPrinterProfiles::roundTripInsideGamut()

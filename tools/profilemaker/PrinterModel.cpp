@@ -148,10 +148,11 @@ double PrinterModel::blackFor(double lightness, double chroma) const
 
 Triple PrinterModel::rgbToCmyBlack(const double* rgb, double* cmyk) const
 {
-    // The printer driver's own separation: complementary CMY, grey component to black.
+    // The printer driver's own separation: complementary CMY, grey-balanced (less magenta and
+    // yellow than cyan, so that equal RGB values print neutral), grey component to black.
     double c = 1.0 - std::clamp(rgb[0], 0.0, 1.0);
-    double m = 1.0 - std::clamp(rgb[1], 0.0, 1.0);
-    double y = 1.0 - std::clamp(rgb[2], 0.0, 1.0);
+    double m = std::pow(1.0 - std::clamp(rgb[1], 0.0, 1.0), 1.2) * 0.88;
+    double y = std::pow(1.0 - std::clamp(rgb[2], 0.0, 1.0), 1.2) * 0.86;
     const double k = blackFor(std::min({c, m, y}));
     const double keep = 1.0 - 0.3 * k;
     cmyk[0] = c * keep;
