@@ -312,11 +312,11 @@ void TestPrinterProfiles::pressSeparationLooksLikeAPress()
 {
     const QString printer = profilesFolder() + "Demo/Demo-CMYK-Press-D50.icc";
     const QString lab = profilesFolder() + ProfileFiles::kGenericLab;
-    // Paper white takes (almost) no ink; a mid grey is grey-balanced (more cyan than magenta
+    // Paper white takes no ink; a mid grey is grey-balanced (more cyan than magenta
     // and yellow) with some black; a dark grey is mostly black; the total stays below 330 %.
     const QVector<double> white = transform(lab, printer, 1, {100, 0, 0});
     for (double v : white)
-        QVERIFY(v < 1.0);
+        QVERIFY(v < 0.05);
     const QVector<double> grey = transform(lab, printer, 1, {50, 0, 0});
     QVERIFY(grey[0] > grey[1] + 5 && grey[0] > grey[2] + 5);
     QVERIFY(std::fabs(grey[1] - grey[2]) < 5);

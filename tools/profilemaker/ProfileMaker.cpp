@@ -115,8 +115,14 @@ int deviceToLab(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
 int labToDevice(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
 {
     auto* c = static_cast<SamplerCargo*>(cargo);
-    cmsCIELab lab;
-    cmsLabEncoded2Float(&lab, in);
+    // The table's a* and b* axes pass through curves that put a* = b* = 0 exactly on a node
+    // (see labInputCurves); undo them to find the node's Lab.
+    auto chroma = [](cmsUInt16Number v) {
+        const double y = v / 65535.0;
+        const double x = y <= 0.5 ? y * (128.0 / 255.0) / 0.5 : 128.0 / 255.0 + (y - 0.5) * (127.0 / 255.0) / 0.5;
+        return x * 255.0 - 128.0;
+    };
+    const cmsCIELab lab{in[0] / 65535.0 * 100.0, chroma(in[1]), chroma(in[2])};
     const std::vector<double> device =
         c->model->relativeLabToDevice({lab.L, lab.a, lab.b}, c->last.empty() ? nullptr : &c->last);
     c->last = device;
@@ -126,7 +132,31 @@ int labToDevice(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
 }
 
 // A pipeline of one table filled by `sampler`; null on failure.
-cmsPipeline* sampledPipeline(int in, int out, cmsUInt32Number grid, cmsSAMPLER16 sampler, void* cargo)
+// Input curves for a Lab-to-device table: L* as it is; a* and b* piecewise linear so that the
+// encoded 0 (128/255) lands on the middle node of an odd grid. Null on failure.
+cmsStage* labInputCurves()
+{
+    cmsUInt16Number table[256];
+    for (int i = 0; i < 256; ++i) {
+        const double y = i <= 128 ? i / 128.0 * 0.5 : 0.5 + (i - 128) / 127.0 * 0.5;
+        table[i] = cmsUInt16Number(std::lround(y * 65535.0));
+    }
+    cmsToneCurve* identity = cmsBuildGamma(context(), 1.0);
+    cmsToneCurve* chroma = cmsBuildTabulatedToneCurve16(context(), 256, table);
+    cmsStage* stage = nullptr;
+    if (identity && chroma) {
+        cmsToneCurve* curves[3] = {identity, chroma, chroma};
+        stage = cmsStageAllocToneCurves(context(), 3, curves);
+    }
+    if (identity)
+        cmsFreeToneCurve(identity);
+    if (chroma)
+        cmsFreeToneCurve(chroma);
+    return stage;
+}
+
+cmsPipeline* sampledPipeline(int in, int out, cmsUInt32Number grid, cmsSAMPLER16 sampler, void* cargo,
+                             bool labInput = false)
 {
     cmsPipeline* p = cmsPipelineAlloc(context(), cmsUInt32Number(in), cmsUInt32Number(out));
     cmsStage* table = cmsStageAllocCLut16bit(context(), grid, cmsUInt32Number(in), cmsUInt32Number(out), nullptr);
@@ -137,8 +167,9 @@ cmsPipeline* sampledPipeline(int in, int out, cmsUInt32Number grid, cmsSAMPLER16
             cmsPipelineFree(p);
         return nullptr;
     }
-    // The table types want curves around the table; identity curves change nothing.
-    cmsStage* before = cmsStageAllocToneCurves(context(), cmsUInt32Number(in), nullptr);
+    // The table types want curves around the table; apart from the Lab input curves they are
+    // identities.
+    cmsStage* before = labInput ? labInputCurves() : cmsStageAllocToneCurves(context(), cmsUInt32Number(in), nullptr);
     cmsStage* after = cmsStageAllocToneCurves(context(), cmsUInt32Number(out), nullptr);
     if (!before || !after || !cmsPipelineInsertStage(p, cmsAT_BEGIN, before)) {
         if (before)
@@ -268,7 +299,7 @@ QByteArray ProfileMaker::printerProfile(const PrinterModel& model, const QString
     if (!cached.first)
         cached.first = sampledPipeline(n, 3, kForwardGrid[n], deviceToLab, &cargo);
     if (cached.first && !cached.second)
-        cached.second = sampledPipeline(3, n, inverseGrid, labToDevice, &cargo);
+        cached.second = sampledPipeline(3, n, inverseGrid, labToDevice, &cargo, true);
     ok = ok && cached.first && cached.second && cmsWriteTag(h.get(), cmsSigAToB0Tag, cached.first)
       && cmsWriteTag(h.get(), cmsSigBToA0Tag, cached.second);
     if (!ok) {
