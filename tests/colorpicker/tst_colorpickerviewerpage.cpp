@@ -9,8 +9,7 @@
 #include "ColorDifference.h"
 #include "CombinedColorsWidget.h"
 #include "HoverLabel.h"
-#include "PrinterProfileFixture.h"
-#include "Tintora.h"
+#include "ProfilesDirectory.h"
 #include "TitleWidget.h"
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
@@ -193,23 +192,31 @@ class TestColorPickerViewerPage : public QObject
     QString m_cmyk, m_rgb, m_noCxf, m_display;
 
 private slots:
+    // The demo printer profiles of the build in the test's colour directory (the RGB one in a
+    // subfolder), the host's generic Lab profile where the host keeps it, the installed sRGB
+    // profile as the display's.
     void initTestCase()
     {
         QApplication::setApplicationDisplayName(QStringLiteral("Pravix Test"));
         QVERIFY(m_dir.isValid());
-        QVERIFY(PrinterProfileFixture::installStandardProfiles(m_dir.filePath(QStringLiteral("display.icc"))));
-        m_display = m_dir.filePath(QStringLiteral("display.icc"));
+        const QString installed = installedProfilesFolder();
+        const QString labPath = defaultLabProfilePath();
+        QFile::remove(labPath);
+        QVERIFY(QDir().mkpath(QFileInfo(labPath).absolutePath()));
+        QVERIFY(QFile::copy(installed + QLatin1String(ProfileFiles::kGenericLab), labPath));
+        m_display = ProfilesDirectory::instance()->srgbProfile();
+        setDefaultDisplayProfile(m_display);
+
         // The test's own colour directory, emptied from an earlier run.
         QVERIFY(QDir(colorDirectory()).removeRecursively());
         const QString folder = colorDirectory();
-        m_cmyk = folder + QStringLiteral("Demo CMYK D50.icc");
-        m_rgb = folder + QStringLiteral("rgb/Demo RGB D65.icm");
-        m_noCxf = folder + QStringLiteral("Demo CMYK no CxF.icc");
-        QVERIFY(PrinterProfileFixture::writeCmykPrinterProfile(m_cmyk));
-        QVERIFY(PrinterProfileFixture::addViewingIlluminant(m_cmyk, kKVIlluminantD50));
-        QVERIFY(PrinterProfileFixture::writeRgbPrinterProfile(m_rgb));
-        QVERIFY(PrinterProfileFixture::addViewingIlluminant(m_rgb, kKVIlluminantD65));
-        QVERIFY(PrinterProfileFixture::writeCmykPrinterProfile(m_noCxf));
+        m_cmyk = folder + QStringLiteral("Demo-CMYK-Press-D50.icc");
+        m_rgb = folder + QStringLiteral("rgb/Demo-RGB-Printer-D65.icc");
+        m_noCxf = folder + QStringLiteral("Demo-CMYK-Press-NoCxF.icc");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("rgb")));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc"), m_cmyk));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-RGB-Printer-D65.icc"), m_rgb));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-CMYK-Press-NoCxF.icc"), m_noCxf));
         QVERIFY(QFile::copy(m_display, folder + QStringLiteral("a display.icc")));
     }
 
@@ -247,18 +254,18 @@ private slots:
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items.append(combo->itemText(i));
-        QCOMPARE(items, (QStringList{"Select ICC Printer Profile", "Demo CMYK D50.icc", "Demo CMYK no CxF.icc",
-                                     "Demo RGB D65.icm"}));
+        QCOMPARE(items, (QStringList{"Select ICC Printer Profile", "Demo-CMYK-Press-D50.icc", "Demo-CMYK-Press-NoCxF.icc",
+                                     "Demo-RGB-Printer-D65.icc"}));
         QCOMPARE(combo->currentIndex(), 0);
         Page::choose(combo, 0);
         QVERIFY(p.page.printerProfilePath().isEmpty());
 
-        p.chooseProfile(QStringLiteral("Demo RGB D65.icm"));
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
         QCOMPARE(p.page.printerProfilePath(), m_rgb);
         QCOMPARE(p.page.printerColorSpace(), QStringLiteral("RGB"));
         QCOMPARE(p.text("colorspaceLabel"), QStringLiteral("RGB"));
         QCOMPARE(p.text("illuminationTypeLabel"), QStringLiteral("D65"));
-        QCOMPARE(p.text("profileNameLabel"), QStringLiteral("Demo RGB D65.icm"));
+        QCOMPARE(p.text("profileNameLabel"), QStringLiteral("Demo-RGB-Printer-D65.icc"));
         QCOMPARE(p.page.illuminant(), 3);
         QVERIFY(!p.child<QWidget>("verticalWidgetCmyk")->isVisible());
         QVERIFY(p.child<QWidget>("verticalWidgetRgb")->isVisible());
@@ -273,7 +280,7 @@ private slots:
         p.click("addPigmentaColorButton");
         QCOMPARE(p.prompts->informations, QStringList{"Please load ICC Profile."});
         QCOMPARE(p.prompts->titles, QStringList{"Pravix Test"});
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.click("addPigmentaColorButton");
         QCOMPARE(p.prompts->informations.size(), 1);
     }
@@ -323,9 +330,9 @@ private slots:
     void profileWithoutViewingConditions()
     {
         Page p;
-        p.chooseProfile(QStringLiteral("Demo RGB D65.icm"));
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
         const int rgbIndex = p.profiles()->currentIndex();
-        p.chooseProfile(QStringLiteral("Demo CMYK no CxF.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-NoCxF.icc"));
         QCOMPARE(p.prompts->informations, QStringList{"Error reading profile. Please select a different profile."});
         QCOMPARE(p.page.printerProfilePath(), m_rgb);
         QCOMPARE(p.page.printerColorSpace(), QStringLiteral("RGB"));
@@ -339,16 +346,16 @@ private slots:
     void changingProfileAsks()
     {
         Page p;
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         const int cmykIndex = p.profiles()->currentIndex();
         p.add(60, 20, -30, QStringLiteral("A"));
         p.add(40, -10, 20, QStringLiteral("B"));
 
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         QVERIFY(p.prompts->criticals.isEmpty());
 
         p.prompts->answers = {QMessageBox::Cancel};
-        p.chooseProfile(QStringLiteral("Demo RGB D65.icm"));
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
         QCOMPARE(p.prompts->criticals,
                  QStringList{"Changing the printer profile will cause all device values to be recalculated."});
         QCOMPARE(p.prompts->criticalButtons, QMessageBox::Ok | QMessageBox::Cancel);
@@ -357,7 +364,7 @@ private slots:
 
         // Cancelled twice: the list still goes back to the loaded profile.
         p.prompts->answers = {QMessageBox::Cancel};
-        p.chooseProfile(QStringLiteral("Demo CMYK no CxF.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-NoCxF.icc"));
         QCOMPARE(p.profiles()->currentIndex(), cmykIndex);
         QCOMPARE(p.tracker.count("ProfileSelection", "CMYK"), 1);
 
@@ -365,7 +372,7 @@ private slots:
         p.click(p.entry(1));
         Page::type(p.box("cSpinBox"), QStringLiteral("77"));
         QCOMPARE(p.entry(1)->editedCmyk[0], 77.0);
-        p.chooseProfile(QStringLiteral("Demo RGB D65.icm"));
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
         QCOMPARE(p.page.printerProfilePath(), m_rgb);
         for (ColorObjectWidget* e : p.page.colorEntries()) {
             QCOMPARE(values(e->editedCmyk, 4), values(e->deviceCmyk, 4));
@@ -381,7 +388,7 @@ private slots:
         QCOMPARE(p.box("rSpinBox")->value(), std::round(p.entry(0)->deviceRgb[0] * 100) / 100);
 
         // Back to CMYK: the values are the printer's again.
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         for (ColorObjectWidget* e : p.page.colorEntries()) {
             double cmyk[4];
             QVERIFY(p.page.conversions().labToCmyk(e->cieLab, cmyk));
@@ -406,7 +413,7 @@ private slots:
     void addingColours()
     {
         Page p;
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(60, 20, -30, QStringLiteral("Blue-ish"));
         ColorObjectWidget* e = p.entry(0);
         QCOMPARE(p.list()->item(0)->data(Qt::UserRole).toInt(), int(ManualLab));
@@ -445,7 +452,7 @@ private slots:
     void rgbProfileLeavesCmykZero()
     {
         Page p;
-        p.chooseProfile(QStringLiteral("Demo RGB D65.icm"));
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
         p.add(50, 60, 10);
         QCOMPARE(values(p.entry(0)->deviceCmyk, 4), (QList<double>{0, 0, 0, 0}));
         QCOMPARE(values(p.entry(0)->editedCmyk, 4), (QList<double>{0, 0, 0, 0}));
@@ -456,7 +463,7 @@ private slots:
     void selecting()
     {
         Page p;
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(60, 20, -30, QStringLiteral("A"));
         p.add(40, -10, 20, QStringLiteral("B"));
         p.add(80, 5, 60, QStringLiteral("C"));
@@ -499,7 +506,7 @@ private slots:
         // On an empty list the button still turns: the next press deselects.
         p.click("selectAllColorsButton");
         QCOMPARE(button->text(), QStringLiteral("Select All"));
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(60, 20, -30, QStringLiteral("A"));
         p.add(40, -10, 20, QStringLiteral("B"));
         QCOMPARE(button->text(), QStringLiteral("Select All"));
@@ -526,7 +533,7 @@ private slots:
     {
         Page p;
         QVERIFY(QTest::qWaitForWindowActive(&p.page));
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(60, 20, -30, QStringLiteral("A"));
         p.add(40, -10, 20, QStringLiteral("B"));
         p.click(p.entry(1)); // deselects B: nothing is selected
@@ -562,7 +569,7 @@ private slots:
     void hideAndShowEmptyTheList()
     {
         Page p;
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(60, 20, -30);
         p.add(40, -10, 20);
         p.page.hide();
@@ -580,7 +587,7 @@ private slots:
     void editingCmyk()
     {
         Page p;
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(55, 30, -25, QStringLiteral("A"));
         ColorObjectWidget* e = p.entry(0);
         const QList<double> before = values(e->editedCmyk, 4);
@@ -611,7 +618,7 @@ private slots:
     void editingRgb()
     {
         Page p;
-        p.chooseProfile(QStringLiteral("Demo RGB D65.icm"));
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
         p.add(55, 30, -25, QStringLiteral("A"));
         ColorObjectWidget* e = p.entry(0);
         const double g = e->deviceRgb[1], b = e->deviceRgb[2];
@@ -645,7 +652,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, caption);
         Page p;
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(55, 30, -25);
         if (index == 0)
             Page::choose(p.child<QComboBox>("cbDeltaE"), 1);
@@ -662,7 +669,7 @@ private slots:
     void hoverRefreshes()
     {
         Page p;
-        p.chooseProfile(QStringLiteral("Demo CMYK D50.icc"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(55, 30, -25);
         QLabel* device = p.child<QLabel>("deviceDeltaEvalueLabel");
         QLabel* edited = p.child<QLabel>("editedDeviceDeltaEvalueLabel");
