@@ -1,5 +1,5 @@
 // The colour picker's conversions against the bare ICC engine doing the same conversions on the
-// same profiles: the three a new colour needs (Lab to screen, to CMYK, to device RGB) with a
+// same profiles (the build's demo printer profiles): the three a new colour needs (Lab to screen, to CMYK, to device RGB) with a
 // CMYK and with an RGB printer profile, and the recalculation of 1,000 entries, once over the
 // conversions alone and once through the page (which also repaints the entries' patches).
 // The ratios (ours / bare, CPU time; medians when repeated) are printed at the end.
@@ -7,8 +7,7 @@
 #include "ApplicationPaths.h"
 #include "ColorConversions.h"
 #include "ColorPickerViewerPage.h"
-#include "PrinterProfileFixture.h"
-#include "ProfileMaker.h"
+#include "ProfilesDirectory.h"
 #include "Tintora.h"
 #include "WorkflowEvents.h"
 
@@ -32,22 +31,17 @@ namespace {
 
 constexpr int kEntries = 1000;
 
+// The build's profiles: the generic Lab profile, sRGB as the display, the demo printers.
 struct Profiles
 {
-    QTemporaryDir dir;
     QString lab, display, cmyk, rgb;
     Profiles()
     {
-        lab = dir.filePath(QStringLiteral("lab.icc"));
-        display = dir.filePath(QStringLiteral("display.icc"));
-        cmyk = dir.filePath(QStringLiteral("cmyk.icc"));
-        rgb = dir.filePath(QStringLiteral("rgb.icc"));
-        ProfileMaker::writeLabProfile(lab, nullptr);
-        ProfileMaker::writeSrgbProfile(display, nullptr);
-        PrinterProfileFixture::writeCmykPrinterProfile(cmyk);
-        PrinterProfileFixture::addViewingIlluminant(cmyk, kKVIlluminantD50);
-        PrinterProfileFixture::writeRgbPrinterProfile(rgb);
-        PrinterProfileFixture::addViewingIlluminant(rgb, kKVIlluminantD50);
+        const QString installed = installedProfilesFolder();
+        lab = installed + QLatin1String(ProfileFiles::kGenericLab);
+        display = installed + QLatin1String(ProfileFiles::kSrgb);
+        cmyk = installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc");
+        rgb = installed + QStringLiteral("Demo/Demo-RGB-Printer-D65.icc");
     }
 };
 

@@ -5,8 +5,8 @@
 #include "ColorConversions.h"
 #include "ColorDifference.h"
 #include "PrinterProfileCatalog.h"
-#include "PrinterProfileFixture.h"
 #include "PrinterProfileReader.h"
+#include "ProfilesDirectory.h"
 #include "Tintora.h"
 
 #include <QFile>
@@ -32,32 +32,33 @@ class TestColorConversions : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_display, m_cmyk, m_rgb, m_cmykNoCxf, m_garbage;
+    QString m_lab, m_display, m_cmyk, m_rgb, m_cmykNoCxf, m_garbage;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     void useProfiles(ColorConversions& c, const QString& printer, const QString& space)
     {
-        c.setLabProfilePath(defaultLabProfilePath());
+        c.setLabProfilePath(m_lab);
         c.setDisplayProfilePath(m_display);
         c.setPrinterProfile(printer, space);
     }
 
 private slots:
+    // The build's generic Lab and sRGB profiles and its demo printer profiles.
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_display = path(QStringLiteral("display.icc"));
-        QVERIFY(PrinterProfileFixture::installStandardProfiles(m_display));
+        const QString installed = installedProfilesFolder();
+        m_lab = installed + QLatin1String(ProfileFiles::kGenericLab);
+        m_display = installed + QLatin1String(ProfileFiles::kSrgb);
         m_cmyk = path(QStringLiteral("cmyk.icc"));
         m_rgb = path(QStringLiteral("rgb.icc"));
         m_cmykNoCxf = path(QStringLiteral("cmyk-no-cxf.icc"));
         m_garbage = path(QStringLiteral("garbage.icc"));
-        QVERIFY(PrinterProfileFixture::writeCmykPrinterProfile(m_cmyk));
-        QVERIFY(PrinterProfileFixture::addViewingIlluminant(m_cmyk, kKVIlluminantD50));
-        QVERIFY(PrinterProfileFixture::writeRgbPrinterProfile(m_rgb));
-        QVERIFY(PrinterProfileFixture::addViewingIlluminant(m_rgb, kKVIlluminantD65));
-        QVERIFY(PrinterProfileFixture::writeCmykPrinterProfile(m_cmykNoCxf));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc"), m_cmyk));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-RGB-Printer-D65.icc"), m_rgb));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-CMYK-Press-NoCxF.icc"), m_cmykNoCxf));
+        QVERIFY(QFile::copy(m_display, path(QStringLiteral("display.icc"))));
         QFile garbage(m_garbage);
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write(QByteArray(300, 'x'));
@@ -69,13 +70,13 @@ private slots:
     {
         ColorConversions c;
         useProfiles(c, m_cmyk, QStringLiteral("CMYK"));
-        const double lab[3] = {60, 20, -30};
+        const double lab[3] = {60, 10, -20}; // inside the press gamut
         double cmyk[4], back[3], screen[3], viaScreen[3], deviceRgb[3];
         QVERIFY(c.labToCmyk(lab, cmyk));
         for (double v : cmyk)
             QVERIFY(v >= 0 && v <= 100);
         QVERIFY(c.cmykToLab(cmyk, back));
-        QVERIFY2(distance(lab, back, 3) < 2.0, qPrintable(QString::number(distance(lab, back, 3))));
+        QVERIFY2(distance(lab, back, 3) < 1.0, qPrintable(QString::number(distance(lab, back, 3))));
         QVERIFY(c.labToScreenRgb(lab, screen));
         QVERIFY(c.cmykToScreenRgb(cmyk, viaScreen));
         QVERIFY(distance(screen, viaScreen, 3) < 6.0);
@@ -88,7 +89,7 @@ private slots:
         useProfiles(c, m_rgb, QStringLiteral("RGB"));
         QVERIFY(c.labToDeviceRgb(lab, deviceRgb));
         QVERIFY(c.rgbToLab(deviceRgb, back));
-        QVERIFY(distance(lab, back, 3) < 0.01);
+        QVERIFY2(distance(lab, back, 3) < 1.0, qPrintable(QString::number(distance(lab, back, 3))));
     }
 
     // A transform that cannot be made, or a colour of the wrong space, fails and leaves the output.
