@@ -2,7 +2,9 @@
 // same profiles (the build's demo printer profiles): the three a new colour needs (Lab to screen, to CMYK, to device RGB) with a
 // CMYK and with an RGB printer profile, and the recalculation of 1,000 entries, once over the
 // conversions alone and once through the page (which also repaints the entries' patches).
-// The ratios (ours / bare, CPU time; medians when repeated) are printed at the end.
+// The ratios (ours / bare, CPU time; medians when repeated) are printed at the end. On a shared
+// machine run it with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, so
+// that changes of load fall on both sides of each ratio.
 
 #include "ApplicationPaths.h"
 #include "ColorConversions.h"
