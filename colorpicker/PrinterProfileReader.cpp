@@ -16,7 +16,7 @@ struct ProfileRelease
 };
 struct DataRelease
 {
-    void operator()(KVData* d) const { KVDataRelease(d); }
+    void operator()(KVBuffer* d) const { KVBufferRelease(d); }
 };
 struct StreamRelease
 {
@@ -88,7 +88,7 @@ bool PrinterProfileReader::readProfileIlluminant(const QString& path, int* illum
         Profile profile = openProfile(path, &s);
         if (!profile)
             return;
-        std::unique_ptr<KVData, DataRelease> data(KVProfileGetCxfDataBuffer(profile.get(), &s));
+        std::unique_ptr<KVBuffer, DataRelease> data(KVProfileGetCxfDataBuffer(profile.get(), &s));
         if (!data)
             return;
         std::unique_ptr<KVCxf3Stream, StreamRelease> stream(KVCxf3OpenStream(data.get(), &s));

@@ -197,7 +197,7 @@ QByteArray printerParamsDocument(const KVIlluminant& illuminant, int observer)
 
 extern "C" {
 
-KVCxf3StreamRef KVCxf3OpenStream(KVDataRef data, int* status)
+KVCxf3StreamRef KVCxf3OpenStream(KVBufferRef data, int* status)
 {
     if (!data) {
         setStatus(status, kKVStatusNullArgument);
@@ -306,7 +306,7 @@ int KVViewingEnvironmentGetObserver(KVViewingEnvironmentRef environment, int* st
     return environment->observer;
 }
 
-KVDataRef KVCxf3CreatePrinterParamsDocument(KVIlluminantRef illuminant, int observer, int* status)
+KVBufferRef KVCxf3CreatePrinterParamsDocument(KVIlluminantRef illuminant, int observer, int* status)
 {
     if (!illuminant) {
         setStatus(status, kKVStatusNullArgument);
@@ -317,11 +317,11 @@ KVDataRef KVCxf3CreatePrinterParamsDocument(KVIlluminantRef illuminant, int obse
         return nullptr;
     }
     const QByteArray xml = tintora::printerParamsDocument(*illuminant, observer);
-    return KVDataCreate(xml.constData(), static_cast<size_t>(xml.size()), status);
+    return KVBufferCreate(xml.constData(), static_cast<size_t>(xml.size()), status);
 }
 
 void KVProfileWriteCxfData(const char16_t* sourcePath, const char16_t* destinationPath,
-                           KVDataRef document, int encoding, int* status)
+                           KVBufferRef document, int encoding, int* status)
 {
     if (!sourcePath || !destinationPath || !document) {
         setStatus(status, kKVStatusNullArgument);

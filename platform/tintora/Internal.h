@@ -139,7 +139,7 @@ struct KVUniString
     std::u16string text;
 };
 
-struct KVData
+struct KVBuffer
 {
     std::vector<unsigned char> bytes;
 };

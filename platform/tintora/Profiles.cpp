@@ -140,7 +140,7 @@ KVProfileRef KVProfileFromPathCreate(KVUniStringRef path, int* status)
     return profile;
 }
 
-KVDataRef KVProfileGetCxfDataBuffer(KVProfileRef profile, int* status)
+KVBufferRef KVProfileGetCxfDataBuffer(KVProfileRef profile, int* status)
 {
     if (!profile) {
         setStatus(status, kKVStatusNullArgument);
@@ -156,7 +156,7 @@ KVDataRef KVProfileGetCxfDataBuffer(KVProfileRef profile, int* status)
         setStatus(status, s);
         return nullptr;
     }
-    return KVDataCreate(xml.constData(), static_cast<size_t>(xml.size()), status);
+    return KVBufferCreate(xml.constData(), static_cast<size_t>(xml.size()), status);
 }
 
 void KVProfileRelease(KVProfileRef profile)

@@ -86,13 +86,13 @@ void KVUniStringRelease(KVUniStringRef string)
     delete string;
 }
 
-KVDataRef KVDataCreate(const void* bytes, size_t length, int* status)
+KVBufferRef KVBufferCreate(const void* bytes, size_t length, int* status)
 {
     if (!bytes && length > 0) {
         setStatus(status, kKVStatusNullArgument);
         return nullptr;
     }
-    KVData* data = new (std::nothrow) KVData;
+    KVBuffer* data = new (std::nothrow) KVBuffer;
     if (!data) {
         setStatus(status, kKVStatusOutOfMemory);
         return nullptr;
@@ -103,17 +103,17 @@ KVDataRef KVDataCreate(const void* bytes, size_t length, int* status)
     return data;
 }
 
-const unsigned char* KVDataGetBytes(KVDataRef data)
+const unsigned char* KVBufferGetBytes(KVBufferRef data)
 {
     return data ? data->bytes.data() : nullptr;
 }
 
-size_t KVDataGetLength(KVDataRef data)
+size_t KVBufferGetLength(KVBufferRef data)
 {
     return data ? data->bytes.size() : 0;
 }
 
-void KVDataRelease(KVDataRef data)
+void KVBufferRelease(KVBufferRef data)
 {
     delete data;
 }

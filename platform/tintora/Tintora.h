@@ -113,7 +113,7 @@ typedef struct KVColorSpaceDefinition* KVColorSpaceDefinitionRef;
 typedef struct KVIlluminant* KVIlluminantRef;
 typedef struct KVTransform* KVTransformRef;
 typedef struct KVProfile* KVProfileRef;
-typedef struct KVData* KVDataRef;
+typedef struct KVBuffer* KVBufferRef;
 typedef struct KVCxf3Stream* KVCxf3StreamRef;
 typedef struct KVCxf3ProcessFileParams* KVCxf3ProcessFileParamsRef;
 typedef struct KVProfilePrinterParams* KVProfilePrinterParamsRef;
@@ -239,10 +239,10 @@ void KVUniStringRelease(KVUniStringRef string);
 
 /* ---- Byte buffers ------------------------------------------------------------------------ */
 
-KVDataRef KVDataCreate(const void* bytes, size_t length, int* status);
-const unsigned char* KVDataGetBytes(KVDataRef data);
-size_t KVDataGetLength(KVDataRef data);
-void KVDataRelease(KVDataRef data);
+KVBufferRef KVBufferCreate(const void* bytes, size_t length, int* status);
+const unsigned char* KVBufferGetBytes(KVBufferRef data);
+size_t KVBufferGetLength(KVBufferRef data);
+void KVBufferRelease(KVBufferRef data);
 
 /* ---- ICC profiles and transforms --------------------------------------------------------- */
 
@@ -282,9 +282,9 @@ void KVTransformRelease(KVTransformRef transform);
  */
 
 /* The document's UTF-8 bytes, unzipped. kKVStatusNoCxfData when the tag is missing. */
-KVDataRef KVProfileGetCxfDataBuffer(KVProfileRef profile, int* status);
+KVBufferRef KVProfileGetCxfDataBuffer(KVProfileRef profile, int* status);
 /* A stream over a copy of the document. */
-KVCxf3StreamRef KVCxf3OpenStream(KVDataRef data, int* status);
+KVCxf3StreamRef KVCxf3OpenStream(KVBufferRef data, int* status);
 void KVCxf3StreamRelease(KVCxf3StreamRef stream);
 /* Processing parameters; the defaults read printer parameters. */
 KVCxf3ProcessFileParamsRef KVCxf3ProcessFileParamsCreate(int* status);
@@ -303,7 +303,7 @@ int KVViewingEnvironmentGetObserver(KVViewingEnvironmentRef environment, int* st
 
 /* A CxF3 document (UTF-8) of printer parameters viewed under `illuminant` and `observer`.
  * Illuminants without a name in the schema's list are written as a CustomIlluminant. */
-KVDataRef KVCxf3CreatePrinterParamsDocument(KVIlluminantRef illuminant, int observer,
+KVBufferRef KVCxf3CreatePrinterParamsDocument(KVIlluminantRef illuminant, int observer,
                                             int* status);
 
 /* Tag encodings for KVProfileWriteCxfData. */
@@ -316,7 +316,7 @@ enum KVCxfEncoding { kKVCxfEncodingZxml = 0, kKVCxfEncodingUtf8 = 1 };
  * and renamed, so a failure leaves the destination as it was.
  */
 void KVProfileWriteCxfData(const char16_t* sourcePath, const char16_t* destinationPath,
-                           KVDataRef document, int encoding, int* status);
+                           KVBufferRef document, int encoding, int* status);
 
 /* ---- Display profile --------------------------------------------------------------------- */
 

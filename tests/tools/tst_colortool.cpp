@@ -109,13 +109,13 @@ void TestColorTool::initTestCase()
 
     int s = -1;
     KVIlluminantRef ill = KVIlluminantCreateForStandard(20, &s); // F11
-    KVDataRef doc = KVCxf3CreatePrinterParamsDocument(ill, 0, &s);
+    KVBufferRef doc = KVCxf3CreatePrinterParamsDocument(ill, 0, &s);
     const QString in = m_dir.filePath("plain.icc");
     const QString out = m_dir.filePath("f11.icc");
     KVProfileWriteCxfData(reinterpret_cast<const char16_t*>(in.utf16()), reinterpret_cast<const char16_t*>(out.utf16()),
                           doc, kKVCxfEncodingZxml, &s);
     QCOMPARE(s, 0);
-    KVDataRelease(doc);
+    KVBufferRelease(doc);
     KVIlluminantRelease(ill);
 }
 

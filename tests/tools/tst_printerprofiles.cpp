@@ -59,7 +59,7 @@ Facts factsOf(const QString& path)
     f.deviceClass = cls;
     f.space = KVProfileGetColorSpace(profile, &s);
     s = 0;
-    KVDataRef data = KVProfileGetCxfDataBuffer(profile, &s);
+    KVBufferRef data = KVProfileGetCxfDataBuffer(profile, &s);
     KVCxf3StreamRef stream = s == 0 ? KVCxf3OpenStream(data, &s) : nullptr;
     KVCxf3ProcessFileParamsRef params = s == 0 ? KVCxf3ProcessFileParamsCreate(&s) : nullptr;
     KVProfilePrinterParamsRef printer = s == 0 ? KVDataUnmarshalFromCxf3(stream, params, &s) : nullptr;
@@ -73,7 +73,7 @@ Facts factsOf(const QString& path)
     KVProfilePrinterParamsRelease(printer);
     KVCxf3ProcessFileParamsRelease(params);
     KVCxf3StreamRelease(stream);
-    KVDataRelease(data);
+    KVBufferRelease(data);
     KVProfileRelease(profile);
     return f;
 }
@@ -84,9 +84,9 @@ QByteArray cxfDocumentOf(const QString& path)
     const std::u16string p = u16(path);
     KVUniStringRef name = KVUniStringCreate(p.c_str(), -1, &s);
     KVProfileRef profile = KVProfileFromPathCreate(name, &s);
-    KVDataRef data = KVProfileGetCxfDataBuffer(profile, &s);
-    const QByteArray xml(reinterpret_cast<const char*>(KVDataGetBytes(data)), int(KVDataGetLength(data)));
-    KVDataRelease(data);
+    KVBufferRef data = KVProfileGetCxfDataBuffer(profile, &s);
+    const QByteArray xml(reinterpret_cast<const char*>(KVBufferGetBytes(data)), int(KVBufferGetLength(data)));
+    KVBufferRelease(data);
     KVProfileRelease(profile);
     KVUniStringRelease(name);
     return xml;
@@ -348,14 +348,14 @@ void TestPrinterProfiles::writtenDocumentsFollowTheSchema()
     for (int type = 1; type <= 21; ++type) {
         int s = 0;
         KVIlluminantRef ill = KVIlluminantCreateForStandard(type, &s);
-        KVDataRef doc = KVCxf3CreatePrinterParamsDocument(ill, type % 2, &s);
+        KVBufferRef doc = KVCxf3CreatePrinterParamsDocument(ill, type % 2, &s);
         QCOMPARE(s, 0);
         const QString file = m_dir.filePath(QStringLiteral("type-%1.xml").arg(type));
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(reinterpret_cast<const char*>(KVDataGetBytes(doc)), qint64(KVDataGetLength(doc)));
+        out.write(reinterpret_cast<const char*>(KVBufferGetBytes(doc)), qint64(KVBufferGetLength(doc)));
         files << file;
-        KVDataRelease(doc);
+        KVBufferRelease(doc);
         KVIlluminantRelease(ill);
     }
     QProcess lint;

@@ -395,7 +395,7 @@ int ColorTool::profile(const QStringList& arguments)
         description.ref ? QString::fromUtf16(KVUniStringGetCharacters(description.ref, &status)) : QString();
 
     status = 0;
-    Held<KVDataRef, KVDataRelease> data{KVProfileGetCxfDataBuffer(profile.ref, &status)};
+    Held<KVBufferRef, KVBufferRelease> data{KVProfileGetCxfDataBuffer(profile.ref, &status)};
     const int cxfStatus = status;
     Held<KVCxf3StreamRef, KVCxf3StreamRelease> stream{status == 0 ? KVCxf3OpenStream(data.ref, &status) : nullptr};
     Held<KVCxf3ProcessFileParamsRef, KVCxf3ProcessFileParamsRelease> params{
@@ -427,7 +427,7 @@ int ColorTool::addPrinterParameters(const QString& source, const QString& destin
 {
     int status = 0;
     Held<KVIlluminantRef, KVIlluminantRelease> ill{KVIlluminantCreateForStandard(illuminant, &status)};
-    Held<KVDataRef, KVDataRelease> document{ill.ref ? KVCxf3CreatePrinterParamsDocument(ill.ref, kKVObserver1931_2deg, &status)
+    Held<KVBufferRef, KVBufferRelease> document{ill.ref ? KVCxf3CreatePrinterParamsDocument(ill.ref, kKVObserver1931_2deg, &status)
                                                     : nullptr};
     if (document.ref) {
         const std::u16string src = utf16(source);

@@ -24,11 +24,11 @@ bool addViewingIlluminant(const QString& path, int illuminant)
 {
     int status = 0;
     KVIlluminantRef ill = KVIlluminantCreateForStandard(illuminant, &status);
-    KVDataRef doc = ill ? KVCxf3CreatePrinterParamsDocument(ill, kKVObserver1931_2deg, &status) : nullptr;
+    KVBufferRef doc = ill ? KVCxf3CreatePrinterParamsDocument(ill, kKVObserver1931_2deg, &status) : nullptr;
     if (doc)
         KVProfileWriteCxfData(reinterpret_cast<const char16_t*>(path.utf16()), reinterpret_cast<const char16_t*>(path.utf16()),
                               doc, kKVCxfEncodingZxml, &status);
-    KVDataRelease(doc);
+    KVBufferRelease(doc);
     KVIlluminantRelease(ill);
     return check(status == kKVStatusOk, QStringLiteral("cannot add printer parameters to %1 (%2)").arg(path, KVStatusName(status)));
 }

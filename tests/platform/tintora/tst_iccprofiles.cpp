@@ -51,7 +51,7 @@ int viewingIlluminant(const QString& path, int* statusOut)
     int status = 0;
     int type = -1;
     KVProfileRef profile = openProfile(path, &status);
-    KVDataRef data = status == 0 ? KVProfileGetCxfDataBuffer(profile, &status) : nullptr;
+    KVBufferRef data = status == 0 ? KVProfileGetCxfDataBuffer(profile, &status) : nullptr;
     KVCxf3StreamRef stream = status == 0 ? KVCxf3OpenStream(data, &status) : nullptr;
     KVCxf3ProcessFileParamsRef params = status == 0 ? KVCxf3ProcessFileParamsCreate(&status) : nullptr;
     KVProfilePrinterParamsRef printer = status == 0 ? KVDataUnmarshalFromCxf3(stream, params, &status) : nullptr;
@@ -64,7 +64,7 @@ int viewingIlluminant(const QString& path, int* statusOut)
     KVProfilePrinterParamsRelease(printer);
     KVCxf3ProcessFileParamsRelease(params);
     KVCxf3StreamRelease(stream);
-    KVDataRelease(data);
+    KVBufferRelease(data);
     KVProfileRelease(profile);
     *statusOut = status;
     return type;
@@ -396,7 +396,7 @@ void TestIccProfiles::writtenParametersReadBack()
     QFETCH(int, readType);
     int s = -1;
     KVIlluminantRef ill = KVIlluminantCreateForStandard(type, &s);
-    KVDataRef doc = KVCxf3CreatePrinterParamsDocument(ill, observer, &s);
+    KVBufferRef doc = KVCxf3CreatePrinterParamsDocument(ill, observer, &s);
     QCOMPARE(s, 0);
     const std::u16string in = u16(path("printer.icc"));
     const std::u16string out = u16(path("written.icc"));
@@ -407,7 +407,7 @@ void TestIccProfiles::writtenParametersReadBack()
 
     // A custom illuminant keeps its spectrum: its white equals the original's.
     KVProfileRef p = openProfile(path("written.icc"), &s);
-    KVDataRef data = KVProfileGetCxfDataBuffer(p, &s);
+    KVBufferRef data = KVProfileGetCxfDataBuffer(p, &s);
     KVCxf3StreamRef stream = KVCxf3OpenStream(data, &s);
     KVCxf3ProcessFileParamsRef params = KVCxf3ProcessFileParamsCreate(&s);
     KVProfilePrinterParamsRef printer = KVDataUnmarshalFromCxf3(stream, params, &s);
@@ -425,9 +425,9 @@ void TestIccProfiles::writtenParametersReadBack()
     KVProfilePrinterParamsRelease(printer);
     KVCxf3ProcessFileParamsRelease(params);
     KVCxf3StreamRelease(stream);
-    KVDataRelease(data);
+    KVBufferRelease(data);
     KVProfileRelease(p);
-    KVDataRelease(doc);
+    KVBufferRelease(doc);
     KVIlluminantRelease(ill);
 }
 
@@ -438,7 +438,7 @@ void TestIccProfiles::writingKeepsOtherTags()
     const QString copy = path("srgb-params.icc");
     int s = -1;
     KVIlluminantRef ill = KVIlluminantCreateForStandard(kKVIlluminantD65, &s);
-    KVDataRef doc = KVCxf3CreatePrinterParamsDocument(ill, 0, &s);
+    KVBufferRef doc = KVCxf3CreatePrinterParamsDocument(ill, 0, &s);
     const std::u16string in = u16(original);
     const std::u16string out = u16(copy);
     KVProfileWriteCxfData(in.c_str(), out.c_str(), doc, kKVCxfEncodingZxml, &s);
@@ -446,7 +446,7 @@ void TestIccProfiles::writingKeepsOtherTags()
     // Writing again replaces the tag instead of adding a second one.
     KVProfileWriteCxfData(out.c_str(), out.c_str(), doc, kKVCxfEncodingUtf8, &s);
     QCOMPARE(s, 0);
-    KVDataRelease(doc);
+    KVBufferRelease(doc);
     KVIlluminantRelease(ill);
 
     cmsHPROFILE a = cmsOpenProfileFromFile(QFile::encodeName(original).constData(), "r");
@@ -472,7 +472,7 @@ void TestIccProfiles::writingKeepsOtherTags()
 void TestIccProfiles::writingFailures()
 {
     int s = -1;
-    KVDataRef doc = KVDataCreate("<x/>", 4, &s);
+    KVBufferRef doc = KVBufferCreate("<x/>", 4, &s);
     const std::u16string garbage = u16(path("garbage.icc"));
     const std::u16string missing = u16(path("missing.icc"));
     const std::u16string printer = u16(path("printer.icc"));
@@ -486,7 +486,7 @@ void TestIccProfiles::writingFailures()
     KVProfileWriteCxfData(printer.c_str(), missing.c_str(), doc, 7, &s);
     QCOMPARE(s, int(kKVStatusInvalidArgument));
     QVERIFY(!QFile::exists(path("missing.icc")));
-    KVDataRelease(doc);
+    KVBufferRelease(doc);
     QVERIFY(!KVCxf3CreatePrinterParamsDocument(nullptr, 0, &s));
     QCOMPARE(s, int(kKVStatusNullArgument));
 }
