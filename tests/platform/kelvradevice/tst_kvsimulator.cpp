@@ -1,0 +1,805 @@
+// The simulated instruments behind the device library: enumeration, commands and their responses,
+// the button, heads, injected errors and faults, and measurements whose spectra have the sample's
+// colour when computed independently (CIE tables from colord-data, CIELAB and CIEDE2000 by LittleCMS).
+
+#include <KelvraDevice.h>
+#include <KelvraDeviceSimulator.h>
+
+#include <lcms2.h>
+
+#include <QtTest>
+
+#include <QFile>
+#include <mutex>
+#include <QThread>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string text(KVTypeRef s)
+{
+    const char* chars = KVStringGetCString(static_cast<KVStringRef>(s));
+    return chars ? chars : "";
+}
+
+struct Event
+{
+    int event;
+    std::string path;
+    bool onWorkerThread;
+};
+
+struct Response
+{
+    std::string name;
+    int code;
+    std::string receipt;
+    std::string source;
+    KVMeasurementSetRef set = nullptr; // counted
+};
+
+// Records callbacks, which arrive on the library's thread.
+class Recorder
+{
+public:
+    explicit Recorder(bool includeHardware = true)
+    {
+        KVDeviceCenterRef center = KVDeviceCenterGetDistributedCenter();
+        KVDeviceCenterRegisterDeviceObserver(center, this, nullptr, &Recorder::onDevice);
+        KVDeviceCenterRegisterCommandResponseObserver(center, this, nullptr, &Recorder::onResponse, includeHardware);
+    }
+    ~Recorder()
+    {
+        stop();
+        for (Response& r : m_responses)
+            KVRelease(r.set);
+    }
+    void stop()
+    {
+        KVDeviceCenterRef center = KVDeviceCenterGetDistributedCenter();
+        KVDeviceCenterUnregisterDeviceObserver(center, this, nullptr);
+        KVDeviceCenterUnregisterCommandResponseObserver(center, this, nullptr);
+    }
+    std::vector<Event> events()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    std::vector<Response> responses()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_responses;
+    }
+    std::vector<std::string> responseNames()
+    {
+        std::vector<std::string> names;
+        for (const Response& r : responses())
+            names.push_back(r.name);
+        return names;
+    }
+    // The first response of that name, or null.
+    bool find(const std::string& name, Response& out)
+    {
+        for (const Response& r : responses())
+            if (r.name == name) {
+                out = r;
+                return true;
+            }
+        return false;
+    }
+    bool hasEvent(int event)
+    {
+        for (const Event& e : events())
+            if (e.event == event)
+                return true;
+        return false;
+    }
+
+private:
+    static void onDevice(void* context, KVDeviceRef device, int event)
+    {
+        auto* self = static_cast<Recorder*>(context);
+        std::lock_guard<std::mutex> lock(self->m_mutex);
+        self->m_events.push_back({event, text(KVDeviceGetPath(device)),
+                                  QThread::currentThread() != QCoreApplication::instance()->thread()});
+    }
+    static void onResponse(void* context, KVDeviceCommandResponseRef response)
+    {
+        auto* self = static_cast<Recorder*>(context);
+        KVDeviceCommandRef command = KVDeviceCommandResponseCopyCommand(response);
+        Response r;
+        r.name = text(KVDeviceCommandGetCommandName(command));
+        r.code = KVDeviceCommandResponseGetCode(response);
+        r.receipt = text(KVReceiptGetIdentifier(KVDeviceCommandGetReceipt(command)));
+        r.source = text(KVDeviceCommandGetArgument(command, kKVDeviceCommandArgSource));
+        r.set = KVDeviceCommandResponseCopyMeasurementSet(response);
+        KVRelease(command);
+        std::lock_guard<std::mutex> lock(self->m_mutex);
+        self->m_responses.push_back(r);
+    }
+
+    std::mutex m_mutex;
+    std::vector<Event> m_events;
+    std::vector<Response> m_responses;
+};
+
+// Sends a command with optional arguments (key, value pairs); returns the receipt identifier.
+std::string send(KVDeviceRef device, KVStringRef name, const std::vector<std::pair<KVStringRef, std::string>>& args = {})
+{
+    KVDeviceCommandRef command = KVDeviceCommandCreate(name);
+    for (const auto& a : args) {
+        KVStringRef value = KVConstStringCreateWithCString(a.second.c_str());
+        KVDeviceCommandSetArgument(command, value, a.first);
+        KVRelease(value);
+    }
+    KVReceiptRef receipt = KVDeviceSendCommand(device, command);
+    std::string id = text(KVReceiptGetIdentifier(receipt));
+    KVRelease(receipt);
+    KVRelease(command);
+    return id;
+}
+
+std::string attribute(KVDeviceRef device, KVStringRef key)
+{
+    return text(KVDeviceGetAttributeForKey(device, key));
+}
+
+bool hasMode(KVDeviceRef device, KVStringRef mode)
+{
+    KVArrayRef modes = KVDeviceGetModes(device);
+    for (size_t i = 0; i < KVArrayGetCount(modes); ++i)
+        if (KVEqual(KVArrayGetValueAtIndex(modes, i), mode))
+            return true;
+    return false;
+}
+
+// One CGATS data set of colord-data: the values and the first wavelength (5 nm steps).
+std::vector<std::vector<double>> readCgats(const QString& path, double* start)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    std::vector<std::vector<double>> sets;
+    bool inData = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("SPECTRAL_START_NM"))
+            *start = line.split('\t').last().toDouble();
+        if (line == "BEGIN_DATA") {
+            inData = true;
+        } else if (line == "END_DATA") {
+            inData = false;
+        } else if (inData && !line.isEmpty()) {
+            std::vector<double> values;
+            for (const QByteArray& v : line.simplified().split(' '))
+                values.push_back(v.toDouble());
+            sets.push_back(values);
+        }
+    }
+    return sets;
+}
+
+// CIELAB (D50, 2-degree observer) of a 380..730 nm / 10 nm reflectance, at 5 nm with linear
+// interpolation and the reflectance held beyond its ends, white point from LittleCMS.
+bool independentLab(const std::vector<double>& reflectance, cmsCIELab* lab)
+{
+    double cmfStart = 0, d50Start = 0;
+    const auto cmf = readCgats(QStringLiteral("/usr/share/colord/cmf/CIE1931-2deg-XYZ.cmf"), &cmfStart);
+    const auto d50 = readCgats(QStringLiteral("/usr/share/colord/illuminant/CIE-D50.sp"), &d50Start);
+    if (cmf.size() != 3 || d50.size() != 1 || reflectance.size() != 36)
+        return false;
+    double X = 0, Y = 0, Z = 0, norm = 0;
+    for (double nm = 380; nm <= 780; nm += 5) {
+        const size_t c = size_t((nm - cmfStart) / 5), d = size_t((nm - d50Start) / 5);
+        const double pos = std::min((nm - 380.0) / 10.0, 35.0);
+        const size_t i = std::min(size_t(pos), size_t(34));
+        const double t = pos - double(i);
+        const double r = reflectance[i] * (1 - t) + reflectance[i + 1] * t;
+        X += r * d50[0][d] * cmf[0][c];
+        Y += r * d50[0][d] * cmf[1][c];
+        Z += r * d50[0][d] * cmf[2][c];
+        norm += d50[0][d] * cmf[1][c];
+    }
+    const cmsCIEXYZ xyz = {X / norm, Y / norm, Z / norm};
+    cmsXYZ2Lab(cmsD50_XYZ(), lab, &xyz);
+    return true;
+}
+
+} // namespace
+
+class TestKVSimulator : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { KVSimulatorSetTimeScale(0.02); }
+
+    void cleanup()
+    {
+        KVSimulatorSetTimeScale(0.02);
+        KVSimulatorDetachAll();
+        QTRY_COMPARE(KVSimulatorPendingWork(), 0);
+        KVArrayRef all = KVDeviceCenterCopyDevicesWithName(KVDeviceCenterGetDistributedCenter(), nullptr);
+        QCOMPARE(KVArrayGetCount(all), size_t(0));
+        KVRelease(all);
+    }
+
+    void attachAnnouncesOnLibraryThread_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("deviceType");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<bool>("m3Mode");
+        QTest::newRow("Vireo 3") << int(kKVSimFamilyVireo3) << int(kKVSimVireo3Standard) << "Vireo3" << "Vireo3SA"
+                                 << "Standard;Attached" << false;
+        QTest::newRow("Vireo 3 PLUS") << int(kKVSimFamilyVireo3) << int(kKVSimVireo3Plus) << "Vireo3" << "Vireo3Plus"
+                                      << "Standard;Attached" << false;
+        QTest::newRow("Vireo 3 PLUS M3") << int(kKVSimFamilyVireo3) << int(kKVSimVireo3PlusM3) << "Vireo3"
+                                         << "Vireo3Plus" << "M3;Attached" << true;
+        QTest::newRow("Vireo gen 2") << int(kKVSimFamilyVireoGen2) << int(kKVSimVireoGen2RevisionD) << "Vireo" << ""
+                                     << "" << false;
+        QTest::newRow("Pocketa") << int(kKVSimFamilyPocketa) << int(kKVSimPocketaStandard) << "Pocketa" << "" << ""
+                                 << false;
+    }
+
+    void attachAnnouncesOnLibraryThread()
+    {
+        QFETCH(int, family);
+        QFETCH(int, variant);
+        QFETCH(QString, identifier);
+        QFETCH(QString, deviceType);
+        QFETCH(QString, head);
+        QFETCH(bool, m3Mode);
+        Recorder recorder;
+        const int id = KVSimulatorAttach(family, variant);
+        QVERIFY(id > 0);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        const Event e = recorder.events().front();
+        QVERIFY(e.onWorkerThread);
+
+        KVStringRef path = KVConstStringCreateWithCString(e.path.c_str());
+        KVDeviceRef device = KVDeviceCenterGetDeviceByPath(KVDeviceCenterGetDistributedCenter(), path);
+        KVRelease(path);
+        QVERIFY(device);
+        QCOMPARE(QString::fromStdString(text(KVDeviceGetName(device))), identifier);
+        QVERIFY(KVDeviceIsConnected(device) && KVDeviceIsAvailable(device) && KVDeviceIsEnabled(device));
+        QCOMPARE(KVDeviceGetCalibrationStatus(device), 0);
+        QCOMPARE(QString::fromStdString(attribute(device, kKVDeviceVireoDeviceTypeKey)), deviceType);
+        QCOMPARE(QString::fromStdString(attribute(device, kKVDeviceVireoAttributeHeadSensorKey)), head);
+        QCOMPARE(hasMode(device, kKVDeviceModeSpotM3Reflectance), m3Mode);
+        QVERIFY(hasMode(device, KVDeviceGetMode(device)));
+        // The launch error code is a number, not a string.
+        KVTypeRef launch = KVDeviceGetAttributeForKey(device, kKVDeviceLastLaunchErrorCode);
+        QCOMPARE(KVGetTypeID(launch), KVNumberGetTypeID());
+        QCOMPARE(KVNumberGetInteger(static_cast<KVNumberRef>(launch)), 0L);
+    }
+
+    void instrumentList()
+    {
+        const int first = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3PlusM3);
+        const int second = KVSimulatorAttach(kKVSimFamilyPocketa, kKVSimPocketaStandard);
+        int ids[1] = {0};
+        QCOMPARE(KVSimulatorListInstruments(ids, 1), 2);
+        QCOMPARE(ids[0], first);
+        KVSimInstrumentInfo info{};
+        QCOMPARE(KVSimulatorGetInstrumentInfo(first, &info), int(kKVSimOk));
+        QCOMPARE(info.family, int(kKVSimFamilyVireo3));
+        QCOMPARE(info.variant, int(kKVSimVireo3PlusM3));
+        QCOMPARE(info.head, int(kKVSimHeadM3));
+        QVERIFY(!info.onPlate);
+        QTRY_VERIFY(KVSimulatorGetInstrumentInfo(first, &info) == kKVSimOk && info.present);
+        KVSimulatorDetach(second);
+        QCOMPARE(KVSimulatorGetInstrumentInfo(second, &info), int(kKVSimErrorUnknownInstrument));
+        QCOMPARE(KVSimulatorListInstruments(nullptr, 0), 1);
+    }
+
+    void badArguments()
+    {
+        QCOMPARE(KVSimulatorAttach(7, 0), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorAttach(kKVSimFamilyVireo3, 3), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorSetOnPlate(9999, true), int(kKVSimErrorUnknownInstrument));
+        QCOMPARE(KVSimulatorPressButton(9999), int(kKVSimErrorUnknownInstrument));
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QCOMPARE(KVSimulatorSetSampleLab(id, 50, 150, 150), int(kKVSimErrorOutOfGamut));
+        QCOMPARE(KVSimulatorSetSampleLab(id, std::nan(""), 0, 0), int(kKVSimErrorOutOfGamut));
+        const double narrow[] = {0.5, 0.5, 0.5};
+        QCOMPARE(KVSimulatorSetSampleSpectrum(id, narrow, 3, 450, 10), int(kKVSimErrorBadArgument));
+        const double negative[] = {0.5, -0.1, 0.5, 0.5};
+        QCOMPARE(KVSimulatorSetSampleSpectrum(id, negative, 4, 380, 100), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadM3), int(kKVSimErrorNotSupported));
+        QCOMPARE(KVSimulatorArmFault(id, 5, nullptr, 0), int(kKVSimErrorBadArgument));
+    }
+
+    void calibrateNeedsThePlate_data()
+    {
+        QTest::addColumn<bool>("onPlate");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("status");
+        QTest::newRow("on the plate") << true << int(kKVDeviceErrorNone) << 1;
+        QTest::newRow("off the plate") << false << int(kKVDeviceErrorNotOnPlate) << 0;
+    }
+
+    void calibrateNeedsThePlate()
+    {
+        QFETCH(bool, onPlate);
+        QFETCH(int, code);
+        QFETCH(int, status);
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVSimulatorSetOnPlate(id, onPlate);
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventChanged));
+        KVDeviceGetChanges(device); // clears the plate change
+        const std::string receipt = send(device, kKVDeviceCommandCalibrate);
+
+        QTRY_COMPARE(recorder.responseNames().size(), size_t(2));
+        QCOMPARE(recorder.responseNames(), (std::vector<std::string>{"BeginCalibrate", "Calibrate"}));
+        Response done;
+        QVERIFY(recorder.find("Calibrate", done));
+        QCOMPARE(done.code, code);
+        QCOMPARE(done.receipt, receipt);
+        QCOMPARE(done.source, std::string());
+        QCOMPARE(KVDeviceGetCalibrationStatus(device), status);
+        const unsigned changes = KVDeviceGetChanges(device);
+        QCOMPARE(bool(changes & kKVDeviceChangeCalibrationStatus), status == 1);
+        QCOMPARE(KVDeviceGetChanges(device), 0u); // reading cleared them
+        KVRelease(device);
+    }
+
+    void measurementHasTheSampleColour_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QStringList>("conditions");
+        QTest::addColumn<double>("L");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        const QStringList m012 = {"M0", "M1", "M2"};
+        QTest::newRow("grey") << int(kKVSimVireo3Standard) << m012 << 50.0 << 0.0 << 0.0;
+        QTest::newRow("paper") << int(kKVSimVireo3Standard) << m012 << 95.0 << 0.5 << -3.0;
+        QTest::newRow("red") << int(kKVSimVireo3Plus) << m012 << 48.0 << 68.0 << 48.0;
+        QTest::newRow("green") << int(kKVSimVireo3Standard) << m012 << 55.0 << -60.0 << 30.0;
+        QTest::newRow("blue") << int(kKVSimVireo3Standard) << m012 << 30.0 << 20.0 << -55.0;
+        QTest::newRow("yellow") << int(kKVSimVireo3Standard) << m012 << 88.0 << -5.0 << 90.0;
+        QTest::newRow("black") << int(kKVSimVireo3Standard) << m012 << 8.0 << 0.0 << 0.0;
+        QTest::newRow("M3 head") << int(kKVSimVireo3PlusM3) << QStringList{"M3"} << 62.0 << 25.0 << 35.0;
+    }
+
+    void measurementHasTheSampleColour()
+    {
+        QFETCH(int, variant);
+        QFETCH(QStringList, conditions);
+        QFETCH(double, L);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, variant);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        KVSimulatorSetOnPlate(id, true);
+        send(device, kKVDeviceCommandCalibrate);
+        Response calibrated;
+        QTRY_VERIFY(recorder.find("Calibrate", calibrated)); // held on the plate until done
+        QCOMPARE(calibrated.code, 0);
+        if (conditions == QStringList{"M3"}) {
+            KVStringRef mode = kKVDeviceModeSpotM3Reflectance;
+            send(device, kKVDeviceCommandSetMode, {{kKVDeviceCommandArgMode, text(mode)}});
+        }
+        KVSimulatorSetOnPlate(id, false);
+        QCOMPARE(KVSimulatorSetSampleLab(id, L, a, b), int(kKVSimOk));
+        send(device, kKVDeviceCommandMeasure);
+        Response measured;
+        QTRY_VERIFY(recorder.find("Measure", measured));
+        QCOMPARE(measured.code, 0);
+        QVERIFY(measured.set);
+        QCOMPARE(KVMeasurementSetGetCount(measured.set), size_t(1));
+        KVMeasurementRef m = KVMeasurementSetGetMeasurementAtIndex(measured.set, 0);
+        QCOMPARE(text(KVMeasurementGetMode(m)), std::string("Reflective"));
+
+        KVArrayRef spaces = KVMeasurementCopyColorSpaces(m);
+        QStringList spaceNames;
+        for (size_t i = 0; i < KVArrayGetCount(spaces); ++i)
+            spaceNames << QString::fromStdString(text(KVArrayGetValueAtIndex(spaces, i)));
+        KVRelease(spaces);
+        QCOMPARE(spaceNames, (QStringList{"Spectral", "Lab", "XYZ", "yxY"}));
+        QCOMPARE(KVMeasurementGetColorCount(m), size_t(4 * conditions.size()));
+
+        const cmsCIELab target = {L, a, b};
+        for (size_t i = 0; i < KVMeasurementGetColorCount(m); ++i) {
+            KVMeasurementColorRef color = KVMeasurementGetColorAtIndex(m, i);
+            const std::string space = text(KVMeasurementColorGetColorSpace(color));
+            const QString condition = QString::fromStdString(text(KVMeasurementColorGetAttribute(color, kKVDeviceAttributeIllumination)));
+            QCOMPARE(condition, conditions.at(int(i % size_t(conditions.size()))));
+            const double* v = KVMeasurementColorGetValues(color);
+            const size_t n = KVMeasurementColorGetValueCount(color);
+            if (space == "Spectral") {
+                double start = 0, end = 0, interval = 0;
+                QVERIFY(KVMeasurementColorGetSpectralRange(color, &start, &end, &interval));
+                QCOMPARE(start, 380.0);
+                QCOMPARE(end, 730.0);
+                QCOMPARE(interval, 10.0);
+                QCOMPARE(n, size_t(36));
+                std::vector<double> r(v, v + n);
+                for (size_t k = 0; k < n; ++k)
+                    QVERIFY2(r[k] > 0.0 && r[k] < 1.0, "reflectance outside (0, 1)");
+                // Smooth: no sample strays far from its neighbours' mean.
+                for (size_t k = 1; k + 1 < n; ++k)
+                    QVERIFY2(std::fabs(r[k] - 0.5 * (r[k - 1] + r[k + 1])) < 0.06, "spectrum not smooth");
+                cmsCIELab lab;
+                QVERIFY(independentLab(r, &lab));
+                const double de = cmsCIE2000DeltaE(&target, &lab, 1, 1, 1);
+                QVERIFY2(de < 0.5, qPrintable(QStringLiteral("dE00 %1 (%2 %3 %4)").arg(de).arg(lab.L).arg(lab.a).arg(lab.b)));
+            } else if (space == "Lab") {
+                QCOMPARE(n, size_t(3));
+                QVERIFY(std::fabs(v[0] - L) < 0.05 && std::fabs(v[1] - a) < 0.05 && std::fabs(v[2] - b) < 0.05);
+                QCOMPARE(text(KVMeasurementColorGetAttribute(color, kKVDeviceColorAttributeIlluminant)), std::string("D50"));
+            } else if (space == "XYZ") {
+                QCOMPARE(n, size_t(3));
+                const cmsCIEXYZ xyz = {v[0] / 100.0, v[1] / 100.0, v[2] / 100.0};
+                cmsCIELab lab;
+                cmsXYZ2Lab(cmsD50_XYZ(), &lab, &xyz);
+                QVERIFY(cmsCIE2000DeltaE(&target, &lab, 1, 1, 1) < 0.5);
+            } else if (space == "yxY") {
+                // y, x, Y in that order, consistent with the XYZ representation.
+                KVMeasurementColorRef xyzColor = KVMeasurementGetColorAtIndex(m, i - size_t(conditions.size()));
+                const double* x = KVMeasurementColorGetValues(xyzColor);
+                const double sum = x[0] + x[1] + x[2];
+                QVERIFY(std::fabs(v[0] - x[1] / sum) < 1e-9);
+                QVERIFY(std::fabs(v[1] - x[0] / sum) < 1e-9);
+                QVERIFY(std::fabs(v[2] - x[1]) < 1e-9);
+            } else {
+                QFAIL("unexpected colour space");
+            }
+        }
+        KVRelease(device);
+    }
+
+    void sampleBySpectrum()
+    {
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyPocketa, kKVSimPocketaStandard);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        KVSimulatorSetOnPlate(id, true);
+        send(device, kKVDeviceCommandCalibrate);
+        Response calibrated;
+        QTRY_VERIFY(recorder.find("Calibrate", calibrated));
+        // An orange ramp given at 20 nm from 400 nm to 700 nm.
+        std::vector<double> values;
+        for (double nm = 400; nm <= 700; nm += 20)
+            values.push_back(0.05 + 0.8 / (1.0 + std::exp(-(nm - 580.0) / 15.0)));
+        QCOMPARE(KVSimulatorSetSampleSpectrum(id, values.data(), values.size(), 400, 20), int(kKVSimOk));
+        KVSimulatorSetOnPlate(id, false);
+        send(device, kKVDeviceCommandMeasure);
+        Response measured;
+        QTRY_VERIFY(recorder.find("Measure", measured));
+        QCOMPARE(measured.code, 0);
+        KVMeasurementColorRef spectrum = KVMeasurementGetColorAtIndex(KVMeasurementSetGetMeasurementAtIndex(measured.set, 0), 0);
+        const double* r = KVMeasurementColorGetValues(spectrum);
+        QCOMPARE(r[2], values[0]);                 // 400 nm
+        QCOMPARE(r[0], values[0]);                 // held below the first sample
+        QVERIFY(std::fabs(r[22] - values[10]) < 1e-12); // 600 nm
+        QCOMPARE(r[35], values.back());            // held beyond 700 nm
+        QCOMPARE(text(KVMeasurementColorGetAttribute(spectrum, kKVDeviceAttributeIllumination)), std::string("M0"));
+        KVRelease(device);
+    }
+
+    void measureNeedsCalibration()
+    {
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        send(device, kKVDeviceCommandMeasure);
+        Response measured;
+        QTRY_VERIFY(recorder.find("Measure", measured));
+        QCOMPARE(measured.code, int(kKVDeviceErrorNotCalibrated));
+        QVERIFY(!measured.set);
+        KVRelease(device);
+    }
+
+    void buttonPress_data()
+    {
+        QTest::addColumn<bool>("onPlate");
+        QTest::addColumn<bool>("calibratesOnButton");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("on the plate, button calibrates") << true << true << "Calibrate";
+        QTest::newRow("on the plate, button measures") << true << false << "Measure";
+        QTest::newRow("off the plate") << false << true << "Measure";
+    }
+
+    void buttonPress()
+    {
+        QFETCH(bool, onPlate);
+        QFETCH(bool, calibratesOnButton);
+        QFETCH(QString, command);
+        Recorder recorder;
+        Recorder softwareOnly(false);
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        KVSimulatorSetOnPlate(id, true);
+        send(device, kKVDeviceCommandCalibrate);
+        if (calibratesOnButton)
+            send(device, kKVDeviceCommandSetAttribute,
+                 {{kKVDeviceCommandArgKey, text(kKVDeviceAttributeCalibratesOnButtonPress)}, {kKVDeviceCommandArgValue, "true"}});
+        QTRY_COMPARE(softwareOnly.responses().size(), size_t(calibratesOnButton ? 3 : 2));
+        KVSimulatorSetOnPlate(id, onPlate);
+        QCOMPARE(KVSimulatorPressButton(id), int(kKVSimOk));
+        QTRY_COMPARE(recorder.responses().size(), softwareOnly.responses().size() + 2);
+        const std::vector<Response> all = recorder.responses();
+        const Response& begin = all[all.size() - 2];
+        const Response& done = all.back();
+        QCOMPARE(QString::fromStdString(done.name), command);
+        QCOMPARE(QString::fromStdString(begin.name), QStringLiteral("Begin") + command);
+        QCOMPARE(done.source, std::string("hardware"));
+        QCOMPARE(done.code, 0);
+        QCOMPARE(begin.receipt, done.receipt);
+        QTRY_COMPARE(KVSimulatorPendingWork(), 0);
+        QCOMPARE(softwareOnly.responses().size(), all.size() - 2); // button work is not theirs
+        KVRelease(device);
+    }
+
+    void headChange()
+    {
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Plus);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        KVSimulatorSetOnPlate(id, true);
+        send(device, kKVDeviceCommandCalibrate);
+        QTRY_COMPARE(KVDeviceGetCalibrationStatus(device), 1);
+        QTRY_COMPARE(KVSimulatorPendingWork(), 0);
+        KVDeviceGetChanges(device);
+        const size_t before = recorder.events().size();
+
+        QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadM3), int(kKVSimOk));
+        QTRY_COMPARE(recorder.events().size(), before + 1);
+        QCOMPARE(recorder.events().back().event, int(kKVDeviceEventChanged));
+        const unsigned changes = KVDeviceGetChanges(device);
+        QVERIFY(changes & kKVDeviceChangeAttributes);
+        QVERIFY(changes & kKVDeviceChangeModes);
+        QVERIFY(changes & kKVDeviceChangeCalibrationStatus);
+        QCOMPARE(attribute(device, kKVDeviceVireoAttributeHeadSensorKey), std::string("M3;Attached"));
+        QCOMPARE(attribute(device, kKVDeviceAttributeIllumination), std::string("M3"));
+        QVERIFY(hasMode(device, kKVDeviceModeSpotM3Reflectance));
+        QCOMPARE(KVDeviceGetCalibrationStatus(device), 0);
+
+        QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadAmbient), int(kKVSimOk));
+        QTRY_COMPARE(attribute(device, kKVDeviceAttributeSensorPosition), std::string("Ambient"));
+        QVERIFY(!hasMode(device, kKVDeviceModeSpotM3Reflectance));
+        QVERIFY(hasMode(device, kKVDeviceModeSpotAmbientLight));
+        KVRelease(device);
+    }
+
+    void commandAnswers_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("code");
+        QTest::newRow("known mode") << "SetMode" << "Mode" << "ScanningReflectance" << int(kKVDeviceErrorNone);
+        QTest::newRow("unknown mode") << "SetMode" << "Mode" << "SpotM3Reflectance" << int(kKVDeviceErrorUnsupportedMode);
+        QTest::newRow("mode missing") << "SetMode" << "" << "" << int(kKVDeviceErrorBadArgument);
+        QTest::newRow("attribute without key") << "SetAttribute" << "value" << "true" << int(kKVDeviceErrorBadArgument);
+        QTest::newRow("clear calibration") << "ClearCalibration" << "" << "" << int(kKVDeviceErrorNone);
+        QTest::newRow("lamp restore") << "LampRestore" << "" << "" << int(kKVDeviceErrorNone);
+        QTest::newRow("unknown command") << "Polish" << "" << "" << int(kKVDeviceErrorUnknownCommand);
+    }
+
+    void commandAnswers()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, code);
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        KVStringRef name = KVConstStringCreateWithCString(qPrintable(command));
+        KVStringRef keyRef = KVConstStringCreateWithCString(qPrintable(key));
+        std::vector<std::pair<KVStringRef, std::string>> args;
+        if (!key.isEmpty())
+            args.push_back({keyRef, value.toStdString()});
+        send(device, name, args);
+        KVRelease(name);
+        KVRelease(keyRef);
+        Response done;
+        QTRY_VERIFY(recorder.find(command.toStdString(), done));
+        QCOMPARE(done.code, code);
+        if (command == "SetMode" && code == 0)
+            QCOMPARE(QString::fromStdString(text(KVDeviceGetMode(device))), value);
+        KVRelease(device);
+    }
+
+    void setAttributeStoresTheValue()
+    {
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        KVDictionaryRef before = KVDeviceGetAttributes(device);
+        send(device, kKVDeviceCommandSetAttribute,
+             {{kKVDeviceCommandArgKey, "K46823E"}, {kKVDeviceCommandArgValue, "true"}});
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventChanged));
+        KVStringRef key = KVConstStringCreateWithCString("K46823E");
+        QCOMPARE(attribute(device, key), std::string("true"));
+        KVRelease(key);
+        // The dictionary read before the change is still valid and unchanged.
+        QCOMPARE(KVDictionaryGetCount(before) + 1, KVDictionaryGetCount(KVDeviceGetAttributes(device)));
+        QVERIFY(KVDeviceGetChanges(device) & kKVDeviceChangeAttributes);
+        KVRelease(device);
+    }
+
+    void injectedErrorAndLaunchError()
+    {
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        KVSimulatorSetOnPlate(id, true);
+        QCOMPARE(KVSimulatorInjectError(id, "Measure", kKVDeviceErrorMeasureAgain), int(kKVSimOk));
+        send(device, kKVDeviceCommandCalibrate);
+        send(device, kKVDeviceCommandMeasure);
+        send(device, kKVDeviceCommandMeasure);
+        QTRY_COMPARE(recorder.responseNames().size(), size_t(6));
+        const std::vector<Response> all = recorder.responses();
+        QCOMPARE(all[1].code, 0);                                     // the calibration is untouched
+        QCOMPARE(all[3].code, int(kKVDeviceErrorMeasureAgain));       // the first measurement fails
+        QCOMPARE(all[5].code, 0);                                     // the next one works
+
+        QCOMPARE(KVSimulatorSetLaunchError(id, 62), int(kKVSimOk));
+        QTRY_COMPARE(KVNumberGetInteger(static_cast<KVNumberRef>(KVDeviceGetAttributeForKey(device, kKVDeviceLastLaunchErrorCode))), 62L);
+        KVRelease(device);
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("code");
+        QTest::newRow("fails") << int(kKVSimFaultFail) << int(kKVDeviceErrorHardware);
+        QTest::newRow("vanishes") << int(kKVSimFaultVanish) << int(kKVDeviceErrorNotConnected);
+    }
+
+    void faults()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, code);
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        KVSimulatorSetOnPlate(id, true);
+        KVSimulatorArmFault(id, fault, "Calibrate", 0);
+        send(device, kKVDeviceCommandCalibrate);
+        send(device, kKVDeviceCommandSetMode, {{kKVDeviceCommandArgMode, "SpotReflectance"}});
+        QTRY_COMPARE(recorder.responseNames().size(), size_t(3));
+        const std::vector<Response> all = recorder.responses();
+        QCOMPARE(all[0].name, std::string("BeginCalibrate"));
+        QCOMPARE(all[1].name, std::string("Calibrate"));
+        QCOMPARE(all[1].code, code);
+        QCOMPARE(all[2].code, fault == kKVSimFaultVanish ? int(kKVDeviceErrorNotConnected) : 0);
+        QCOMPARE(KVDeviceGetCalibrationStatus(device), 0);
+        const bool gone = fault == kKVSimFaultVanish;
+        QCOMPARE(recorder.hasEvent(kKVDeviceEventDetached), gone);
+        QCOMPARE(!KVDeviceCenterGetDeviceByPath(KVDeviceCenterGetDistributedCenter(), KVDeviceGetPath(device)), gone);
+        QCOMPARE(KVDeviceIsConnected(device), !gone);
+        KVRelease(device);
+    }
+
+    void cancelMeasure()
+    {
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        KVSimulatorSetOnPlate(id, true);
+        send(device, kKVDeviceCommandCalibrate);
+        Response calibrated;
+        QTRY_VERIFY(recorder.find("Calibrate", calibrated));
+        // At the real pace the measurement is still running when the cancel arrives.
+        KVSimulatorSetTimeScale(1.0);
+        send(device, kKVDeviceCommandMeasure);
+        Response begun;
+        QTRY_VERIFY(recorder.find("BeginMeasure", begun));
+        send(device, kKVDeviceCommandCancelMeasure);
+        KVSimulatorSetTimeScale(0.02);
+        Response measured, cancelled;
+        QTRY_VERIFY(recorder.find("CancelMeasure", cancelled));
+        QVERIFY(recorder.find("Measure", measured));
+        QCOMPARE(measured.code, int(kKVDeviceErrorCancelled));
+        QCOMPARE(cancelled.code, 0);
+        QTRY_COMPARE(KVSimulatorPendingWork(), 0);
+        QCOMPARE(recorder.responses().size(), size_t(5)); // the cancelled measurement never finishes
+        KVRelease(device);
+    }
+
+    void detachFailsPendingCommands()
+    {
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireoGen2, kKVSimVireoGen2RevisionEUVCut);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        // Slowed down, so that unplugging surely comes while the first command runs.
+        KVSimulatorSetTimeScale(3.0);
+        send(device, kKVDeviceCommandClearCalibration);
+        send(device, kKVDeviceCommandSetMode, {{kKVDeviceCommandArgMode, "SpotEmission"}});
+        QCOMPARE(KVSimulatorDetach(id), int(kKVSimOk));
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventDetached));
+        KVSimulatorSetTimeScale(0.02);
+        QTRY_COMPARE(recorder.responses().size(), size_t(2));
+        for (const Response& r : recorder.responses())
+            QCOMPARE(r.code, int(kKVDeviceErrorNotConnected));
+        // Commands sent afterwards fail the same way.
+        send(device, kKVDeviceCommandMeasure);
+        QTRY_COMPARE(recorder.responses().size(), size_t(3));
+        QCOMPARE(recorder.responses().back().code, int(kKVDeviceErrorNotConnected));
+        QVERIFY(!KVDeviceIsConnected(device));
+        KVRelease(device);
+    }
+
+    void registeringAnnouncesPresentDevicesAndUnregisteringStops()
+    {
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        {
+            Recorder first;
+            QTRY_VERIFY(first.hasEvent(kKVDeviceEventAttached));
+        }
+        Recorder late;
+        QTRY_VERIFY(late.hasEvent(kKVDeviceEventAttached));
+        late.stop();
+        KVSimulatorSetOnPlate(id, true);
+        KVSimulatorDetach(id);
+        QTRY_COMPARE(KVSimulatorPendingWork(), 0);
+        QCOMPARE(late.events().size(), size_t(1));
+    }
+
+    void emissionAndAmbientModes()
+    {
+        Recorder recorder;
+        const int id = KVSimulatorAttach(kKVSimFamilyVireoGen2, kKVSimVireoGen2RevisionD);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        KVDeviceRef device = KVSimulatorCopyDevice(id);
+        send(device, kKVDeviceCommandSetMode, {{kKVDeviceCommandArgMode, "SpotAmbientLight"}});
+        send(device, kKVDeviceCommandMeasure);
+        Response measured;
+        QTRY_VERIFY(recorder.find("Measure", measured));
+        QCOMPARE(measured.code, 0);
+        KVMeasurementRef m = KVMeasurementSetGetMeasurementAtIndex(measured.set, 0);
+        QCOMPARE(text(KVMeasurementGetMode(m)), std::string("Ambient"));
+        KVMeasurementColorRef lux = KVMeasurementGetColorAtIndex(m, KVMeasurementGetColorCount(m) - 1);
+        QCOMPARE(text(KVMeasurementColorGetColorSpace(lux)), std::string("LUX"));
+        QVERIFY(KVMeasurementColorGetValues(lux)[0] > 0);
+        KVRelease(device);
+    }
+
+    void objectsAreReleased()
+    {
+        QTRY_COMPARE(KVSimulatorPendingWork(), 0);
+        const long before = KVSimulatorLiveObjectCount();
+        {
+            Recorder recorder;
+            const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+            QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+            KVDeviceRef device = KVSimulatorCopyDevice(id);
+            KVSimulatorSetOnPlate(id, true);
+            send(device, kKVDeviceCommandCalibrate);
+            send(device, kKVDeviceCommandMeasure);
+            QTRY_COMPARE(recorder.responses().size(), size_t(4));
+            KVRelease(device);
+        }
+        KVSimulatorDetachAll();
+        QTRY_COMPARE(KVSimulatorPendingWork(), 0);
+        // What remains is the detached device the centre keeps for references it handed out.
+        const long remaining = KVSimulatorLiveObjectCount() - before;
+        QVERIFY2(remaining > 0 && remaining < 120, qPrintable(QString::number(remaining)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKVSimulator)
+#include "tst_kvsimulator.moc"
