@@ -3,6 +3,7 @@
 
 #include "Internal.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -51,6 +52,9 @@ QList<QDBusObjectPath> objectPaths(const QVariant& value)
 
 QString colordProfile(int monitor)
 {
+    // Qt's D-Bus needs an application object; without one (a plain C caller) colord is skipped.
+    if (!QCoreApplication::instance())
+        return QString();
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return QString();

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,10 +68,43 @@ int decodeCxfTag(const QByteArray& tag, QByteArray* xml);
 
 } // namespace tintora
 
+namespace tintora {
+
+// The coordinates of a colour, held inside the colour object (at most the 36 of a spectrum),
+// so that making a colour costs a single allocation.
+class Coordinates
+{
+public:
+    template<typename It>
+    void assign(It first, It last)
+    {
+        m_size = 0;
+        for (; first != last && m_size < m_values.size(); ++first)
+            m_values[m_size++] = *first;
+    }
+    void resize(std::size_t n)
+    {
+        for (std::size_t i = m_size; i < n && i < m_values.size(); ++i)
+            m_values[i] = 0.0;
+        m_size = std::min(n, m_values.size());
+    }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const double* data() const { return m_values.data(); }
+    double& operator[](std::size_t i) { return m_values[i]; }
+    const double& operator[](std::size_t i) const { return m_values[i]; }
+
+private:
+    std::array<double, kSpectralCount> m_values{};
+    std::size_t m_size = 0;
+};
+
+} // namespace tintora
+
 struct KVColor
 {
     int colorSpace = kKVColorSpaceNone;
-    std::vector<double> coordinates;
+    tintora::Coordinates coordinates;
     bool emissive = false;
     tintora::Xyz white{};
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> userMaps;

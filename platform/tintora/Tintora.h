@@ -321,8 +321,9 @@ void KVProfileWriteCxfData(const char16_t* sourcePath, const char16_t* destinati
 /* ---- Display profile --------------------------------------------------------------------- */
 
 /* The path of the desktop's display profile for monitor `monitor` (0 = first): colord's
- * default profile of the nth display device, or a copy of the X11 _ICC_PROFILE atom written
- * to the user's cache. Null and kKVStatusNoDisplayProfile when there is none. */
+ * default profile of the nth display device (asked over the system D-Bus, at most 1 s, only in a
+ * process with a Qt application object), or a copy of the X11 _ICC_PROFILE atom written to the
+ * user's cache. Null and kKVStatusNoDisplayProfile when there is none. */
 KVUniStringRef KVDisplayProfileGetPathWithMonitorIndex(int monitor, int* status);
 
 #ifdef __cplusplus

@@ -75,4 +75,24 @@
         <translation>%1 verbunden. Kalibrierung erforderlich.</translation>
     </message>
 </context>
+<context>
+    <name>DeviceController</name>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>Vireo3DeviceController</name>
+    <message>
+        <source>Precision Calibration</source>
+        <translation>Präzisionskalibrierung</translation>
+    </message>
+    <message>
+        <source>A precision calibration is necessary.
+ This process can take several minutes.</source>
+        <translation>Eine Präzisionskalibrierung ist erforderlich.
+ Dieser Vorgang kann einige Minuten dauern.</translation>
+    </message>
+</context>
 </TS>

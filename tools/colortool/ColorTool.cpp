@@ -4,6 +4,7 @@
 #include "Tintora.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -95,6 +96,10 @@ int ColorTool::run(const QStringList& arguments)
         return spectrum(rest);
     if (command == QLatin1String("profile"))
         return profile(rest);
+    if (command == QLatin1String("make-profile"))
+        return makeProfile(rest);
+    if (command == QLatin1String("set-illuminant"))
+        return setIlluminant(rest);
     return usage(tr("Unknown command \"%1\".").arg(command));
 }
 
@@ -120,6 +125,13 @@ void ColorTool::printHelp()
                 "  profile FILE\n"
                 "      The profile's device class, colour space, description and viewing\n"
                 "      illuminant (\"none\" without printer parameters).\n"
+                "  make-profile --type cmyk|rgb [--illuminant NAME] OUT.icc\n"
+                "      Writes a printer profile of a model printer (a coated offset press\n"
+                "      or an RGB inkjet) with printer parameters for the illuminant\n"
+                "      (default D50).\n"
+                "  set-illuminant IN.icc NAME OUT.icc\n"
+                "      Copies a printer profile with printer parameters for the\n"
+                "      illuminant added or replaced; every other tag stays as it was.\n"
                 "\n"
                 "Numbers are printed as plain decimals separated by blanks, one result per\n"
                 "line. Exit status: 0 success, 1 bad input, 2 bad usage.\n");
@@ -409,4 +421,76 @@ int ColorTool::profile(const QStringList& arguments)
     }
     m_out << "illuminant: " << illuminantText(type) << '\n';
     return Success;
+}
+
+int ColorTool::addPrinterParameters(const QString& source, const QString& destination, int illuminant)
+{
+    int status = 0;
+    Held<KVIlluminantRef, KVIlluminantRelease> ill{KVIlluminantCreateForStandard(illuminant, &status)};
+    Held<KVDataRef, KVDataRelease> document{ill.ref ? KVCxf3CreatePrinterParamsDocument(ill.ref, kKVObserver1931_2deg, &status)
+                                                    : nullptr};
+    if (document.ref) {
+        const std::u16string src = utf16(source);
+        const std::u16string dst = utf16(destination);
+        KVProfileWriteCxfData(src.c_str(), dst.c_str(), document.ref, kKVCxfEncodingZxml, &status);
+    }
+    if (status != 0)
+        return fail(tr("Cannot write %1 (%2).").arg(destination, QString::fromLatin1(KVStatusName(status))));
+    return Success;
+}
+
+int ColorTool::makeProfile(const QStringList& arguments)
+{
+    Options options;
+    if (!parseOptions(arguments, {QStringLiteral("type"), QStringLiteral("illuminant")}, &options))
+        return BadUsage;
+    const QString type = options.values.value(QStringLiteral("type"));
+    if (type != QLatin1String("cmyk") && type != QLatin1String("rgb"))
+        return usage(tr("make-profile needs --type cmyk or --type rgb."));
+    int status = 0;
+    const QString name = options.values.value(QStringLiteral("illuminant"), QStringLiteral("D50"));
+    const int illuminant = KVIlluminantTypeFromName(name.toUtf8().constData(), &status);
+    if (illuminant < 0)
+        return usage(tr("Unknown illuminant \"%1\".").arg(name));
+    if (options.positional.size() != 1)
+        return usage(tr("make-profile needs one output file."));
+    const QString out = options.positional.first();
+
+    const bool cmyk = type == QLatin1String("cmyk");
+    const PrinterModel model(cmyk ? PrinterModel::CoatedPress : PrinterModel::RgbPrinter);
+    const QString description = (cmyk ? QStringLiteral("Kelvra Coated Press CMYK (%1)") : QStringLiteral("Kelvra RGB Printer (%1)"))
+                                    .arg(illuminantText(illuminant));
+    QString error;
+    const QByteArray bytes = ProfileMaker::printerProfile(model, description, &error);
+    QTemporaryDir scratch;
+    const QString plain = scratch.filePath(QStringLiteral("plain.icc"));
+    if (bytes.isEmpty() || !scratch.isValid() || !ProfileMaker::writeBytes(plain, bytes, &error))
+        return fail(error.isEmpty() ? tr("Cannot write %1 (%2).").arg(out, scratch.errorString()) : error);
+    return addPrinterParameters(plain, out, illuminant);
+}
+
+int ColorTool::setIlluminant(const QStringList& arguments)
+{
+    Options options;
+    if (!parseOptions(arguments, {}, &options))
+        return BadUsage;
+    if (options.positional.size() != 3)
+        return usage(tr("set-illuminant needs IN.icc NAME OUT.icc."));
+    const QString in = options.positional.at(0);
+    const QString name = options.positional.at(1);
+    const QString out = options.positional.at(2);
+    int status = 0;
+    const int illuminant = KVIlluminantTypeFromName(name.toUtf8().constData(), &status);
+    if (illuminant < 0)
+        return usage(tr("Unknown illuminant \"%1\".").arg(name));
+    const std::u16string p = utf16(in);
+    Held<KVUniStringRef, KVUniStringRelease> path{KVUniStringCreate(p.c_str(), -1, &status)};
+    Held<KVProfileRef, KVProfileRelease> profile{KVProfileFromPathCreate(path.ref, &status)};
+    if (!profile.ref)
+        return fail(tr("Cannot open the profile %1 (%2).").arg(in, QString::fromLatin1(KVStatusName(status))));
+    char cls[5] = {};
+    KVProfileGetDeviceClass(profile.ref, cls, &status);
+    if (qstrcmp(cls, "prtr") != 0)
+        return fail(tr("%1 is not a printer profile (its class is \"%2\").").arg(in, QString::fromLatin1(cls)));
+    return addPrinterParameters(in, out, illuminant);
 }

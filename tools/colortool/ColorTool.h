@@ -1,6 +1,6 @@
 #pragma once
 // The colortool command: colour differences, conversions through ICC profiles, spectra to
-// Lab and the facts of a profile. run() takes the arguments after the program name and
+// Lab, the facts of a profile, and printer profiles with printer parameters. run() takes the arguments after the program name and
 // returns the exit status: 0 success, 1 bad input, 2 bad usage.
 
 #include <QCoreApplication>
@@ -43,6 +43,9 @@ private:
     int convert(const QStringList& arguments);
     int spectrum(const QStringList& arguments);
     int profile(const QStringList& arguments);
+    int makeProfile(const QStringList& arguments);
+    int setIlluminant(const QStringList& arguments);
+    int addPrinterParameters(const QString& source, const QString& destination, int illuminant);
 
     QTextStream& m_in;
     QTextStream& m_out;

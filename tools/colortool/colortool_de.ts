@@ -3,17 +3,16 @@
 <context>
     <name>ColorTool</name>
     <message>
-        <location filename="ColorTool.cpp" line="79" />
+        <location filename="ColorTool.cpp" line="80" />
         <source>No command given.</source>
         <translation>Kein Befehl angegeben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="98" />
+        <location filename="ColorTool.cpp" line="103" />
         <source>Unknown command "%1".</source>
         <translation>Unbekannter Befehl "%1".</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="103" />
         <source>Usage: colortool COMMAND [OPTIONS] [ARGUMENTS]
 
 Commands:
@@ -58,6 +57,13 @@ Befehle:
   profile DATEI
       Geräteklasse, Farbraum, Beschreibung und Betrachtungslichtart des
       Profils ("none" ohne Druckerparameter).
+  make-profile --type cmyk|rgb [--illuminant NAME] AUSGABE.icc
+      Schreibt ein Druckerprofil eines Modelldruckers (eine Offsetmaschine
+      auf gestrichenem Papier oder ein RGB-Tintenstrahldrucker) mit
+      Druckerparametern für die Lichtart (Vorgabe D50).
+  set-illuminant EIN.icc NAME AUSGABE.icc
+      Kopiert ein Druckerprofil und fügt Druckerparameter für die Lichtart
+      hinzu oder ersetzt sie; alle anderen Tags bleiben unverändert.
 
 Zahlen werden als einfache Dezimalzahlen durch Leerzeichen getrennt ausgegeben,
 ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
@@ -65,127 +71,225 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
 </translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="130" />
+        <location filename="ColorTool.cpp" line="108" />
+        <source>Usage: colortool COMMAND [OPTIONS] [ARGUMENTS]
+
+Commands:
+  deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2
+      The colour difference of two Lab colours, the first the reference
+      (default 2000; all weights 1).
+  convert --from PROFILE --to PROFILE [--intent N] [V ...]
+      Converts one colour, or without values one colour per line of the
+      standard input. PROFILE is an ICC file or "lab" or "srgb". Values:
+      Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra
+      inks in percent. Intent: 0 perceptual, 1 relative colorimetric
+      (default), 2 saturation, 3 absolute colorimetric.
+  spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730
+      L* a* b* of 36 reflectance factors (0..1, 380 to 730 nm in 10 nm
+      steps); by default under D50 and the 2 degree observer.
+      Illuminants: D50 D55 D65 D75 Daylight Tungsten A StudioTungsten E
+      F1 ... F12.
+  profile FILE
+      The profile's device class, colour space, description and viewing
+      illuminant ("none" without printer parameters).
+  make-profile --type cmyk|rgb [--illuminant NAME] OUT.icc
+      Writes a printer profile of a model printer (a coated offset press
+      or an RGB inkjet) with printer parameters for the illuminant
+      (default D50).
+  set-illuminant IN.icc NAME OUT.icc
+      Copies a printer profile with printer parameters for the
+      illuminant added or replaced; every other tag stays as it was.
+
+Numbers are printed as plain decimals separated by blanks, one result per
+line. Exit status: 0 success, 1 bad input, 2 bad usage.
+</source>
+        <translation>Aufruf: colortool BEFEHL [OPTIONEN] [ARGUMENTE]
+
+Befehle:
+  deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2
+      Der Farbabstand zweier Lab-Farben, die erste ist die Referenz
+      (Vorgabe 2000; alle Gewichte 1).
+  convert --from PROFIL --to PROFIL [--intent N] [W ...]
+      Rechnet eine Farbe um, ohne Werte eine Farbe je Zeile der
+      Standardeingabe. PROFIL ist eine ICC-Datei oder "lab" oder "srgb".
+      Werte: Lab als L* a* b*, XYZ mit Y 100 für Weiß, RGB 0..255, CMYK und
+      Zusatzfarben in Prozent. Intent: 0 perzeptiv, 1 relativ farbmetrisch
+      (Vorgabe), 2 Sättigung, 3 absolut farbmetrisch.
+  spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730
+      L* a* b* von 36 Remissionswerten (0..1, 380 bis 730 nm in Schritten
+      von 10 nm); als Vorgabe unter D50 und dem 2-Grad-Beobachter.
+      Lichtarten: D50 D55 D65 D75 Daylight Tungsten A StudioTungsten E
+      F1 ... F12.
+  profile DATEI
+      Geräteklasse, Farbraum, Beschreibung und Betrachtungslichtart des
+      Profils ("none" ohne Druckerparameter).
+  make-profile --type cmyk|rgb [--illuminant NAME] AUSGABE.icc
+      Schreibt ein Druckerprofil eines Modelldruckers (eine Offsetmaschine
+      auf gestrichenem Papier oder ein RGB-Tintenstrahldrucker) mit
+      Druckerparametern für die Lichtart (Vorgabe D50).
+  set-illuminant EIN.icc NAME AUSGABE.icc
+      Kopiert ein Druckerprofil und fügt Druckerparameter für die Lichtart
+      hinzu oder ersetzt sie; alle anderen Tags bleiben unverändert.
+
+Zahlen werden als einfache Dezimalzahlen durch Leerzeichen getrennt ausgegeben,
+ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
+2 falscher Aufruf.
+</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="142" />
         <source>Try "colortool --help".</source>
         <translation>Siehe "colortool --help".</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="162" />
+        <location filename="ColorTool.cpp" line="174" />
         <source>The option --%1 needs a value.</source>
         <translation>Die Option --%1 braucht einen Wert.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="166" />
+        <location filename="ColorTool.cpp" line="178" />
         <source>Unknown option --%1.</source>
         <translation>Unbekannte Option --%1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="170" />
+        <location filename="ColorTool.cpp" line="182" />
         <source>The option --%1 is given twice.</source>
         <translation>Die Option --%1 ist doppelt angegeben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="223" />
+        <location filename="ColorTool.cpp" line="235" />
         <source>Unknown formula "%1"; use 76, 94, cmc or 2000.</source>
         <translation>Unbekannte Formel "%1"; möglich sind 76, 94, cmc oder 2000.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="225" />
+        <location filename="ColorTool.cpp" line="237" />
         <source>deltae needs six numbers: L1 a1 b1 L2 a2 b2.</source>
         <translation>deltae braucht sechs Zahlen: L1 a1 b1 L2 a2 b2.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="229" />
-        <location filename="ColorTool.cpp" line="285" />
-        <location filename="ColorTool.cpp" line="347" />
+        <location filename="ColorTool.cpp" line="241" />
+        <location filename="ColorTool.cpp" line="297" />
+        <location filename="ColorTool.cpp" line="359" />
         <source>"%1" is not a number.</source>
         <translation>"%1" ist keine Zahl.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="234" />
+        <location filename="ColorTool.cpp" line="246" />
         <source>The colours cannot be made (%1).</source>
         <translation>Die Farben lassen sich nicht anlegen (%1).</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="245" />
+        <location filename="ColorTool.cpp" line="257" />
         <source>The difference cannot be computed (%1).</source>
         <translation>Der Farbabstand lässt sich nicht berechnen (%1).</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="256" />
+        <location filename="ColorTool.cpp" line="268" />
         <source>convert needs --from PROFILE and --to PROFILE.</source>
         <translation>convert braucht --from PROFIL und --to PROFIL.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="262" />
+        <location filename="ColorTool.cpp" line="274" />
         <source>The intent must be 0, 1, 2 or 3.</source>
         <translation>Der Intent muss 0, 1, 2 oder 3 sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="274" />
+        <location filename="ColorTool.cpp" line="286" />
         <source>Cannot convert from %1 to %2 (%3).</source>
         <translation>Umrechnung von %1 nach %2 nicht möglich (%3).</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="289" />
+        <location filename="ColorTool.cpp" line="301" />
         <source>%1 values expected for %2, got %3.</source>
         <translation>%1 Werte für %2 erwartet, %3 erhalten.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="296" />
+        <location filename="ColorTool.cpp" line="308" />
         <source>The conversion failed (%1).</source>
         <translation>Die Umrechnung ist fehlgeschlagen (%1).</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="318" />
+        <location filename="ColorTool.cpp" line="330" />
         <source>line %1: </source>
         <translation>Zeile %1: </translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="335" />
+        <location filename="ColorTool.cpp" line="347" />
+        <location filename="ColorTool.cpp" line="454" />
+        <location filename="ColorTool.cpp" line="485" />
         <source>Unknown illuminant "%1".</source>
         <translation>Unbekannte Lichtart "%1".</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="341" />
+        <location filename="ColorTool.cpp" line="353" />
         <source>The observer must be 2 or 10.</source>
         <translation>Der Beobachter muss 2 oder 10 sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="343" />
+        <location filename="ColorTool.cpp" line="355" />
         <source>spectrum needs 36 reflectance factors (380 to 730 nm), got %1.</source>
         <translation>spectrum braucht 36 Remissionswerte (380 bis 730 nm), erhalten: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="357" />
+        <location filename="ColorTool.cpp" line="369" />
         <source>The spectrum cannot be converted (%1).</source>
         <translation>Das Spektrum lässt sich nicht umrechnen (%1).</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="370" />
+        <location filename="ColorTool.cpp" line="382" />
         <source>profile needs one profile file.</source>
         <translation>profile braucht eine Profildatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="377" />
+        <location filename="ColorTool.cpp" line="389" />
+        <location filename="ColorTool.cpp" line="490" />
         <source>Cannot open the profile %1 (%2).</source>
         <translation>Das Profil %1 lässt sich nicht öffnen (%2).</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="408" />
+        <location filename="ColorTool.cpp" line="420" />
         <source>The printer parameters of %1 cannot be read (%2).</source>
         <translation>Die Druckerparameter von %1 lassen sich nicht lesen (%2).</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="438" />
+        <location filename="ColorTool.cpp" line="468" />
+        <source>Cannot write %1 (%2).</source>
+        <translation>%1 lässt sich nicht schreiben (%2).</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="449" />
+        <source>make-profile needs --type cmyk or --type rgb.</source>
+        <translation>make-profile braucht --type cmyk oder --type rgb.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="456" />
+        <source>make-profile needs one output file.</source>
+        <translation>make-profile braucht eine Ausgabedatei.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="478" />
+        <source>set-illuminant needs IN.icc NAME OUT.icc.</source>
+        <translation>set-illuminant braucht EIN.icc NAME AUSGABE.icc.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="494" />
+        <source>%1 is not a printer profile (its class is "%2").</source>
+        <translation>%1 ist kein Druckerprofil (seine Klasse ist "%2").</translation>
     </message>
 </context>
 <context>
     <name>ProfileMaker</name>
     <message>
-        <location filename="../profilemaker/ProfileMaker.cpp" line="55" />
+        <location filename="../profilemaker/ProfileMaker.cpp" line="60" />
+        <location filename="../profilemaker/ProfileMaker.cpp" line="91" />
+        <location filename="../profilemaker/ProfileMaker.cpp" line="230" />
+        <location filename="../profilemaker/ProfileMaker.cpp" line="276" />
         <source>Cannot build the profile: %1</source>
         <translation>Das Profil lässt sich nicht erzeugen: %1</translation>
     </message>
     <message>
-        <location filename="../profilemaker/ProfileMaker.cpp" line="63" />
+        <location filename="../profilemaker/ProfileMaker.cpp" line="73" />
         <source>Cannot write %1: %2</source>
         <translation>%1 lässt sich nicht schreiben: %2</translation>
     </message>

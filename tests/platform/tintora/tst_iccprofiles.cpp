@@ -351,7 +351,7 @@ void TestIccProfiles::printerParameters_data()
                                 << int(kKVStatusCxfSchemaViolation);
     QTest::newRow("text in element content")
         << utf8(QByteArray(d50).replace("<cc:Resources>", "<cc:Resources>stray")) << -1 << int(kKVStatusCxfSchemaViolation);
-    QTest::newRow("no tristimulus spec") << utf8(cxfDocument(QByteArray())) << -1 << int(kKVStatusCxfNoViewingIlluminant);
+    QTest::newRow("no TristimulusSpec") << utf8(cxfDocument(QByteArray())) << -1 << int(kKVStatusCxfNoViewingIlluminant);
     QTest::newRow("custom observer") << utf8(cxfDocument(tristimulus("<cc:Illuminant>D65</cc:Illuminant>", "Custom_CMF")))
                                      << -1 << int(kKVStatusUnknownObserver);
 }
