@@ -4,6 +4,7 @@
 #include "EightColorValue.h"
 #include "FiveColorValue.h"
 #include "LabColorValue.h"
+#include "LibraryCache.h"
 #include "LchColorValue.h"
 #include "Patch.h"
 #include "RgbColorValue.h"
@@ -219,9 +220,8 @@ bool ColorValue::convertToSrgb(RgbColorValue& out)
 {
     out.setCoordinates({0.0, 0.0, 0.0});
     int status = 0;
-    KVColorSpaceDefinitionRef srgb = KVCreate_sRGB_ColorSpaceDefinition(&status);
+    KVColorSpaceDefinitionRef srgb = LibraryCache::srgbDefinition(&status);
     KVColorRef converted = KVConvertColorWithColorSpaceDefinition(kvUpdate(), srgb, &status);
-    KVColorSpaceDefinitionRelease(srgb);
     if (!converted || status != kKVStatusOk) {
         KVColorRelease(converted);
         report(1052, QStringLiteral("ColorValue::convertToSrgb(): KVConvertColorWithColorSpaceDefinition() "

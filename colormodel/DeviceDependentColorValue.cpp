@@ -1,9 +1,9 @@
 #include "DeviceDependentColorValue.h"
 
+#include "LibraryCache.h"
 #include "RgbColorValue.h"
 
 #include "LogStream.h"
-#include "ProfilesDirectory.h"
 
 namespace KVCT {
 
@@ -12,11 +12,6 @@ namespace {
 void report(int line, const QString& text)
 {
     LogStream::reportError(QStringLiteral("DeviceDependentColorValue"), line, text);
-}
-
-const char16_t* utf16(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
 } // namespace
@@ -29,16 +24,13 @@ DeviceDependentColorValue::DeviceDependentColorValue(int colorSpace)
 bool DeviceDependentColorValue::convertToSrgb(RgbColorValue& out)
 {
     out.setCoordinates({0.0, 0.0, 0.0});
-    const QString source = profilePath();
-    const QString destination = ProfilesDirectory::instance()->srgbProfile();
+    // One transform per profile for the life of the process: making one takes milliseconds.
     int status = 0;
-    KVTransformRef transform =
-        KVTransformCreateHandleFromTwoProfiles(utf16(source), utf16(destination), 3, &status);
+    KVTransformRef transform = LibraryCache::transformToSrgb(profilePath(), &status);
     if (!transform || status != kKVStatusOk) {
         report(84, QStringLiteral("DeviceDependentColorValue::convertToSrgb(): "
                                   "KVTransformCreateHandleFromTwoProfiles() failed. Error=%1.")
                        .arg(status));
-        KVTransformRelease(transform);
         return false;
     }
     KVColorRef result = KVTransformDoTransform(transform, kvUpdate(), &status);
@@ -47,12 +39,10 @@ bool DeviceDependentColorValue::convertToSrgb(RgbColorValue& out)
                                   "Error=%1.")
                        .arg(status));
         KVColorRelease(result);
-        KVTransformRelease(transform);
         return false;
     }
     out.setFromColorRef(result);
     KVColorRelease(result);
-    KVTransformRelease(transform);
     return true;
 }
 

@@ -11,7 +11,8 @@ class DeviceDependentColorValue : public ColorValue
 public:
     using ColorValue::checkColorSpace;
 
-    // Converts through a transform from profilePath() to the sRGB profile, made for this call.
+    // Converts through the transform from profilePath() to the sRGB profile, made on the first
+    // successful call for that profile and kept.
     bool convertToSrgb(RgbColorValue& out) override;
     // Runs `transform` on this value; false, without a report, when it fails.
     bool convertWithTransform(KVTransformRef transform, ColorValue& out) override;

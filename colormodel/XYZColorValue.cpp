@@ -1,6 +1,7 @@
 #include "XYZColorValue.h"
 
 #include "LabColorValue.h"
+#include "LibraryCache.h"
 
 #include "LogStream.h"
 #include "ProfilesDirectory.h"
@@ -153,13 +154,12 @@ bool XYZColorValue::emissiveToScreen(QColor& rgb)
         report(462, QStringLiteral("KVColorSetEmmisive() failed. error = %1.").arg(status));
         return false;
     }
-    KVColorSpaceDefinitionRef srgb = KVCreate_sRGB_ColorSpaceDefinition(&status);
+    KVColorSpaceDefinitionRef srgb = LibraryCache::srgbDefinition(&status);
     if (!srgb) {
         report(469, QStringLiteral("KVCreate_sRGB_ColorSpaceDefinition() failed."));
         return false;
     }
     KVColorRef result = KVConvertColorWithColorSpaceDefinition(xyzRef, srgb, &status);
-    KVColorSpaceDefinitionRelease(srgb);
     if (!result || status != kKVStatusOk) {
         KVColorRelease(result);
         report(476, QStringLiteral("Error calling KVConvertColorWithColorSpaceDefinition(xyzRef, sRGBDef, &kvStatus):%1")

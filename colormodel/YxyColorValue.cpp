@@ -1,6 +1,7 @@
 #include "YxyColorValue.h"
 
 #include "LabColorValue.h"
+#include "LibraryCache.h"
 
 #include "LogStream.h"
 #include "ProfilesDirectory.h"
@@ -38,11 +39,10 @@ QString YxyColorValue::profilePath() const
 bool YxyColorValue::setDisplayRGB(int display, QColor& rgb)
 {
     int status = 0;
-    KVColorSpaceDefinitionRef definition = KVCreateD502degLabColorSpaceDefinition(&status);
+    KVColorSpaceDefinitionRef definition = LibraryCache::d50LabDefinition(&status);
     if (!definition)
         return false;
     KVColorRef converted = KVConvertColorWithColorSpaceDefinition(kvUpdate(), definition, &status);
-    KVColorSpaceDefinitionRelease(definition);
     if (!converted || status != kKVStatusOk) {
         KVColorRelease(converted);
         return false;

@@ -62,7 +62,8 @@ void BareDisplayRGB(benchmark::State& state)
         KVColorGetCoordinates(out, rgb, 3, &s);
         KVColorRelease(out);
         KVColorRelease(in);
-        QColor shown = QColor::fromRgb(int(rgb[0]), int(rgb[1]), int(rgb[2]));
+        const auto channel = [&rgb](int i) { return qBound(0, int(rgb[i]), 255); };
+        QColor shown = QColor::fromRgb(channel(0), channel(1), channel(2));
         benchmark::DoNotOptimize(shown);
     }
     KVTransformRelease(t);
@@ -99,6 +100,25 @@ void BareLabToSrgb(benchmark::State& state)
     KVColorSpaceDefinitionRelease(srgb);
 }
 
+// For scale: a definition made for every conversion, as the Lab value would without its cache.
+void BareLabToSrgbNewDefinition(benchmark::State& state)
+{
+    int s = 0;
+    double lab[3] = {50, 20, -30};
+    double rgb[3];
+    for (auto _ : state) {
+        lab[0] = nextLightness(lab[0]);
+        KVColorSpaceDefinitionRef srgb = KVCreate_sRGB_ColorSpaceDefinition(&s);
+        KVColorRef in = KVColorCreate(lab, 3, kKVColorSpaceLab, 0, &s);
+        KVColorRef out = KVConvertColorWithColorSpaceDefinition(in, srgb, &s);
+        KVColorGetCoordinates(out, rgb, 3, &s);
+        KVColorRelease(out);
+        KVColorRelease(in);
+        KVColorSpaceDefinitionRelease(srgb);
+        benchmark::DoNotOptimize(rgb);
+    }
+}
+
 void OurCmykToSrgb(benchmark::State& state)
 {
     KVCT::CmykColorValue cmyk;
@@ -112,8 +132,8 @@ void OurCmykToSrgb(benchmark::State& state)
     }
 }
 
-// The same work as the CMYK value does it: a transform made for every conversion.
-void BareCmykToSrgb(benchmark::State& state)
+// For scale: a transform made for every conversion, as the CMYK value would without its cache.
+void BareCmykToSrgbNewTransform(benchmark::State& state)
 {
     const ProfilesDirectory* profiles = ProfilesDirectory::instance();
     int s = 0;
@@ -133,8 +153,8 @@ void BareCmykToSrgb(benchmark::State& state)
     }
 }
 
-// For scale: the bare conversion with one transform for all colours.
-void BareCmykToSrgbOneTransform(benchmark::State& state)
+// The same work as the CMYK value does it: one transform for all colours.
+void BareCmykToSrgb(benchmark::State& state)
 {
     const ProfilesDirectory* profiles = ProfilesDirectory::instance();
     int s = 0;
@@ -158,9 +178,10 @@ BENCHMARK(OurDisplayRGB);
 BENCHMARK(BareDisplayRGB);
 BENCHMARK(OurLabToSrgb);
 BENCHMARK(BareLabToSrgb);
+BENCHMARK(BareLabToSrgbNewDefinition);
 BENCHMARK(OurCmykToSrgb);
 BENCHMARK(BareCmykToSrgb);
-BENCHMARK(BareCmykToSrgbOneTransform);
+BENCHMARK(BareCmykToSrgbNewTransform);
 
 // Prints our time over the bare time for each pair after the run.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -177,11 +198,12 @@ public:
         ConsoleReporter::Finalize();
         const char* pairs[][2] = {{"OurDisplayRGB", "BareDisplayRGB"},
                                   {"OurLabToSrgb", "BareLabToSrgb"},
+                                  {"OurLabToSrgb", "BareLabToSrgbNewDefinition"},
                                   {"OurCmykToSrgb", "BareCmykToSrgb"},
-                                  {"OurCmykToSrgb", "BareCmykToSrgbOneTransform"}};
+                                  {"OurCmykToSrgb", "BareCmykToSrgbNewTransform"}};
         for (const auto& p : pairs)
             if (m_times.count(p[0]) && m_times.count(p[1]) && m_times[p[1]] > 0)
-                std::printf("ratio %s / %s = %.2f\n", p[0], p[1], m_times[p[0]] / m_times[p[1]]);
+                std::printf("ratio %s / %s = %.3g\n", p[0], p[1], m_times[p[0]] / m_times[p[1]]);
     }
 
 private:

@@ -349,12 +349,15 @@ void TestDeviceValues::convertToSrgbWithoutProfile()
     QVERIFY(out.setCoordinates({9, 9, 9}));
 
     QVERIFY(!cmyk.convertToSrgb(out));
-
     QCOMPARE(out.coordinates(), (Coordinates{0, 0, 0}));
-    QCOMPARE(recorder.take(),
-             QStringList{QStringLiteral("ERROR DeviceDependentColorValue:84 : DeviceDependentColorValue::convertToSrgb(): "
-                                        "KVTransformCreateHandleFromTwoProfiles() failed. Error=%1.")
-                             .arg(int(kKVStatusFileNotFound))});
+    QVERIFY(out.setCoordinates({9, 9, 9}));
+    QVERIFY(!cmyk.convertToSrgb(out)); // a failed transform is not kept: tried and reported again
+    QCOMPARE(out.coordinates(), (Coordinates{0, 0, 0}));
+
+    const QString report = QStringLiteral("ERROR DeviceDependentColorValue:84 : DeviceDependentColorValue::convertToSrgb(): "
+                                          "KVTransformCreateHandleFromTwoProfiles() failed. Error=%1.")
+                               .arg(int(kKVStatusFileNotFound));
+    QCOMPARE(recorder.take(), (QStringList{report, report}));
 }
 
 void TestDeviceValues::screenColorsThroughTheProfiles_data()
