@@ -13,6 +13,14 @@ QString patchStyle(const QColor& c)
     return QStringLiteral("background-color: rgb( %1, %2, %3 );").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
+// Setting a style sheet re-polishes the widget even when the text is the same; a list of many
+// entries recalculated at once would pay for that on every entry.
+void setStyleIfChanged(QWidget* widget, const QString& style)
+{
+    if (widget->styleSheet() != style)
+        widget->setStyleSheet(style);
+}
+
 } // namespace
 
 ColorObjectWidget::ColorObjectWidget(QWidget* parent)
@@ -40,7 +48,7 @@ ColorObjectWidget::~ColorObjectWidget()
 void ColorObjectWidget::setColor(const QColor& c)
 {
     color = c;
-    ui->label->setStyleSheet(patchStyle(c));
+    setStyleIfChanged(ui->label, patchStyle(c));
 }
 
 void ColorObjectWidget::setName(const QString& text)
@@ -51,15 +59,15 @@ void ColorObjectWidget::setName(const QString& text)
 
 void ColorObjectWidget::setSelectedLook()
 {
-    ui->widget->setStyleSheet(patchStyle(QColor(153, 230, 255)));
-    ui->colorNameLabel->setStyleSheet(QStringLiteral("color:white;"));
+    setStyleIfChanged(ui->widget, patchStyle(QColor(153, 230, 255)));
+    setStyleIfChanged(ui->colorNameLabel, QStringLiteral("color:white;"));
     selected = true;
 }
 
 void ColorObjectWidget::setUnselectedLook()
 {
-    ui->widget->setStyleSheet(QStringLiteral("background-color:white;"));
-    ui->colorNameLabel->setStyleSheet(QStringLiteral("color:black;"));
+    setStyleIfChanged(ui->widget, QStringLiteral("background-color:white;"));
+    setStyleIfChanged(ui->colorNameLabel, QStringLiteral("color:black;"));
     selected = false;
 }
 

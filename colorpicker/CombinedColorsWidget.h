@@ -24,6 +24,10 @@ public:
     void setCieLab(double l, double a, double b);
     void setDeviceLab(double l, double a, double b);
     void setEditedLab(double l, double a, double b);
+    // The triples last set (L*, a*, b*).
+    const double* cieLab() const { return m_cieLab; }
+    const double* deviceLab() const { return m_deviceLab; }
+    const double* editedLab() const { return m_editedLab; }
 
 signals:
     void underDeviceLabel();

@@ -3,6 +3,7 @@
 #include "DemoWorkflowButton.h"
 #include "DisplayProfile.h"
 #include "DynamicWorkflow.h"
+#include "GenericLabProfile.h"
 #include "HostAnalyticsTracker.h"
 #include "WorkflowButtonBase.h"
 #include "WorkflowPluginLoader.h"
@@ -178,6 +179,9 @@ void HostWindow::setUpWorkflow()
     if (!m_workflow->connectSelectorButtonClick(this, SLOT(onSelectorButtonClicked(std::string,eWorkflowType))))
         appendLog(tr("The workflow's selector button could not be connected."));
 
+    const QString labProfileLine = installGenericLabProfile();
+    if (!labProfileLine.isEmpty())
+        appendLog(labProfileLine);
     m_displayProfile = currentDisplayProfile();
     appendLog(tr("Display profile: %1").arg(m_displayProfile));
     showStep(m_workflow->getFirstWorkflowStepID());

@@ -1,6 +1,6 @@
 #include "ColorPickerWorkflow.h"
 
-#include "ColorPickerPlaceholderPage.h"
+#include "ColorPickerViewerPage.h"
 #include "ColorPickerWorkflowForm.h"
 #include "DemoWorkflowButton.h"
 #include "ImageInspectorPage.h"
@@ -12,9 +12,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-// The page class of the colour picker step. Until the viewer page exists the step shows a
-// placeholder with the same page interface; this alias is the one place that names it.
-using ColorPickerStepPage = ColorPickerPlaceholderPage;
+// The page class of the colour picker step; this alias is the one place that names it.
+using ColorPickerStepPage = ColorPickerViewerPage;
 
 namespace {
 

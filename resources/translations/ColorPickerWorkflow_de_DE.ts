@@ -2,14 +2,157 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>ColorPickerPlaceholderPage</name>
+    <name>ColorPickerViewerPage</name>
     <message>
         <source>Color Picker</source>
         <translation>Farbwähler</translation>
     </message>
     <message>
-        <source>The color picker page is not part of this build yet.</source>
-        <translation>Die Farbwähler-Seite ist in diesem Build noch nicht enthalten.</translation>
+        <source>Measured Color %1</source>
+        <translation>Gemessene Farbe %1</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Please load ICC Profile.</source>
+        <translation>Bitte laden Sie ein ICC-Profil.</translation>
+    </message>
+    <message>
+        <source>Select ICC Printer Profile</source>
+        <translation>ICC-Druckerprofil auswählen</translation>
+    </message>
+    <message>
+        <source>Load Printer Profile</source>
+        <translation>Druckerprofil laden</translation>
+    </message>
+    <message>
+        <source>Profiles (*.icc *.icm)</source>
+        <translation>Profile (*.icc *.icm)</translation>
+    </message>
+    <message>
+        <source>Profile not supported. Please select an RGB or CMYK printer profile.</source>
+        <translation>Profil wird nicht unterstützt. Bitte wählen Sie ein RGB- oder CMYK-Druckerprofil.</translation>
+    </message>
+    <message>
+        <source>The path of this profile is longer than %1 characters. Please move the profile to a folder with a shorter path.</source>
+        <translation>Der Pfad dieses Profils ist länger als %1 Zeichen. Bitte verschieben Sie das Profil in einen Ordner mit kürzerem Pfad.</translation>
+    </message>
+    <message>
+        <source>Changing the printer profile will cause all device values to be recalculated.</source>
+        <translation>Wenn Sie das Druckerprofil wechseln, werden alle Gerätewerte neu berechnet.</translation>
+    </message>
+    <message>
+        <source>Error reading profile. Please select a different profile.</source>
+        <translation>Fehler beim Lesen des Profils. Bitte wählen Sie ein anderes Profil.</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPickerViewerPageForm</name>
+    <message>
+        <source>Color Picker</source>
+        <translation>Farbwähler</translation>
+    </message>
+    <message>
+        <source>Device Status </source>
+        <translation>Gerätestatus </translation>
+    </message>
+    <message>
+        <source>Calibrate</source>
+        <translation>Kalibrieren</translation>
+    </message>
+    <message>
+        <source>Profile Selection</source>
+        <translation>Profilauswahl</translation>
+    </message>
+    <message>
+        <source>Select ICC Printer Profile</source>
+        <translation>ICC-Druckerprofil auswählen</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Select Printer profile</source>
+        <translation>Druckerprofil auswählen</translation>
+    </message>
+    <message>
+        <source>Profile not loaded</source>
+        <translation>Kein Profil geladen</translation>
+    </message>
+    <message>
+        <source>Colorspace</source>
+        <translation>Farbraum</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>Illumination</source>
+        <translation>Lichtart</translation>
+    </message>
+    <message>
+        <source>Color list</source>
+        <translation>Farbliste</translation>
+    </message>
+    <message>
+        <source>Add Pigmenta Color</source>
+        <translation>Pigmenta-Farbe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Lab Color</source>
+        <translation>Lab-Farbe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Color Preview</source>
+        <translation>Farbvorschau</translation>
+    </message>
+    <message>
+        <source>DE Type</source>
+        <translation>DE-Formel</translation>
+    </message>
+    <message>
+        <source>DE 2000 (1:1:1)</source>
+        <translation>DE 2000 (1:1:1)</translation>
+    </message>
+    <message>
+        <source>DE 1976</source>
+        <translation>DE 1976</translation>
+    </message>
+    <message>
+        <source>DE 1994 (1:1:1)</source>
+        <translation>DE 1994 (1:1:1)</translation>
+    </message>
+    <message>
+        <source>DE CMC (1:1)</source>
+        <translation>DE CMC (1:1)</translation>
+    </message>
+    <message>
+        <source>Device Color</source>
+        <translation>Gerätefarbe</translation>
+    </message>
+    <message>
+        <source>Edited Device Color</source>
+        <translation>Bearbeitete Gerätefarbe</translation>
+    </message>
+    <message>
+        <source>Export Colors to ASE</source>
+        <translation>Farben als ASE exportieren</translation>
+    </message>
+    <message>
+        <source>Color Code</source>
+        <translation>Farbwerte</translation>
     </message>
 </context>
 <context>
@@ -35,17 +178,6 @@
     </message>
 </context>
 <context>
-    <name>ImageInspectorPage</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
-        <source>Image Inspector</source>
-        <translation>Bildinspektor</translation>
-    </message>
-</context>
-<context>
     <name>CombinedColorsWidget</name>
     <message>
         <source>CIE Color</source>
@@ -58,6 +190,17 @@
     <message>
         <source>Edited Device Color</source>
         <translation>Bearbeitete Gerätefarbe</translation>
+    </message>
+</context>
+<context>
+    <name>ImageInspectorPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Image Inspector</source>
+        <translation>Bildinspektor</translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,14 @@
         <source>Display profile: %1</source>
         <translation>Bildschirmprofil: %1</translation>
     </message>
+    <message>
+        <source>The generic Lab profile could not be copied from %1 to %2.</source>
+        <translation>Das generische Lab-Profil konnte nicht von %1 nach %2 kopiert werden.</translation>
+    </message>
+    <message>
+        <source>Generic Lab profile installed: %1</source>
+        <translation>Generisches Lab-Profil installiert: %1</translation>
+    </message>
 </context>
 <context>
     <name>WorkflowPluginLoader</name>

@@ -1,6 +1,7 @@
 // The host application: loading the plug-in, its bar, steps, selector button and log, the
 // analytics lines, and the --screenshot run of the program itself.
 
+#include "ApplicationPaths.h"
 #include "DemoWorkflowButton.h"
 #include "DynamicWorkflow.h"
 #include "HostAnalyticsTracker.h"
@@ -43,7 +44,7 @@ private slots:
         QCOMPARE(window.stepTitleLabel()->text(), QStringLiteral("Color Picker"));
         QVERIFY(window.stepArea()->widget());
         QCOMPARE(QString::fromLatin1(window.stepArea()->widget()->metaObject()->className()),
-                 QStringLiteral("ColorPickerPlaceholderPage"));
+                 QStringLiteral("ColorPickerViewerPage"));
 
         auto* barTitle = window.findChild<QLabel*>(QStringLiteral("barTitle"));
         QCOMPARE(barTitle->text(), QStringLiteral("Color Picker Workflow"));
@@ -64,6 +65,25 @@ private slots:
 
         QVERIFY(logHas(window, QStringLiteral("Loaded workflow plug-in %1").arg(pluginPath())));
         QVERIFY(logHas(window, QStringLiteral("Display profile: %1").arg(ProfilesDirectory::instance()->srgbProfile())));
+    }
+
+    // A machine without the host's generic Lab profile gets the installed one.
+    void installsTheGenericLabProfile()
+    {
+        const QString target = defaultLabProfilePath();
+        QFile::remove(target);
+        {
+            HostWindow window(pluginPath());
+            QVERIFY(logHas(window, QStringLiteral("Generic Lab profile installed: %1").arg(target)));
+        }
+        QFile installed(installedProfilesFolder() + QLatin1String(ProfileFiles::kGenericLab));
+        QFile copy(target);
+        QVERIFY(installed.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), installed.readAll());
+        // Already there: left alone and nothing logged.
+        HostWindow again(pluginPath());
+        for (const QString& line : again.logLines())
+            QVERIFY(!line.contains(QLatin1String("Generic Lab")));
     }
 
     void showsEachStep()

@@ -1,7 +1,7 @@
 // The workflow object: its form, steps and pages, attributes, analytics and selector button.
 
 #include "AnalyticsTracker.h"
-#include "ColorPickerPlaceholderPage.h"
+#include "ColorPickerViewerPage.h"
 #include "ColorPickerWorkflow.h"
 #include "DemoWorkflowButton.h"
 #include "ImageInspectorPage.h"
@@ -190,7 +190,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("help");
         QTest::addColumn<QString>("pageClass");
-        QTest::newRow("100 colour picker") << 100 << "Color Picker" << "ColorPickerGeneral" << "ColorPickerPlaceholderPage";
+        QTest::newRow("100 colour picker") << 100 << "Color Picker" << "ColorPickerGeneral" << "ColorPickerViewerPage";
         QTest::newRow("101 image inspector") << 101 << "Image Inspector" << "ImageInspector" << "ImageInspectorPage";
         QTest::newRow("102 none") << 102 << "" << "" << "";
         QTest::newRow("99 none") << 99 << "" << "" << "";
@@ -268,7 +268,7 @@ private slots:
         workflow.initButtonAndLabelLists(100, buttons, labels);
         StepView view;
         view.show(workflow, 100);
-        auto* page = qobject_cast<ColorPickerPlaceholderPage*>(view.area.widget());
+        auto* page = qobject_cast<ColorPickerViewerPage*>(view.area.widget());
         QVERIFY(page);
         QCOMPARE(page->colorBookRequests(), 0);
         QCOMPARE(page->workflowEvents(), workflow.workflowEvents());
@@ -282,7 +282,7 @@ private slots:
         auto workflow = setUpWorkflow(100);
         StepView view;
         view.show(*workflow, 100);
-        auto* page = qobject_cast<ColorPickerPlaceholderPage*>(view.area.widget());
+        auto* page = qobject_cast<ColorPickerViewerPage*>(view.area.widget());
         QVERIFY(page);
 
         QString profile = QStringLiteral("/somewhere/display.icc");
@@ -313,7 +313,7 @@ private slots:
         auto workflow = setUpWorkflow(100);
         StepView view;
         view.show(*workflow, 100);
-        auto* colorPage = qobject_cast<ColorPickerPlaceholderPage*>(view.area.widget());
+        auto* colorPage = qobject_cast<ColorPickerViewerPage*>(view.area.widget());
         view.show(*workflow, step);
 
         const QString before = defaultDisplayProfile();

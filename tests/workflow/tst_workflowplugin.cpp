@@ -2,7 +2,7 @@
 // the host's whole sequence with nothing of the plug-in's code linked in.
 
 #include "AnalyticsTracker.h"
-#include "ColorPickerPlaceholderPage.h"
+#include "ColorPickerViewerPage.h"
 #include "DemoWorkflowButton.h"
 #include "DynamicWorkflow.h"
 #include "HostSideReceiver.h"
@@ -113,8 +113,8 @@ private slots:
         QCOMPARE(stepTitle.text(), QStringLiteral("Color Picker"));
         QWidget* page = area.widget();
         QVERIFY(page);
-        QCOMPARE(QString::fromLatin1(page->metaObject()->className()), QStringLiteral("ColorPickerPlaceholderPage"));
-        auto* colorPage = static_cast<ColorPickerPlaceholderPage*>(page);
+        QCOMPARE(QString::fromLatin1(page->metaObject()->className()), QStringLiteral("ColorPickerViewerPage"));
+        auto* colorPage = static_cast<ColorPickerViewerPage*>(page);
         QCOMPARE(colorPage->workflowEvents()->tracker(), &tracker);
         QCOMPARE(workflow->getHelpForStep(static_cast<eWorkflowStep>(100)), QStringLiteral("ColorPickerGeneral"));
 

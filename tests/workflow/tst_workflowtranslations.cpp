@@ -1,13 +1,15 @@
 // Which translation file the workflow looks for under a system locale, and the German texts
 // from the compiled translation in the program's Translations folder.
 
-#include "ColorPickerPlaceholderPage.h"
+#include "ColorPickerViewerPage.h"
 #include "ColorPickerWorkflow.h"
 #include "DemoWorkflowButton.h"
 #include "ImageInspectorPage.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -63,6 +65,13 @@ private slots:
             QScrollArea area;
             workflow.setViewForStep(static_cast<eWorkflowStep>(100), &title, &area);
             QCOMPARE(title.text(), QString::fromUtf8("Farbw\xc3\xa4hler"));
+            QWidget* page = area.widget();
+            QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("selectAllColorsButton"))->text(),
+                     QString::fromUtf8("Alle ausw\xc3\xa4hlen"));
+            QCOMPARE(page->findChild<QComboBox*>(QStringLiteral("cbProfileList"))->itemText(0),
+                     QString::fromUtf8("ICC-Druckerprofil ausw\xc3\xa4hlen"));
+            QCOMPARE(page->findChild<QLabel*>(QStringLiteral("profileNameLabel"))->text(),
+                     QStringLiteral("Kein Profil geladen"));
             area.takeWidget();
             workflow.setViewForStep(static_cast<eWorkflowStep>(101), &title, &area);
             QCOMPARE(title.text(), QStringLiteral("Bildinspektor"));

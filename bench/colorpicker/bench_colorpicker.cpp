@@ -1,0 +1,291 @@
+// The colour picker's conversions against the bare ICC engine doing the same conversions on the
+// same profiles (the build's demo printer profiles): the three a new colour needs (Lab to screen, to CMYK, to device RGB) with a
+// CMYK and with an RGB printer profile, and the recalculation of 1,000 entries, once over the
+// conversions alone and once through the page (which also repaints the entries' patches).
+// The ratios (ours / bare, CPU time; medians when repeated) are printed at the end. On a shared
+// machine run it with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, so
+// that changes of load fall on both sides of each ratio.
+
+#include "ApplicationPaths.h"
+#include "ColorConversions.h"
+#include "ColorPickerViewerPage.h"
+#include "ProfilesDirectory.h"
+#include "Tintora.h"
+#include "WorkflowEvents.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <lcms2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 1000;
+
+// The build's profiles: the generic Lab profile, sRGB as the display, the demo printers.
+struct Profiles
+{
+    QString lab, display, cmyk, rgb;
+    Profiles()
+    {
+        const QString installed = installedProfilesFolder();
+        lab = installed + QLatin1String(ProfileFiles::kGenericLab);
+        display = installed + QLatin1String(ProfileFiles::kSrgb);
+        cmyk = installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc");
+        rgb = installed + QStringLiteral("Demo/Demo-RGB-Printer-D65.icc");
+    }
+};
+
+Profiles& profiles()
+{
+    static Profiles p;
+    return p;
+}
+
+// Lab colours spread over the gamut, the same for every benchmark.
+const std::vector<std::array<double, 3>>& sampleLabs()
+{
+    static const std::vector<std::array<double, 3>> labs = [] {
+        std::vector<std::array<double, 3>> v;
+        for (int i = 0; i < kEntries; ++i)
+            v.push_back({10.0 + (i * 37 % 85), -60.0 + (i * 53 % 120), -60.0 + (i * 71 % 120)});
+        return v;
+    }();
+    return labs;
+}
+
+void useProfiles(ColorConversions& c, bool cmyk)
+{
+    c.setLabProfilePath(profiles().lab);
+    c.setDisplayProfilePath(profiles().display);
+    c.setPrinterProfile(cmyk ? profiles().cmyk : profiles().rgb, cmyk ? QStringLiteral("CMYK") : QStringLiteral("RGB"));
+}
+
+// The engine's transforms for the same three conversions: Lab to display, Lab to printer (CMYK
+// or RGB), and Lab to device RGB (the display with a CMYK printer, the printer with an RGB one).
+struct BareTransforms
+{
+    cmsHTRANSFORM screen = nullptr, printer = nullptr, deviceRgb = nullptr;
+    bool cmyk;
+    explicit BareTransforms(bool withCmyk)
+        : cmyk(withCmyk)
+    {
+        cmsHPROFILE lab = cmsOpenProfileFromFile(QFile::encodeName(profiles().lab).constData(), "r");
+        cmsHPROFILE display = cmsOpenProfileFromFile(QFile::encodeName(profiles().display).constData(), "r");
+        cmsHPROFILE out = cmsOpenProfileFromFile(
+            QFile::encodeName(withCmyk ? profiles().cmyk : profiles().rgb).constData(), "r");
+        screen = cmsCreateTransform(lab, TYPE_Lab_DBL, display, TYPE_RGB_DBL, INTENT_ABSOLUTE_COLORIMETRIC, 0);
+        if (withCmyk) {
+            printer = cmsCreateTransform(lab, TYPE_Lab_DBL, out, TYPE_CMYK_DBL, INTENT_ABSOLUTE_COLORIMETRIC, 0);
+            deviceRgb = screen;
+        } else {
+            deviceRgb = cmsCreateTransform(lab, TYPE_Lab_DBL, out, TYPE_RGB_DBL, INTENT_ABSOLUTE_COLORIMETRIC, 0);
+        }
+        cmsCloseProfile(lab);
+        cmsCloseProfile(display);
+        cmsCloseProfile(out);
+    }
+    ~BareTransforms()
+    {
+        cmsDeleteTransform(screen);
+        if (printer)
+            cmsDeleteTransform(printer);
+        if (deviceRgb != screen)
+            cmsDeleteTransform(deviceRgb);
+    }
+    // What an entry takes from its Lab, as ColorConversions::entryValues computes it.
+    void entryValues(const double* lab, double* displayRgb, double* cmykOut, double* rgbOut) const
+    {
+        cmsDoTransform(screen, lab, displayRgb, 1);
+        for (int i = 0; i < 3; ++i)
+            displayRgb[i] *= 255.0;
+        if (cmyk)
+            cmsDoTransform(printer, lab, cmykOut, 1);
+        else
+            cmykOut[0] = cmykOut[1] = cmykOut[2] = cmykOut[3] = 0;
+        cmsDoTransform(deviceRgb, lab, rgbOut, 1);
+        for (int i = 0; i < 3; ++i)
+            rgbOut[i] *= 255.0;
+    }
+};
+
+void OurAddColor(benchmark::State& state)
+{
+    ColorConversions c;
+    useProfiles(c, state.range(0) != 0);
+    const auto& labs = sampleLabs();
+    size_t i = 0;
+    ColorConversions::EntryValues v;
+    for (auto _ : state) {
+        c.entryValues(labs[i].data(), &v);
+        benchmark::DoNotOptimize(v);
+        i = (i + 1) % labs.size();
+    }
+}
+
+void BareAddColor(benchmark::State& state)
+{
+    BareTransforms t(state.range(0) != 0);
+    const auto& labs = sampleLabs();
+    size_t i = 0;
+    double rgb[3], cmyk[4], device[3];
+    for (auto _ : state) {
+        t.entryValues(labs[i].data(), rgb, cmyk, device);
+        benchmark::DoNotOptimize(rgb);
+        benchmark::DoNotOptimize(cmyk);
+        benchmark::DoNotOptimize(device);
+        i = (i + 1) % labs.size();
+    }
+}
+
+// The colour-science library's own calls for the same three conversions, transforms made once:
+// the floor under ColorConversions (what it adds is the lookup of its kept transform).
+void LibraryAddColor(benchmark::State& state)
+{
+    const bool cmyk = state.range(0) != 0;
+    auto u16 = [](const QString& s) { return reinterpret_cast<const char16_t*>(s.utf16()); };
+    int st = 0;
+    const QString printer = cmyk ? profiles().cmyk : profiles().rgb;
+    KVTransformRef screen = KVTransformCreateHandleFromTwoProfiles(u16(profiles().lab), u16(profiles().display), 3, &st);
+    KVTransformRef toPrinter = KVTransformCreateHandleFromTwoProfiles(u16(profiles().lab), u16(printer), 3, &st);
+    KVTransformRef deviceRgb = cmyk ? screen : toPrinter;
+    auto run = [&st](KVTransformRef t, const double* in, double* out, int n) {
+        KVColorRef c = KVColorCreate(in, 3, kKVColorSpaceLab, 0, &st);
+        KVColorRef r = KVTransformDoTransform(t, c, &st);
+        if (KVColorGetNumberOfCoordinates(r, &st) == n)
+            KVColorGetCoordinates(r, out, n, &st);
+        KVColorRelease(r);
+        KVColorRelease(c);
+    };
+    const auto& labs = sampleLabs();
+    size_t i = 0;
+    double rgb[3], cmykOut[4] = {0, 0, 0, 0}, device[3];
+    for (auto _ : state) {
+        run(screen, labs[i].data(), rgb, 3);
+        if (cmyk)
+            run(toPrinter, labs[i].data(), cmykOut, 4);
+        run(deviceRgb, labs[i].data(), device, 3);
+        benchmark::DoNotOptimize(rgb);
+        benchmark::DoNotOptimize(cmykOut);
+        benchmark::DoNotOptimize(device);
+        i = (i + 1) % labs.size();
+    }
+    KVTransformRelease(screen);
+    KVTransformRelease(toPrinter);
+}
+
+void OurRecalculate(benchmark::State& state)
+{
+    ColorConversions c;
+    useProfiles(c, true);
+    std::vector<ColorConversions::EntryValues> values(kEntries);
+    for (auto _ : state) {
+        for (int i = 0; i < kEntries; ++i)
+            c.entryValues(sampleLabs()[size_t(i)].data(), &values[size_t(i)]);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+
+void BareRecalculate(benchmark::State& state)
+{
+    BareTransforms t(true);
+    std::vector<std::array<double, 10>> values(kEntries);
+    for (auto _ : state) {
+        for (int i = 0; i < kEntries; ++i) {
+            auto& v = values[size_t(i)];
+            t.entryValues(sampleLabs()[size_t(i)].data(), v.data(), v.data() + 3, v.data() + 7);
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+
+// The page's recalculateDeviceValues over 1,000 entries: the conversions, the entries' patches
+// and looks, and showing the first entry.
+void PageRecalculate(benchmark::State& state)
+{
+    setDefaultDisplayProfile(profiles().display);
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    page.setPrinterProfile(profiles().cmyk);
+    for (int i = 0; i < kEntries; ++i) {
+        const auto& lab = sampleLabs()[size_t(i)];
+        page.addColor(ManualLab, lab[0], lab[1], lab[2], QStringLiteral("Colour %1").arg(i));
+    }
+    for (auto _ : state)
+        page.recalculateDeviceValues();
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+
+BENCHMARK(OurAddColor)->Arg(1)->ArgName("cmyk");
+BENCHMARK(LibraryAddColor)->Arg(1)->ArgName("cmyk");
+BENCHMARK(BareAddColor)->Arg(1)->ArgName("cmyk");
+BENCHMARK(OurAddColor)->Arg(0)->ArgName("cmyk");
+BENCHMARK(LibraryAddColor)->Arg(0)->ArgName("cmyk");
+BENCHMARK(BareAddColor)->Arg(0)->ArgName("cmyk");
+BENCHMARK(OurRecalculate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareRecalculate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageRecalculate)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // Single runs, or the median of repetitions.
+        for (const Run& run : runs)
+            if (run.aggregate_name.empty() || run.aggregate_name == "median")
+                m_times[run.run_name.str()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const char* pairs[][2] = {{"OurAddColor/cmyk:1", "BareAddColor/cmyk:1"},
+                                  {"OurAddColor/cmyk:0", "BareAddColor/cmyk:0"},
+                                  {"LibraryAddColor/cmyk:1", "BareAddColor/cmyk:1"},
+                                  {"LibraryAddColor/cmyk:0", "BareAddColor/cmyk:0"},
+                                  {"OurRecalculate", "BareRecalculate"},
+                                  {"PageRecalculate", "BareRecalculate"}};
+        for (const auto& p : pairs)
+            if (m_times.count(p[0]) && m_times.count(p[1]) && m_times[p[1]] > 0)
+                std::printf("ratio %s / %s = %.2f\n", p[0], p[1], m_times[p[0]] / m_times[p[1]]);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The page keeps its generic Lab profile under the data folder: use a folder of our own.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString labPath = defaultLabProfilePath();
+    QDir().mkpath(QFileInfo(labPath).absolutePath());
+    QFile::copy(profiles().lab, labPath);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,182 @@
+#include "ColorConversions.h"
+
+#include "Tintora.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcConversions, "kv.colorpicker.conversions")
+
+namespace {
+
+const QString& rgbText()
+{
+    static const QString text = QStringLiteral("RGB");
+    return text;
+}
+
+const QString& cmykText()
+{
+    static const QString text = QStringLiteral("CMYK");
+    return text;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() || a == b;
+}
+
+} // namespace
+
+ColorConversions::ColorConversions() = default;
+
+ColorConversions::~ColorConversions()
+{
+    dropTransforms();
+}
+
+void ColorConversions::setLabProfilePath(const QString& path)
+{
+    if (path == m_labPath)
+        return;
+    m_labPath = path;
+    dropTransforms();
+}
+
+void ColorConversions::setDisplayProfilePath(const QString& path)
+{
+    if (path == m_displayPath)
+        return;
+    m_displayPath = path;
+    dropTransforms();
+}
+
+void ColorConversions::setPrinterProfile(const QString& path, const QString& colorSpace)
+{
+    m_printerColorSpace = colorSpace;
+    if (path == m_printerPath)
+        return;
+    m_printerPath = path;
+    dropTransforms();
+}
+
+bool ColorConversions::isUsablePath(const QString& path)
+{
+    return !path.isEmpty() && path.size() <= kMaxPathLength && !path.contains(QChar(0));
+}
+
+bool ColorConversions::labToScreenRgb(const double lab[3], double rgb[3])
+{
+    return convert(m_labPath, m_displayPath, lab, 3, kKVColorSpaceLab, rgb, 3);
+}
+
+bool ColorConversions::labToDeviceRgb(const double lab[3], double rgb[3])
+{
+    return convert(m_labPath, deviceRgbProfile(), lab, 3, kKVColorSpaceLab, rgb, 3);
+}
+
+bool ColorConversions::labToCmyk(const double lab[3], double cmyk[4])
+{
+    return convert(m_labPath, m_printerPath, lab, 3, kKVColorSpaceLab, cmyk, 4);
+}
+
+bool ColorConversions::cmykToLab(const double cmyk[4], double lab[3])
+{
+    return convert(m_printerPath, m_labPath, cmyk, 4, kKVColorSpaceCMYK, lab, 3);
+}
+
+bool ColorConversions::cmykToScreenRgb(const double cmyk[4], double rgb[3])
+{
+    return convert(m_printerPath, m_displayPath, cmyk, 4, kKVColorSpaceCMYK, rgb, 3);
+}
+
+bool ColorConversions::rgbToLab(const double rgb[3], double lab[3])
+{
+    return convert(deviceRgbProfile(), m_labPath, rgb, 3, kKVColorSpaceRGB, lab, 3);
+}
+
+bool ColorConversions::entryValues(const double lab[3], EntryValues* values)
+{
+    EntryValues v;
+    if (!labToScreenRgb(lab, v.displayRgb))
+        return false;
+    if (m_printerColorSpace == cmykText() && !labToCmyk(lab, v.deviceCmyk))
+        return false;
+    labToDeviceRgb(lab, v.deviceRgb); // a failure leaves 0, 0, 0
+    *values = v;
+    return true;
+}
+
+const QString& ColorConversions::deviceRgbProfile() const
+{
+    return m_printerColorSpace == rgbText() ? m_printerPath : m_displayPath;
+}
+
+bool ColorConversions::convert(const QString& source, const QString& destination, const double* in, int inCount,
+                               int inSpace, double* out, int outCount)
+{
+    KVTransformRef t = transform(source, destination);
+    if (!t)
+        return false;
+    int status = kKVStatusOk;
+    KVColorRef input = KVColorCreate(in, inCount, inSpace, 0, &status);
+    if (!input)
+        return false;
+    KVColorRef result = KVTransformDoTransform(t, input, &status);
+    bool ok = result && status == kKVStatusOk && KVColorGetNumberOfCoordinates(result, &status) == outCount
+           && status == kKVStatusOk;
+    if (ok) {
+        double buffer[8];
+        KVColorGetCoordinates(result, buffer, 8, &status);
+        ok = status == kKVStatusOk;
+        if (ok)
+            std::copy(buffer, buffer + outCount, out);
+    }
+    KVColorRelease(result);
+    KVColorRelease(input);
+    return ok;
+}
+
+KVTransformRef ColorConversions::transform(const QString& source, const QString& destination)
+{
+    for (const CachedTransform& c : m_cache) {
+        if (samePath(c.source, source) && samePath(c.destination, destination) && c.intent == kRenderingIntent)
+            return c.transform;
+    }
+    int status = kKVStatusOk;
+    KVTransformRef t = nullptr;
+    if (isUsablePath(source) && isUsablePath(destination)) {
+        // QString keeps its UTF-16 text null-terminated.
+        t = KVTransformCreateHandleFromTwoProfiles(reinterpret_cast<const char16_t*>(source.utf16()),
+                                                   reinterpret_cast<const char16_t*>(destination.utf16()),
+                                                   kRenderingIntent, &status);
+    } else {
+        status = kKVStatusInvalidArgument;
+    }
+    if (!t) {
+        // Said once per pair until a path changes: a failing conversion is asked for often.
+        const auto pair = std::make_pair(source, destination);
+        if (std::find(m_reportedFailures.begin(), m_reportedFailures.end(), pair) == m_reportedFailures.end()) {
+            m_reportedFailures.push_back(pair);
+            if (status == kKVStatusInvalidArgument)
+                qCWarning(lcConversions) << "no transform from" << source << "to" << destination
+                                         << "- a path is empty or longer than" << kMaxPathLength << "characters";
+            else
+                qCWarning(lcConversions) << "no transform from" << source << "to" << destination << ":"
+                                         << KVStatusName(status);
+        }
+        return nullptr;
+    }
+    ++m_created;
+    m_cache.push_back(CachedTransform{source, destination, kRenderingIntent, t});
+    return t;
+}
+
+void ColorConversions::dropTransforms()
+{
+    for (const CachedTransform& c : m_cache)
+        KVTransformRelease(c.transform);
+    m_cache.clear();
+    m_reportedFailures.clear();
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The six conversions of the colour picker through the colour-science library: Lab to screen,
+// to device RGB and to CMYK, CMYK to Lab and to screen, RGB to Lab, between the generic Lab
+// profile, the display profile and the printer profile. Also the device and screen values a
+// colour entry takes from its CIE Lab. No widgets: tools, tests and benchmarks use it as the
+// page does.
+//
+// Transforms are made once per source, destination and intent and kept until a profile path
+// changes. A path longer than 255 UTF-16 code units cannot be handed to the library: every
+// conversion that needs it fails.
+
+#include <QString>
+
+#include <vector>
+
+typedef struct KVTransform* KVTransformRef;
+
+class ColorConversions
+{
+public:
+    // Every conversion uses this ICC rendering intent (absolute colorimetric).
+    static constexpr int kRenderingIntent = 3;
+    // The longest profile path (UTF-16 code units) the library takes.
+    static constexpr int kMaxPathLength = 255;
+
+    // What an entry of the colour list holds besides its CIE Lab.
+    struct EntryValues
+    {
+        double displayRgb[3] = {0, 0, 0}; // Lab -> screen
+        double deviceCmyk[4] = {0, 0, 0, 0}; // Lab -> printer; all 0 unless the printer is "CMYK"
+        double deviceRgb[3] = {0, 0, 0}; // Lab -> device RGB; 0, 0, 0 when that fails
+    };
+
+    ColorConversions();
+    ~ColorConversions();
+    ColorConversions(const ColorConversions&) = delete;
+    ColorConversions& operator=(const ColorConversions&) = delete;
+
+    // Changing a path drops the kept transforms.
+    void setLabProfilePath(const QString& path);
+    void setDisplayProfilePath(const QString& path);
+    // The printer profile and its colour-space text ("RGB", "CMYK", "CMYK+1" ... "CMYK+4").
+    void setPrinterProfile(const QString& path, const QString& colorSpace);
+
+    const QString& labProfilePath() const { return m_labPath; }
+    const QString& displayProfilePath() const { return m_displayPath; }
+    const QString& printerProfilePath() const { return m_printerPath; }
+    const QString& printerColorSpace() const { return m_printerColorSpace; }
+
+    // Each returns false on any library error or a wrong number of results; the output is then
+    // left as it was. Lab as L*, a*, b*; RGB 0..255; CMYK in percent.
+    bool labToScreenRgb(const double lab[3], double rgb[3]);
+    // To the printer when it is an RGB printer, else to the display.
+    bool labToDeviceRgb(const double lab[3], double rgb[3]);
+    bool labToCmyk(const double lab[3], double cmyk[4]);
+    bool cmykToLab(const double cmyk[4], double lab[3]);
+    bool cmykToScreenRgb(const double cmyk[4], double rgb[3]);
+    // From the printer when it is an RGB printer, else from the display.
+    bool rgbToLab(const double rgb[3], double lab[3]);
+
+    // The values of an entry of CIE Lab `lab`: false (and `values` unchanged) when the screen
+    // colour, or with a CMYK printer the CMYK values, cannot be computed.
+    bool entryValues(const double lab[3], EntryValues* values);
+
+    // Transforms kept now, and made since construction (for tests and diagnostics).
+    int cachedTransformCount() const { return int(m_cache.size()); }
+    int transformsCreated() const { return m_created; }
+
+    // True when `path` can be handed to the library: not empty, at most kMaxPathLength code
+    // units, no null character.
+    static bool isUsablePath(const QString& path);
+
+private:
+    struct CachedTransform
+    {
+        QString source;
+        QString destination;
+        int intent;
+        KVTransformRef transform;
+    };
+
+    bool convert(const QString& source, const QString& destination, const double* in, int inCount, int inSpace,
+                 double* out, int outCount);
+    KVTransformRef transform(const QString& source, const QString& destination);
+    const QString& deviceRgbProfile() const;
+    void dropTransforms();
+
+    QString m_labPath;
+    QString m_displayPath;
+    QString m_printerPath;
+    QString m_printerColorSpace;
+    std::vector<CachedTransform> m_cache;
+    std::vector<std::pair<QString, QString>> m_reportedFailures;
+    int m_created = 0;
+};

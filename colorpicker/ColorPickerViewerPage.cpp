@@ -1,0 +1,700 @@
+#include "ColorPickerViewerPage.h"
+
+#include "ApplicationPaths.h"
+#include "ColorDifference.h"
+#include "ColorObjectWidget.h"
+#include "LightWidget.h"
+#include "LightWidgetBase.h"
+#include "PrinterProfileReader.h"
+#include "UserPrompts.h"
+#include "WorkflowEvents.h"
+
+#include "ui_ColorPickerViewerPage.h"
+
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QListWidgetItem>
+#include <QLoggingCategory>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcViewerPage, "kv.colorpicker.page")
+
+namespace {
+
+// Incremented for every measured colour of the process; never reset.
+int measuredColorCounter = 0;
+
+const QString kVireo3Name = QStringLiteral("Vireo 3");
+
+// The screen colour of RGB values 0..255, each channel truncated toward zero; values outside
+// the range (a transform may leave them there) are clamped so the colour stays valid.
+QColor screenColor(const double rgb[3])
+{
+    auto channel = [](double v) {
+        if (!(v > 0))
+            return 0;
+        if (v >= 255)
+            return 255;
+        return int(v);
+    };
+    return QColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]), 255);
+}
+
+ColorObjectWidget* entryOf(QListWidget* list, QListWidgetItem* item)
+{
+    return qobject_cast<ColorObjectWidget*>(list->itemWidget(item));
+}
+
+QString lastPathPart(const QString& path)
+{
+    return path.split(QLatin1Char('/')).last();
+}
+
+} // namespace
+
+ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> events, QWidget* parent)
+    : WorkflowPage(parent)
+    , ui(new Ui::ColorPickerViewerPageForm)
+    , m_events(std::move(events))
+    , m_title(tr("Color Picker"))
+    , m_helpKey(QStringLiteral("ColorPickerGeneral"))
+    , m_prompts(std::make_shared<UserPrompts>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_MouseTracking);
+
+    m_calibrationTimer = new QTimer(this);
+    m_calibrationTimer->setInterval(400);
+
+    m_deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
+    ui->listWidget->setStyleSheet(QStringLiteral("QListWidget:item { selection-background-color: blue; }"));
+
+    ui->verticalWidgetCmyk->show();
+    ui->verticalWidgetRgb->hide();
+    resetPreview();
+
+    ui->deviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
+    ui->editedDeviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
+
+    m_profileDirectory = colorDirectory();
+
+    showNotConnected();
+
+    ui->loadProfileButton->setEnabled(true);
+    ui->cbProfileList->setEnabled(true);
+    ui->addPigmentaColorButton->setEnabled(true);
+    ui->addLabColorButton->setEnabled(true);
+
+    connect(ui->listWidget, &QListWidget::itemClicked, this, &ColorPickerViewerPage::onItemClicked);
+}
+
+ColorPickerViewerPage::~ColorPickerViewerPage()
+{
+    for (const QVector<ColorObjectWidget*>& book : qAsConst(m_books))
+        qDeleteAll(book);
+    delete ui;
+}
+
+const QString& ColorPickerViewerPage::stepTitle()
+{
+    return m_title;
+}
+
+const QString& ColorPickerViewerPage::stepHelp()
+{
+    return m_helpKey;
+}
+
+void ColorPickerViewerPage::setPageAttribute(const QString& key, void* value)
+{
+    if (m_events)
+        m_events->setAttribute(key, value);
+    if (key == QLatin1String("defaultdisplayprofile")) {
+        if (value)
+            setDefaultDisplayProfile(*static_cast<const QString*>(value));
+    } else if (key == QLatin1String("loadpigmentabooks")) {
+        ++m_colorBookRequests;
+        qCInfo(lcViewerPage) << "colour books requested; this build has no colour book reader";
+    }
+}
+
+void ColorPickerViewerPage::setPrompts(std::shared_ptr<UserPrompts> prompts)
+{
+    m_prompts = prompts ? std::move(prompts) : std::make_shared<UserPrompts>();
+}
+
+ColorConversions& ColorPickerViewerPage::conversions()
+{
+    m_conversions.setLabProfilePath(defaultLabProfilePath());
+    m_conversions.setDisplayProfilePath(defaultDisplayProfile());
+    m_conversions.setPrinterProfile(m_printerProfilePath, m_printerColorSpace);
+    return m_conversions;
+}
+
+QString ColorPickerViewerPage::applicationTitle() const
+{
+    return QGuiApplication::applicationDisplayName();
+}
+
+ColorObjectWidget* ColorPickerViewerPage::currentColor() const
+{
+    return m_currentColor;
+}
+
+QVector<ColorObjectWidget*> ColorPickerViewerPage::colorEntries() const
+{
+    QVector<ColorObjectWidget*> entries;
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        if (ColorObjectWidget* entry = entryOf(ui->listWidget, ui->listWidget->item(row)))
+            entries.append(entry);
+    }
+    return entries;
+}
+
+QStringList ColorPickerViewerPage::colorNames() const
+{
+    QStringList names;
+    for (ColorObjectWidget* entry : colorEntries())
+        names.append(entry->name);
+    return names;
+}
+
+// ---- The colour list ----------------------------------------------------------------------
+
+bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, double b, const QString& name)
+{
+    const double lab[3] = {l, a, b};
+    ColorConversions::EntryValues values;
+    if (!conversions().entryValues(lab, &values))
+        return false;
+
+    auto* entry = new ColorObjectWidget(this);
+    std::copy(lab, lab + 3, entry->cieLab);
+    std::copy(values.displayRgb, values.displayRgb + 3, entry->displayRgb);
+    std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->deviceCmyk);
+    std::copy(values.deviceRgb, values.deviceRgb + 3, entry->deviceRgb);
+    std::copy(lab, lab + 3, entry->editedLab);
+    std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->editedCmyk);
+    entry->setColor(screenColor(entry->displayRgb));
+
+    QString entryName = name;
+    if (origin == Measured)
+        entryName = tr("Measured Color %1").arg(++measuredColorCounter);
+    entry->setName(entryName);
+    entry->setUnselectedLook();
+
+    auto* item = new QListWidgetItem(nullptr, 0);
+    item->setData(Qt::UserRole, int(origin));
+    item->setSizeHint(entry->sizeHint());
+    ui->listWidget->addItem(item);
+    ui->listWidget->setItemWidget(item, entry);
+
+    connect(entry, &ColorObjectWidget::onClick, this, &ColorPickerViewerPage::onColorObjectClicked);
+    onColorObjectClicked(entry);
+    return true;
+}
+
+void ColorPickerViewerPage::onColorObjectClicked(ColorObjectWidget* obj)
+{
+    if (!obj)
+        return;
+    m_allSelected = false;
+    ui->selectAllColorsButton->setText(tr("Select All"));
+
+    if (m_currentColor) {
+        if (obj == m_currentColor && obj->selected) {
+            m_currentColor->setUnselectedLook();
+            syncItemSelection();
+            return;
+        }
+        if (!(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier))
+            m_currentColor->setUnselectedLook();
+    }
+
+    obj->setSelectedLook();
+    ColorObjectWidget* previous = m_currentColor;
+    m_currentColor = obj;
+    syncItemSelection();
+
+    if (obj != previous) {
+        if (m_printerColorSpace == QLatin1String("CMYK"))
+            showCmykValues(obj);
+        else if (m_printerColorSpace == QLatin1String("RGB"))
+            showRgbValues(obj);
+    }
+}
+
+void ColorPickerViewerPage::onItemClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    syncItemSelection();
+}
+
+// The view's selection follows the entries' own flags, so that what looks selected is what
+// Delete removes.
+void ColorPickerViewerPage::syncItemSelection()
+{
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        QListWidgetItem* item = ui->listWidget->item(row);
+        if (ColorObjectWidget* entry = entryOf(ui->listWidget, item))
+            item->setSelected(entry->selected);
+    }
+}
+
+void ColorPickerViewerPage::on_selectAllColorsButton_clicked()
+{
+    const int rows = ui->listWidget->count();
+    if (!m_allSelected) {
+        for (int row = 0; row < rows; ++row) {
+            QListWidgetItem* item = ui->listWidget->item(row);
+            item->setSelected(true);
+            if (ColorObjectWidget* entry = entryOf(ui->listWidget, item))
+                entry->setSelectedLook();
+            ui->selectAllColorsButton->setText(tr("Deselect All"));
+        }
+    } else {
+        for (int row = 0; row < rows; ++row) {
+            QListWidgetItem* item = ui->listWidget->item(row);
+            item->setSelected(false);
+            if (ColorObjectWidget* entry = entryOf(ui->listWidget, item))
+                entry->setUnselectedLook();
+        }
+        ui->selectAllColorsButton->setText(tr("Select All"));
+    }
+    m_currentColor = nullptr;
+    m_allSelected = !m_allSelected;
+}
+
+void ColorPickerViewerPage::deleteListWidgetItem()
+{
+    const QList<QListWidgetItem*> selected = ui->listWidget->selectedItems();
+    for (QListWidgetItem* item : selected) {
+        // Taking the row out releases its entry widget as well.
+        delete ui->listWidget->takeItem(ui->listWidget->row(item));
+        resetPreview();
+        m_currentColor = nullptr;
+    }
+    updateDeltaE();
+}
+
+void ColorPickerViewerPage::resetPreview()
+{
+    CombinedColorsWidget* preview = ui->combinedColorsWidget;
+    preview->setCieLab(0, 0, 0);
+    preview->setDeviceLab(0, 0, 0);
+    preview->setEditedLab(0, 0, 0);
+    preview->setCieColor(Qt::white);
+    preview->setDeviceColor(Qt::white);
+    preview->setEditedColor(Qt::white);
+}
+
+void ColorPickerViewerPage::removeAllColors()
+{
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        QListWidgetItem* item = ui->listWidget->item(row);
+        item->setSelected(true);
+        if (ColorObjectWidget* entry = entryOf(ui->listWidget, item))
+            entry->setSelectedLook();
+    }
+    deleteListWidgetItem();
+    m_currentColor = nullptr;
+    for (const QVector<ColorObjectWidget*>& book : qAsConst(m_books))
+        qDeleteAll(book);
+    m_books.clear();
+}
+
+void ColorPickerViewerPage::on_addPigmentaColorButton_clicked()
+{
+    if (m_printerProfilePath.isEmpty()) {
+        m_prompts->information(this, applicationTitle(), tr("Please load ICC Profile."));
+        return;
+    }
+    qCInfo(lcViewerPage) << "no colour books in this build; nothing to pick from";
+}
+
+// ---- Preview and device values ---------------------------------------------------------------
+
+void ColorPickerViewerPage::setSpinBoxes(const double* values, int count, bool cmyk)
+{
+    QDoubleSpinBox* const cmykBoxes[] = {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox};
+    QDoubleSpinBox* const rgbBoxes[] = {ui->rSpinBox, ui->gSpinBox, ui->bSpinBox};
+    // Filling the boxes shows the entry's values; it is not an edit of them.
+    m_fillingSpinBoxes = true;
+    for (int i = 0; i < count; ++i)
+        (cmyk ? cmykBoxes[i] : rgbBoxes[i])->setValue(values[i]);
+    m_fillingSpinBoxes = false;
+}
+
+void ColorPickerViewerPage::showCmykValues(ColorObjectWidget* entry)
+{
+    if (!entry)
+        return;
+    ColorConversions& conv = conversions();
+    CombinedColorsWidget* preview = ui->combinedColorsWidget;
+    ui->colorNameLabel->setText(entry->name);
+    preview->setCieColor(entry->color);
+    preview->setCieLab(entry->cieLab[0], entry->cieLab[1], entry->cieLab[2]);
+
+    double cmyk[4], rgb[3], deviceLab[3];
+    if (!conv.labToCmyk(entry->cieLab, cmyk) || !conv.cmykToScreenRgb(cmyk, rgb) || !conv.cmykToLab(cmyk, deviceLab))
+        return;
+    preview->setDeviceLab(deviceLab[0], deviceLab[1], deviceLab[2]);
+    preview->setDeviceColor(screenColor(rgb));
+
+    double editedLab[3] = {0, 0, 0}, editedRgb[3] = {0, 0, 0};
+    conv.cmykToLab(entry->editedCmyk, editedLab);
+    conv.cmykToScreenRgb(entry->editedCmyk, editedRgb);
+
+    setSpinBoxes(entry->editedCmyk, 4, true);
+
+    preview->setEditedLab(editedLab[0], editedLab[1], editedLab[2]);
+    preview->setEditedColor(screenColor(editedRgb));
+    updateDeltaE();
+}
+
+void ColorPickerViewerPage::showRgbValues(ColorObjectWidget* entry)
+{
+    if (!entry)
+        return;
+    ColorConversions& conv = conversions();
+    CombinedColorsWidget* preview = ui->combinedColorsWidget;
+    ui->colorNameLabel->setText(entry->name);
+
+    double screen[3];
+    if (conv.labToScreenRgb(entry->cieLab, screen))
+        preview->setCieColor(screenColor(screen));
+    preview->setCieLab(entry->cieLab[0], entry->cieLab[1], entry->cieLab[2]);
+
+    double rgb[3], deviceLab[3];
+    if (conv.labToDeviceRgb(entry->cieLab, rgb) && conv.rgbToLab(rgb, deviceLab)) {
+        if (conv.labToScreenRgb(deviceLab, screen))
+            preview->setDeviceColor(screenColor(screen));
+        preview->setDeviceLab(deviceLab[0], deviceLab[1], deviceLab[2]);
+    }
+
+    double editedLab[3] = {0, 0, 0};
+    const bool editedOk = conv.rgbToLab(entry->deviceRgb, editedLab);
+    // The edited patch shows the edited device values as they look on screen.
+    if (editedOk && conv.labToScreenRgb(editedLab, screen))
+        preview->setEditedColor(screenColor(screen));
+    preview->setEditedLab(editedLab[0], editedLab[1], editedLab[2]);
+
+    setSpinBoxes(entry->deviceRgb, 3, false);
+    updateDeltaE();
+}
+
+void ColorPickerViewerPage::onCmykChanged(double cmykValue)
+{
+    if (m_fillingSpinBoxes || !m_currentColor)
+        return;
+    const QObject* box = sender();
+    int component = -1;
+    if (box == ui->cSpinBox)
+        component = 0;
+    else if (box == ui->mSpinBox)
+        component = 1;
+    else if (box == ui->ySpinBox)
+        component = 2;
+    else if (box == ui->kSpinBox)
+        component = 3;
+    if (m_events)
+        m_events->sendEvent("DeviceColor", "CMYK");
+    ColorObjectWidget* entry = m_currentColor;
+    if (component >= 0)
+        entry->editedCmyk[component] = cmykValue;
+
+    ColorConversions& conv = conversions();
+    double rgb[3], lab[3];
+    if (!conv.cmykToScreenRgb(entry->editedCmyk, rgb))
+        return;
+    // The Lab of the edited printer values themselves, not of their picture on screen.
+    if (!conv.cmykToLab(entry->editedCmyk, lab))
+        return;
+    std::copy(lab, lab + 3, entry->editedLab);
+    ui->combinedColorsWidget->setEditedLab(lab[0], lab[1], lab[2]);
+    ui->combinedColorsWidget->setEditedColor(screenColor(rgb));
+    updateDeltaE();
+}
+
+void ColorPickerViewerPage::onRgbChanged(double rgbValue)
+{
+    if (m_fillingSpinBoxes || !m_currentColor)
+        return;
+    const QObject* box = sender();
+    if (m_events)
+        m_events->sendEvent("DeviceColor", "RGB");
+    ColorObjectWidget* entry = m_currentColor;
+    double rgb[3] = {entry->deviceRgb[0], entry->deviceRgb[1], entry->deviceRgb[2]};
+    if (box == ui->rSpinBox)
+        rgb[0] = rgbValue;
+    else if (box == ui->gSpinBox)
+        rgb[1] = rgbValue;
+    else if (box == ui->bSpinBox)
+        rgb[2] = rgbValue;
+
+    ColorConversions& conv = conversions();
+    double lab[3];
+    if (!conv.rgbToLab(rgb, lab))
+        return;
+    std::copy(rgb, rgb + 3, entry->deviceRgb);
+    std::copy(lab, lab + 3, entry->editedLab);
+    ui->combinedColorsWidget->setEditedLab(lab[0], lab[1], lab[2]);
+    double screen[3];
+    if (conv.labToScreenRgb(lab, screen))
+        ui->combinedColorsWidget->setEditedColor(screenColor(screen));
+    updateDeltaE();
+}
+
+// ---- Printer profile -------------------------------------------------------------------------
+
+void ColorPickerViewerPage::fillProfileList()
+{
+    QComboBox* combo = ui->cbProfileList;
+    combo->clear();
+    combo->addItem(tr("Select ICC Printer Profile"));
+    m_lastProfileIndex = 0;
+    const QStringList profiles = m_catalog.list(m_profileDirectory);
+    for (const QString& path : profiles) {
+        combo->addItem(lastPathPart(path), path);
+        combo->setItemData(combo->count() - 1, path, Qt::ToolTipRole);
+        if (path == m_printerProfilePath)
+            m_lastProfileIndex = combo->count() - 1;
+    }
+    combo->setCurrentIndex(0);
+}
+
+void ColorPickerViewerPage::on_cbProfileList_activated(int index)
+{
+    if (index <= 0)
+        return;
+    // The item keeps the profile's full path: profiles may sit in subfolders.
+    const QString path = ui->cbProfileList->itemData(index).toString();
+    if (setPrinterProfile(path))
+        m_lastProfileIndex = index;
+    else
+        ui->cbProfileList->setCurrentIndex(m_lastProfileIndex);
+}
+
+void ColorPickerViewerPage::on_loadProfileButton_clicked()
+{
+    const QString path = m_prompts->openFileName(this, tr("Load Printer Profile"), m_profileDirectory,
+                                                 tr("Profiles (*.icc *.icm)"));
+    if (path.isEmpty())
+        return;
+    if (!PrinterProfileReader::isSupportedPrinterProfile(path)) {
+        m_prompts->information(this, applicationTitle(),
+                               tr("Profile not supported. Please select an RGB or CMYK printer profile."));
+        return;
+    }
+    if (setPrinterProfile(path))
+        m_lastProfileIndex = 0;
+    ui->cbProfileList->setCurrentIndex(0);
+}
+
+bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
+{
+    QString path = profilePath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path == m_printerProfilePath)
+        return true;
+
+    if (!ColorConversions::isUsablePath(path)) {
+        m_prompts->information(this, applicationTitle(),
+                               tr("The path of this profile is longer than %1 characters. Please move the profile "
+                                  "to a folder with a shorter path.")
+                                   .arg(ColorConversions::kMaxPathLength));
+        return false;
+    }
+
+    bool recalculate = false;
+    if (ui->listWidget->count() > 0) {
+        const QMessageBox::StandardButton answer = m_prompts->critical(
+            this, applicationTitle(),
+            tr("Changing the printer profile will cause all device values to be recalculated."),
+            QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer != QMessageBox::Ok) {
+            ui->cbProfileList->setCurrentIndex(m_lastProfileIndex);
+            return false;
+        }
+        recalculate = true;
+    }
+
+    // Read into locals: a profile that cannot be used leaves the loaded one as it was.
+    QString colorSpace = m_printerColorSpace;
+    QString deviceClass;
+    PrinterProfileReader::readProfileInfo(path, &colorSpace, &deviceClass);
+    int illuminant = -1;
+    int status = 0;
+    if (!PrinterProfileReader::readProfileIlluminant(path, &illuminant, &status)) {
+        qCInfo(lcViewerPage) << "no viewing illuminant in" << path << "- status" << status;
+        m_prompts->information(this, applicationTitle(), tr("Error reading profile. Please select a different profile."));
+        return false;
+    }
+
+    m_printerColorSpace = colorSpace;
+    m_illuminant = illuminant;
+    ui->colorspaceLabel->setText(m_printerColorSpace);
+    ui->illuminationTypeLabel->setText(PrinterProfileReader::illuminantName(m_illuminant));
+
+    ui->verticalWidgetCmyk->hide();
+    ui->verticalWidgetRgb->hide();
+    if (m_printerColorSpace == QLatin1String("CMYK"))
+        ui->verticalWidgetCmyk->show();
+    else if (m_printerColorSpace == QLatin1String("RGB"))
+        ui->verticalWidgetRgb->show();
+
+    m_printerProfilePath = path;
+    ui->profileNameLabel->setText(lastPathPart(path));
+    ui->profileNameLabel->setToolTip(path);
+
+    if (recalculate)
+        recalculateDeviceValues();
+    if (m_events)
+        m_events->sendEvent("ProfileSelection", m_printerColorSpace.toStdString());
+    return true;
+}
+
+void ColorPickerViewerPage::recalculateDeviceValues()
+{
+    const QVector<ColorObjectWidget*> entries = colorEntries();
+    if (entries.isEmpty())
+        return;
+    ColorConversions& conv = conversions();
+    for (ColorObjectWidget* entry : entries) {
+        ColorConversions::EntryValues values;
+        if (!conv.entryValues(entry->cieLab, &values))
+            continue;
+        std::copy(values.displayRgb, values.displayRgb + 3, entry->displayRgb);
+        std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->deviceCmyk);
+        std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->editedCmyk);
+        std::copy(entry->cieLab, entry->cieLab + 3, entry->editedLab);
+        std::copy(values.deviceRgb, values.deviceRgb + 3, entry->deviceRgb);
+        entry->setColor(screenColor(entry->displayRgb));
+        entry->setUnselectedLook();
+    }
+    // The first entry becomes current and is shown afresh, also when it was current before.
+    m_currentColor = nullptr;
+    onColorObjectClicked(entries.first());
+}
+
+// ---- Colour differences ----------------------------------------------------------------------
+
+void ColorPickerViewerPage::on_cbDeltaE_activated(int index)
+{
+    m_deltaEType = ColorDifference::deltaETypeForText(ui->cbDeltaE->itemText(index));
+    ui->deviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
+    ui->editedDeviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
+    updateDeltaE();
+}
+
+void ColorPickerViewerPage::updateDeltaE()
+{
+    updateDeviceDeltaE();
+    updateEditedDeviceDeltaE();
+}
+
+void ColorPickerViewerPage::updateDeviceDeltaE()
+{
+    double value = 0;
+    ColorDifference::computeDeltaE(m_deltaEType, ui->combinedColorsWidget->cieLab(),
+                                   ui->combinedColorsWidget->deviceLab(), &value);
+    ui->deviceDeltaEvalueLabel->setText(QString::number(value, 'g', 6));
+}
+
+void ColorPickerViewerPage::updateEditedDeviceDeltaE()
+{
+    double value = 0;
+    ColorDifference::computeDeltaE(m_deltaEType, ui->combinedColorsWidget->cieLab(),
+                                   ui->combinedColorsWidget->editedLab(), &value);
+    ui->editedDeviceDeltaEvalueLabel->setText(QString::number(value, 'g', 6));
+}
+
+void ColorPickerViewerPage::onUpdateDeviceDeltaE()
+{
+    updateDeviceDeltaE();
+}
+
+void ColorPickerViewerPage::onUpdateEditedDeviceDeltaE()
+{
+    updateEditedDeviceDeltaE();
+}
+
+// ---- Showing, hiding, the device row --------------------------------------------------------
+
+void ColorPickerViewerPage::showEvent(QShowEvent* event)
+{
+    WorkflowPage::showEvent(event);
+    // A window coming back from the task bar is not the step being shown again.
+    if (event->spontaneous())
+        return;
+    connectPage();
+    fillProfileList();
+}
+
+void ColorPickerViewerPage::hideEvent(QHideEvent* event)
+{
+    WorkflowPage::hideEvent(event);
+    // Minimising the window keeps the list; leaving the step empties it.
+    if (event->spontaneous())
+        return;
+    disconnectPage();
+    removeAllColors();
+}
+
+void ColorPickerViewerPage::connectPage()
+{
+    if (m_connected)
+        return;
+    m_connected = true;
+    connect(m_calibrationTimer, &QTimer::timeout, this, &ColorPickerViewerPage::onUpdateCalibrationTimer);
+    for (QDoubleSpinBox* box : {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox})
+        connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ColorPickerViewerPage::onCmykChanged);
+    for (QDoubleSpinBox* box : {ui->rSpinBox, ui->gSpinBox, ui->bSpinBox})
+        connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ColorPickerViewerPage::onRgbChanged);
+    connect(ui->combinedColorsWidget, &CombinedColorsWidget::underDeviceLabel, this,
+            &ColorPickerViewerPage::onUpdateDeviceDeltaE);
+    connect(ui->combinedColorsWidget, &CombinedColorsWidget::underEditedDeviceLabel, this,
+            &ColorPickerViewerPage::onUpdateEditedDeviceDeltaE);
+    connect(m_deleteShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::deleteListWidgetItem);
+}
+
+void ColorPickerViewerPage::disconnectPage()
+{
+    if (!m_connected)
+        return;
+    m_connected = false;
+    disconnect(m_calibrationTimer, &QTimer::timeout, this, &ColorPickerViewerPage::onUpdateCalibrationTimer);
+    for (QDoubleSpinBox* box : {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox})
+        disconnect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                   &ColorPickerViewerPage::onCmykChanged);
+    for (QDoubleSpinBox* box : {ui->rSpinBox, ui->gSpinBox, ui->bSpinBox})
+        disconnect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                   &ColorPickerViewerPage::onRgbChanged);
+    disconnect(ui->combinedColorsWidget, &CombinedColorsWidget::underDeviceLabel, this,
+               &ColorPickerViewerPage::onUpdateDeviceDeltaE);
+    disconnect(ui->combinedColorsWidget, &CombinedColorsWidget::underEditedDeviceLabel, this,
+               &ColorPickerViewerPage::onUpdateEditedDeviceDeltaE);
+    disconnect(m_deleteShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::deleteListWidgetItem);
+}
+
+void ColorPickerViewerPage::showNotConnected()
+{
+    ui->deviceTitleWidget->showNotConnected(kVireo3Name);
+    ui->lightsWidget->showWarning();
+}
+
+void ColorPickerViewerPage::onUpdateCalibrationTimer()
+{
+    m_blinkState = !m_blinkState;
+    ui->lightsWidget->lamp()->setOn(m_blinkState);
+}
+
+void ColorPickerViewerPage::onPigmentaThreadFinished()
+{
+    m_bookLoadingState = 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the colour picker reads from an ICC printer profile through the colour-science library:
+// device class and colour space, whether it is a printer profile the page supports, and the
+// viewing illuminant of its embedded CxF3 printer parameters. Also the texts the page shows
+// for colour spaces and illuminants. No widgets.
+
+#include <QString>
+
+class PrinterProfileReader
+{
+public:
+    // Device class text ("prtr", ...) into `deviceClass`; for a printer profile the colour-space
+    // text of its colour space into `colorSpace` (a colour space without a text, and a profile
+    // that cannot be opened, leave `colorSpace` as it was). Always true.
+    static bool readProfileInfo(const QString& path, QString* colorSpace, QString* deviceClass);
+    // A printer profile ("prtr") in RGB or CMYK.
+    static bool isSupportedPrinterProfile(const QString& path);
+    // The illuminant type number of the profile's viewing illuminant. False when any step
+    // fails, for instance when the profile carries no CxF3 printer parameters; `status` (may be
+    // null) then holds the library's code.
+    static bool readProfileIlluminant(const QString& path, int* illuminant, int* status = nullptr);
+
+    // "RGB" (5), "CMYK" (9), "CMYK+1" ... "CMYK+4" (13 ... 16); empty for other numbers.
+    static QString colorSpaceText(int colorSpace);
+    // "Custom", "D50", ..., "F12" by illuminant type number; empty for 13 to 15 and unknown ones.
+    static QString illuminantName(int illuminant);
+};

@@ -1,0 +1,26 @@
+#pragma once
+// How the colour picker page asks the user something: information boxes, the one critical
+// question and the file dialogs. The program uses the plain Qt dialogs; tests put an object of
+// their own in its place to read the messages and give the answers.
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+class UserPrompts
+{
+public:
+    virtual ~UserPrompts();
+
+    // QMessageBox::information with the Ok button.
+    virtual void information(QWidget* parent, const QString& title, const QString& text);
+    // QMessageBox::critical with `buttons`; the button the user pressed.
+    virtual QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
+                                                 QMessageBox::StandardButtons buttons);
+    // QFileDialog::getOpenFileName / getSaveFileName; empty when the user cancels.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                 const QString& filter);
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                 const QString& filter);
+};

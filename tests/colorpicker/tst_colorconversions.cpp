@@ -1,0 +1,411 @@
+// The colour picker's arithmetic without widgets: the six conversions and their transform
+// cache, what a printer profile tells, the printer-profile listing, and colour differences.
+
+#include "ApplicationPaths.h"
+#include "ColorConversions.h"
+#include "ColorDifference.h"
+#include "PrinterProfileCatalog.h"
+#include "PrinterProfileReader.h"
+#include "ProfilesDirectory.h"
+#include "Tintora.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+double distance(const double* a, const double* b, int n)
+{
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(sum);
+}
+
+} // namespace
+
+class TestColorConversions : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_lab, m_display, m_cmyk, m_rgb, m_cmykNoCxf, m_garbage;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    void useProfiles(ColorConversions& c, const QString& printer, const QString& space)
+    {
+        c.setLabProfilePath(m_lab);
+        c.setDisplayProfilePath(m_display);
+        c.setPrinterProfile(printer, space);
+    }
+
+private slots:
+    // The build's generic Lab and sRGB profiles and its demo printer profiles.
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString installed = installedProfilesFolder();
+        m_lab = installed + QLatin1String(ProfileFiles::kGenericLab);
+        m_display = installed + QLatin1String(ProfileFiles::kSrgb);
+        m_cmyk = path(QStringLiteral("cmyk.icc"));
+        m_rgb = path(QStringLiteral("rgb.icc"));
+        m_cmykNoCxf = path(QStringLiteral("cmyk-no-cxf.icc"));
+        m_garbage = path(QStringLiteral("garbage.icc"));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc"), m_cmyk));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-RGB-Printer-D65.icc"), m_rgb));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-CMYK-Press-NoCxF.icc"), m_cmykNoCxf));
+        QVERIFY(QFile::copy(m_display, path(QStringLiteral("display.icc"))));
+        QFile garbage(m_garbage);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(300, 'x'));
+    }
+
+    // Lab -> printer -> Lab comes back close for a colour inside both gamuts; the six
+    // conversions agree with each other.
+    void conversionsAgree()
+    {
+        ColorConversions c;
+        useProfiles(c, m_cmyk, QStringLiteral("CMYK"));
+        const double lab[3] = {60, 10, -20}; // inside the press gamut
+        double cmyk[4], back[3], screen[3], viaScreen[3], deviceRgb[3];
+        QVERIFY(c.labToCmyk(lab, cmyk));
+        for (double v : cmyk)
+            QVERIFY(v >= 0 && v <= 100);
+        QVERIFY(c.cmykToLab(cmyk, back));
+        QVERIFY2(distance(lab, back, 3) < 1.0, qPrintable(QString::number(distance(lab, back, 3))));
+        QVERIFY(c.labToScreenRgb(lab, screen));
+        QVERIFY(c.cmykToScreenRgb(cmyk, viaScreen));
+        QVERIFY(distance(screen, viaScreen, 3) < 6.0);
+        // Without an RGB printer, device RGB is the display's.
+        QVERIFY(c.labToDeviceRgb(lab, deviceRgb));
+        QVERIFY(distance(screen, deviceRgb, 3) < 1e-9);
+        QVERIFY(c.rgbToLab(screen, back));
+        QVERIFY(distance(lab, back, 3) < 0.01);
+
+        useProfiles(c, m_rgb, QStringLiteral("RGB"));
+        QVERIFY(c.labToDeviceRgb(lab, deviceRgb));
+        QVERIFY(c.rgbToLab(deviceRgb, back));
+        QVERIFY2(distance(lab, back, 3) < 1.0, qPrintable(QString::number(distance(lab, back, 3))));
+    }
+
+    // A transform that cannot be made, or a colour of the wrong space, fails and leaves the output.
+    void failuresLeaveOutput_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("space");
+        QTest::addColumn<int>("conversion");
+        QTest::newRow("CMYK from an RGB printer") << QStringLiteral("rgb") << "RGB" << 0;
+        QTest::newRow("Lab to CMYK through an RGB printer") << QStringLiteral("rgb") << "RGB" << 1;
+        QTest::newRow("no printer profile") << QString() << QString() << 1;
+        QTest::newRow("missing printer profile") << QStringLiteral("missing") << "CMYK" << 2;
+        QTest::newRow("not a profile") << QStringLiteral("garbage") << "CMYK" << 2;
+    }
+
+    void failuresLeaveOutput()
+    {
+        QFETCH(QString, printer);
+        QFETCH(QString, space);
+        QFETCH(int, conversion);
+        const QString file = printer == QLatin1String("rgb") ? m_rgb
+                           : printer == QLatin1String("garbage") ? m_garbage
+                           : printer.isEmpty() ? QString() : path(printer + QStringLiteral(".icc"));
+        ColorConversions c;
+        useProfiles(c, file, space);
+        const double cmyk[4] = {10, 20, 30, 40};
+        const double lab[3] = {50, 0, 0};
+        double out[4] = {-7, -7, -7, -7};
+        const bool ok = conversion == 0 ? c.cmykToLab(cmyk, out)
+                      : conversion == 1 ? c.labToCmyk(lab, out)
+                                        : c.cmykToScreenRgb(cmyk, out);
+        QVERIFY(!ok);
+        for (double v : out)
+            QCOMPARE(v, -7.0);
+    }
+
+    // Transforms are made once per source and destination and dropped when a path changes.
+    void transformCache()
+    {
+        ColorConversions c;
+        useProfiles(c, m_cmyk, QStringLiteral("CMYK"));
+        const double lab[3] = {50, 10, 10};
+        double out[4];
+        for (int i = 0; i < 20; ++i) {
+            QVERIFY(c.labToCmyk(lab, out));
+            QVERIFY(c.labToScreenRgb(lab, out));
+            QVERIFY(c.labToDeviceRgb(lab, out)); // the same pair as the screen: one transform
+        }
+        QCOMPARE(c.transformsCreated(), 2);
+        QCOMPARE(c.cachedTransformCount(), 2);
+
+        c.setPrinterProfile(m_cmyk, QStringLiteral("CMYK")); // unchanged
+        c.setDisplayProfilePath(m_display);
+        QCOMPARE(c.cachedTransformCount(), 2);
+
+        c.setPrinterProfile(m_rgb, QStringLiteral("RGB"));
+        QCOMPARE(c.cachedTransformCount(), 0);
+        QVERIFY(c.labToDeviceRgb(lab, out));
+        QCOMPARE(c.transformsCreated(), 3);
+        c.setLabProfilePath(m_display);
+        QCOMPARE(c.cachedTransformCount(), 0);
+    }
+
+    // The library takes paths of at most 255 UTF-16 code units.
+    void pathLength_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("works");
+        QTest::newRow("255") << 255 << true;
+        QTest::newRow("256") << 256 << false;
+    }
+
+    void pathLength()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, works);
+        const QString folder = m_dir.path() + QLatin1Char('/');
+        const int nameLength = length - folder.size();
+        QVERIFY(nameLength > 4 && nameLength < 250);
+        const QString file = folder + QString(nameLength - 4, QLatin1Char('p')) + QStringLiteral(".icc");
+        QCOMPARE(file.size(), length);
+        QVERIFY(QFile::copy(m_cmyk, file));
+        QCOMPARE(ColorConversions::isUsablePath(file), works);
+
+        ColorConversions c;
+        useProfiles(c, file, QStringLiteral("CMYK"));
+        const double lab[3] = {50, 0, 0};
+        double cmyk[4] = {-1, -1, -1, -1};
+        QCOMPARE(c.labToCmyk(lab, cmyk), works);
+        QCOMPARE(cmyk[0] == -1, !works);
+        QVERIFY(QFile::remove(file));
+    }
+
+    // An entry's values: with an RGB printer its CMYK stays 0; without a screen colour nothing.
+    void entryValues()
+    {
+        ColorConversions c;
+        const double lab[3] = {70, -20, 40};
+        ColorConversions::EntryValues v;
+        useProfiles(c, m_rgb, QStringLiteral("RGB"));
+        QVERIFY(c.entryValues(lab, &v));
+        for (double x : v.deviceCmyk)
+            QCOMPARE(x, 0.0);
+        double rgb[3];
+        QVERIFY(c.labToDeviceRgb(lab, rgb));
+        QCOMPARE(v.deviceRgb[1], rgb[1]);
+
+        useProfiles(c, m_cmyk, QStringLiteral("CMYK"));
+        QVERIFY(c.entryValues(lab, &v));
+        QVERIFY(v.deviceCmyk[1] > 0 || v.deviceCmyk[2] > 0);
+
+        // "CMYK+1": no CMYK values, device RGB from the display.
+        useProfiles(c, m_cmyk, QStringLiteral("CMYK+1"));
+        QVERIFY(c.entryValues(lab, &v));
+        for (double x : v.deviceCmyk)
+            QCOMPARE(x, 0.0);
+
+        c.setDisplayProfilePath(path(QStringLiteral("missing.icc")));
+        v.displayRgb[0] = -3;
+        QVERIFY(!c.entryValues(lab, &v));
+        QCOMPARE(v.displayRgb[0], -3.0);
+    }
+
+    void profileInfo_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<QString>("colorSpace");
+        QTest::addColumn<QString>("deviceClass");
+        QTest::addColumn<int>("illuminant");
+        QTest::addColumn<int>("illuminantStatus");
+        QTest::newRow("CMYK printer, D50") << "cmyk.icc" << true << "CMYK" << "prtr" << 1 << 0;
+        QTest::newRow("RGB printer, D65") << "rgb.icc" << true << "RGB" << "prtr" << 3 << 0;
+        QTest::newRow("CMYK printer without CxF3") << "cmyk-no-cxf.icc" << true << "CMYK" << "prtr" << -1
+                                                   << int(kKVStatusNoCxfData);
+        QTest::newRow("display profile") << "display.icc" << false << "" << "mntr" << -1 << int(kKVStatusNoCxfData);
+        QTest::newRow("not a profile") << "garbage.icc" << false << "" << "" << -1 << int(kKVStatusInvalidProfile);
+        QTest::newRow("missing") << "missing.icc" << false << "" << "" << -1 << int(kKVStatusFileNotFound);
+    }
+
+    void profileInfo()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, supported);
+        QFETCH(QString, colorSpace);
+        QFETCH(QString, deviceClass);
+        QFETCH(int, illuminant);
+        QFETCH(int, illuminantStatus);
+        const QString p = path(file);
+        QCOMPARE(PrinterProfileReader::isSupportedPrinterProfile(p), supported);
+        QString space, cls;
+        QVERIFY(PrinterProfileReader::readProfileInfo(p, &space, &cls));
+        QCOMPARE(space, colorSpace);
+        QCOMPARE(cls, deviceClass);
+        int type = -1, status = -1;
+        QCOMPARE(PrinterProfileReader::readProfileIlluminant(p, &type, &status), illuminant >= 0);
+        QCOMPARE(type, illuminant);
+        QCOMPARE(status, illuminantStatus);
+    }
+
+    // A colour space without a text leaves the one given.
+    void profileInfoKeepsText()
+    {
+        QString space = QStringLiteral("RGB"), cls;
+        PrinterProfileReader::readProfileInfo(m_display, &space, &cls);
+        QCOMPARE(space, QStringLiteral("RGB"));
+        space = QStringLiteral("CMYK");
+        PrinterProfileReader::readProfileInfo(m_garbage, &space, &cls);
+        QCOMPARE(space, QStringLiteral("CMYK"));
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("illuminant");
+        QTest::addColumn<QString>("colorSpace");
+        QTest::newRow("0") << 0 << "Custom" << "";
+        QTest::newRow("5") << 5 << "Daylight" << "RGB";
+        QTest::newRow("8") << 8 << "StudioTungsten" << "";
+        QTest::newRow("9") << 9 << "E" << "CMYK";
+        QTest::newRow("13") << 13 << "" << "CMYK+1";
+        QTest::newRow("16") << 16 << "F7" << "CMYK+4";
+        QTest::newRow("21") << 21 << "F12" << "";
+        QTest::newRow("22") << 22 << "" << "";
+        QTest::newRow("-1") << -1 << "" << "";
+    }
+
+    void texts()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, illuminant);
+        QFETCH(QString, colorSpace);
+        QCOMPARE(PrinterProfileReader::illuminantName(number), illuminant);
+        QCOMPARE(PrinterProfileReader::colorSpaceText(number), colorSpace);
+    }
+
+    // Supported printer profiles in the folder and its subfolders; files are opened again only
+    // when they change.
+    void catalog()
+    {
+        QTemporaryDir folder;
+        const QString root = folder.path();
+        QVERIFY(QFile::copy(m_cmyk, root + QStringLiteral("/b.icc")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/sub/deeper")));
+        QVERIFY(QFile::copy(m_rgb, root + QStringLiteral("/sub/deeper/a.icm")));
+        QVERIFY(QFile::copy(m_display, root + QStringLiteral("/display.icc")));
+        QVERIFY(QFile::copy(m_cmyk, root + QStringLiteral("/not-a-profile-name.txt")));
+        QVERIFY(QFile::copy(m_garbage, root + QStringLiteral("/broken.icc")));
+
+        PrinterProfileCatalog catalog;
+        const QStringList expected = {root + QStringLiteral("/b.icc"), root + QStringLiteral("/sub/deeper/a.icm")};
+        QCOMPARE(catalog.list(root), expected);
+        QCOMPARE(catalog.profilesOpened(), 4);
+        QCOMPARE(catalog.list(root), expected);
+        QCOMPARE(catalog.profilesOpened(), 0);
+
+        // The display profile is replaced by a printer profile of another size.
+        QVERIFY(QFile::remove(root + QStringLiteral("/display.icc")));
+        QVERIFY(QFile::copy(m_rgb, root + QStringLiteral("/display.icc")));
+        QCOMPARE(catalog.list(root).size(), 3);
+        QCOMPARE(catalog.profilesOpened(), 1);
+        QVERIFY(catalog.list(root + QStringLiteral("/nowhere")).isEmpty());
+    }
+
+    void deltaE_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("l1");
+        QTest::addColumn<double>("a1");
+        QTest::addColumn<double>("b1");
+        QTest::addColumn<double>("l2");
+        QTest::addColumn<double>("a2");
+        QTest::addColumn<double>("b2");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("1976") << 1 << 50.0 << 0.0 << 0.0 << 53.0 << 4.0 << 0.0 << 5.0;
+        QTest::newRow("1994, grey reference") << 4 << 50.0 << 0.0 << 0.0 << 53.0 << 4.0 << 0.0 << 5.0;
+        QTest::newRow("CMC 1:1, grey reference") << 3 << 50.0 << 0.0 << 0.0 << 53.0 << 4.0 << 0.0 << 6.8487;
+        // A published CIEDE2000 test pair.
+        QTest::newRow("2000") << 5 << 50.0 << 2.6772 << -79.7751 << 50.0 << 0.0 << -82.7485 << 2.0425;
+        QTest::newRow("other numbers are 2000") << 2 << 50.0 << 2.6772 << -79.7751 << 50.0 << 0.0 << -82.7485 << 2.0425;
+        QTest::newRow("0 is 2000") << 0 << 50.0 << 2.6772 << -79.7751 << 50.0 << 0.0 << -82.7485 << 2.0425;
+        QTest::newRow("same colour") << 5 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+    }
+
+    void deltaE()
+    {
+        QFETCH(int, type);
+        QFETCH(double, l1);
+        QFETCH(double, a1);
+        QFETCH(double, b1);
+        QFETCH(double, l2);
+        QFETCH(double, a2);
+        QFETCH(double, b2);
+        QFETCH(double, expected);
+        const double reference[3] = {l1, a1, b1};
+        const double sample[3] = {l2, a2, b2};
+        double result = -1;
+        QVERIFY(ColorDifference::computeDeltaE(type, reference, sample, &result));
+        QVERIFY2(std::abs(result - expected) < 1e-3, qPrintable(QString::number(result, 'g', 8)));
+    }
+
+    void deltaENonNumber()
+    {
+        const double reference[3] = {50, 0, 0};
+        const double sample[3] = {std::nan(""), 0, 0};
+        double result = -1;
+        QVERIFY(!ColorDifference::computeDeltaE(5, reference, sample, &result));
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("1976") << 1 << QStringLiteral("\u2206E");
+        QTest::newRow("CMC") << 3 << QStringLiteral("\u2206E CMC 1:1");
+        QTest::newRow("1994") << 4 << QStringLiteral("\u2206E\u2079\u2074");
+        QTest::newRow("2000") << 5 << QStringLiteral("\u2206E\u2070\u2070");
+        QTest::newRow("all") << 0 << QStringLiteral("\u2206E\u2070\u2070");
+        QTest::newRow("2") << 2 << QStringLiteral("\u2206E\u2070\u2070");
+        QTest::newRow("Japan 76") << 6 << QStringLiteral("\u2206E\u2070\u2070");
+    }
+
+    void captions()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, caption);
+        QCOMPARE(ColorDifference::deltaECaption(type), caption);
+    }
+
+    void formulaFromText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        QTest::newRow("item 0") << "DE 2000 (1:1:1)" << 5;
+        QTest::newRow("item 1") << "DE 1976" << 1;
+        QTest::newRow("item 2") << "DE 1994 (1:1:1)" << 4;
+        QTest::newRow("item 3") << "DE CMC (1:1)" << 3;
+        QTest::newRow("2000 wins") << "CMC 94 76 2000" << 5;
+        QTest::newRow("case matters") << "de cmc" << 5;
+        QTest::newRow("nothing") << "" << 5;
+    }
+
+    void formulaFromText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        QCOMPARE(ColorDifference::deltaETypeForText(text), type);
+    }
+
+    void formulaNames()
+    {
+        QCOMPARE(ColorDifference::deltaETypeName(5), QStringLiteral("\u2206E 2000(1:1:1)"));
+        QCOMPARE(ColorDifference::deltaETypeName(6), QStringLiteral("Japan Color (\u2206E76)"));
+        QCOMPARE(ColorDifference::deltaETypeName(2), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestColorConversions)
+#include "tst_colorconversions.moc"

@@ -1,0 +1,712 @@
+// The colour picker page driven as a user drives it: the colour list and its selection, the
+// printer profiles, the device values in the spin boxes and the colour differences.
+
+#include "AnalyticsTracker.h"
+#include "ApplicationPaths.h"
+#include "ColorConversions.h"
+#include "ColorObjectWidget.h"
+#include "ColorPickerViewerPage.h"
+#include "ColorDifference.h"
+#include "CombinedColorsWidget.h"
+#include "HoverLabel.h"
+#include "ProfilesDirectory.h"
+#include "TitleWidget.h"
+#include "UserPrompts.h"
+#include "WorkflowEvents.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHoverEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+// Reads the page's messages and gives the answers a test sets up.
+class ScriptedPrompts : public UserPrompts
+{
+public:
+    void information(QWidget*, const QString& title, const QString& text) override
+    {
+        titles.append(title);
+        informations.append(text);
+    }
+    QMessageBox::StandardButton critical(QWidget*, const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons buttons) override
+    {
+        titles.append(title);
+        criticals.append(text);
+        criticalButtons = buttons;
+        return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
+    }
+    QString openFileName(QWidget*, const QString& caption, const QString& directory, const QString& filter) override
+    {
+        dialogs.append({caption, directory, filter});
+        return fileToOpen;
+    }
+
+    QStringList titles;
+    QStringList informations;
+    QStringList criticals;
+    QMessageBox::StandardButtons criticalButtons;
+    QList<QMessageBox::StandardButton> answers;
+    QList<QStringList> dialogs;
+    QString fileToOpen;
+};
+
+class RecordingTracker : public AnalyticsTracker
+{
+public:
+    void sendEvent(const std::string& category, const std::string& action, const std::string& label) override
+    {
+        events.append(QStringList{QString::fromStdString(category), QString::fromStdString(action),
+                                  QString::fromStdString(label)});
+    }
+    int count(const QString& action, const QString& label) const
+    {
+        int n = 0;
+        for (const QStringList& e : events)
+            n += e[1] == action && e[2] == label;
+        return n;
+    }
+    QList<QStringList> events;
+};
+
+// A shown page with scripted prompts and a recording tracker.
+struct Page
+{
+    std::shared_ptr<WorkflowEvents> events = std::make_shared<WorkflowEvents>();
+    RecordingTracker tracker;
+    std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
+    mutable ColorPickerViewerPage page{events};
+
+    Page()
+    {
+        events->setAttribute(QStringLiteral("AnalyticsTracker"), &tracker);
+        page.setPrompts(prompts);
+        page.resize(968, 714);
+        page.show();
+    }
+
+    template<typename T> T* child(const char* name) const
+    {
+        T* w = page.findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no %s", name);
+        return w;
+    }
+    QListWidget* list() const { return child<QListWidget>("listWidget"); }
+    QComboBox* profiles() const { return child<QComboBox>("cbProfileList"); }
+    QString text(const char* label) const { return child<QLabel>(label)->text(); }
+    // The name of the current colour (the entries have name labels of the same object name).
+    QString currentName() const
+    {
+        return child<QWidget>("ColorValuesWidget")
+            ->findChild<QLabel*>(QStringLiteral("colorNameLabel"), Qt::FindDirectChildrenOnly)
+            ->text();
+    }
+    CombinedColorsWidget* preview() const { return child<CombinedColorsWidget>("combinedColorsWidget"); }
+    QDoubleSpinBox* box(const char* name) const { return child<QDoubleSpinBox>(name); }
+    ColorObjectWidget* entry(int row) const { return page.colorEntries().value(row); }
+
+    void click(const char* button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void click(ColorObjectWidget* e, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTest::mouseClick(e, Qt::LeftButton, modifiers, QPoint(10, 10));
+    }
+    // Picks an item of a combo box from its pop-up list.
+    static void choose(QComboBox* combo, int index)
+    {
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        const QRect rect = view->visualRect(view->model()->index(index, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTRY_VERIFY(!view->isVisible());
+    }
+    void chooseProfile(const QString& fileName) const
+    {
+        const int index = profiles()->findText(fileName);
+        if (index < 0)
+            qFatal("no profile %s in the list", qPrintable(fileName));
+        choose(profiles(), index);
+    }
+    // Replaces the spin box's text by `text` as typed.
+    static void type(QDoubleSpinBox* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Enter);
+    }
+    void add(double l, double a, double b, const QString& name = QStringLiteral("Colour")) const
+    {
+        QVERIFY(page.addColor(ManualLab, l, a, b, name));
+    }
+    QStringList names() const { return page.colorNames(); }
+    QList<bool> selectedFlags() const
+    {
+        QList<bool> flags;
+        for (ColorObjectWidget* e : page.colorEntries())
+            flags.append(e->selected);
+        return flags;
+    }
+    QList<bool> itemSelection() const
+    {
+        QList<bool> flags;
+        for (int row = 0; row < list()->count(); ++row)
+            flags.append(list()->item(row)->isSelected());
+        return flags;
+    }
+};
+
+QList<double> values(const double* v, int n)
+{
+    QList<double> out;
+    for (int i = 0; i < n; ++i)
+        out.append(v[i]);
+    return out;
+}
+
+QStringList readOut(CombinedColorsWidget* preview)
+{
+    return {preview->findChild<QLabel*>(QStringLiteral("labelL"))->text(),
+            preview->findChild<QLabel*>(QStringLiteral("labelA"))->text(),
+            preview->findChild<QLabel*>(QStringLiteral("labelB"))->text()};
+}
+
+} // namespace
+
+class TestColorPickerViewerPage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_cmyk, m_rgb, m_noCxf, m_display;
+
+private slots:
+    // The demo printer profiles of the build in the test's colour directory (the RGB one in a
+    // subfolder), the host's generic Lab profile where the host keeps it, the installed sRGB
+    // profile as the display's.
+    void initTestCase()
+    {
+        QApplication::setApplicationDisplayName(QStringLiteral("Pravix Test"));
+        QVERIFY(m_dir.isValid());
+        const QString installed = installedProfilesFolder();
+        const QString labPath = defaultLabProfilePath();
+        QFile::remove(labPath);
+        QVERIFY(QDir().mkpath(QFileInfo(labPath).absolutePath()));
+        QVERIFY(QFile::copy(installed + QLatin1String(ProfileFiles::kGenericLab), labPath));
+        m_display = ProfilesDirectory::instance()->srgbProfile();
+        setDefaultDisplayProfile(m_display);
+
+        // The test's own colour directory, emptied from an earlier run.
+        QVERIFY(QDir(colorDirectory()).removeRecursively());
+        const QString folder = colorDirectory();
+        m_cmyk = folder + QStringLiteral("Demo-CMYK-Press-D50.icc");
+        m_rgb = folder + QStringLiteral("rgb/Demo-RGB-Printer-D65.icc");
+        m_noCxf = folder + QStringLiteral("Demo-CMYK-Press-NoCxF.icc");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("rgb")));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc"), m_cmyk));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-RGB-Printer-D65.icc"), m_rgb));
+        QVERIFY(QFile::copy(installed + QStringLiteral("Demo/Demo-CMYK-Press-NoCxF.icc"), m_noCxf));
+        QVERIFY(QFile::copy(m_display, folder + QStringLiteral("a display.icc")));
+    }
+
+    void freshPage()
+    {
+        Page p;
+        QCOMPARE(p.page.objectName(), QStringLiteral("ColorPickerViewerPage"));
+        QCOMPARE(p.page.stepTitle(), QStringLiteral("Color Picker"));
+        QCOMPARE(p.page.stepHelp(), QStringLiteral("ColorPickerGeneral"));
+        QCOMPARE(p.child<TitleWidget>("deviceTitleWidget")->findChild<QLabel*>(QStringLiteral("textLabel"))->text(),
+                 QStringLiteral("Please connect your Vireo 3"));
+        QCOMPARE(p.text("profileNameLabel"), QStringLiteral("Profile not loaded"));
+        QCOMPARE(p.text("colorspaceLabel"), QStringLiteral("unknown"));
+        QCOMPARE(p.text("deviceColorLabel"), QStringLiteral("\u2206E\u2070\u2070"));
+        QCOMPARE(p.text("editedDeviceColorLabel"), QStringLiteral("\u2206E\u2070\u2070"));
+        QCOMPARE(p.child<QPushButton>("selectAllColorsButton")->text(), QStringLiteral("Select All"));
+        QCOMPARE(p.page.deltaEType(), 5);
+        QCOMPARE(p.page.illuminant(), -1);
+        QVERIFY(p.page.printerProfilePath().isEmpty());
+        QVERIFY(p.child<QWidget>("verticalWidgetCmyk")->isVisible());
+        QVERIFY(!p.child<QWidget>("verticalWidgetRgb")->isVisible());
+        QCOMPARE(p.box("cSpinBox")->maximum(), 100.0);
+        QCOMPARE(p.box("rSpinBox")->maximum(), 300.99);
+        QCOMPARE(p.list()->selectionMode(), QAbstractItemView::MultiSelection);
+        const QStringList formulas = {"DE 2000 (1:1:1)", "DE 1976", "DE 1994 (1:1:1)", "DE CMC (1:1)"};
+        for (int i = 0; i < formulas.size(); ++i)
+            QCOMPARE(p.child<QComboBox>("cbDeltaE")->itemText(i), formulas[i]);
+    }
+
+    // The list holds the supported printer profiles of the colour directory, subfolders too.
+    void profileList()
+    {
+        Page p;
+        QComboBox* combo = p.profiles();
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items.append(combo->itemText(i));
+        QCOMPARE(items, (QStringList{"Select ICC Printer Profile", "Demo-CMYK-Press-D50.icc", "Demo-CMYK-Press-NoCxF.icc",
+                                     "Demo-RGB-Printer-D65.icc"}));
+        QCOMPARE(combo->currentIndex(), 0);
+        Page::choose(combo, 0);
+        QVERIFY(p.page.printerProfilePath().isEmpty());
+
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
+        QCOMPARE(p.page.printerProfilePath(), m_rgb);
+        QCOMPARE(p.page.printerColorSpace(), QStringLiteral("RGB"));
+        QCOMPARE(p.text("colorspaceLabel"), QStringLiteral("RGB"));
+        QCOMPARE(p.text("illuminationTypeLabel"), QStringLiteral("D65"));
+        QCOMPARE(p.text("profileNameLabel"), QStringLiteral("Demo-RGB-Printer-D65.icc"));
+        QCOMPARE(p.page.illuminant(), 3);
+        QVERIFY(!p.child<QWidget>("verticalWidgetCmyk")->isVisible());
+        QVERIFY(p.child<QWidget>("verticalWidgetRgb")->isVisible());
+        QCOMPARE(p.tracker.events, (QList<QStringList>{{"ColorPickerEvents", "ProfileSelection", "RGB"}}));
+        QVERIFY(p.prompts->informations.isEmpty());
+        QVERIFY(p.prompts->criticals.isEmpty());
+    }
+
+    void addButtonNeedsProfile()
+    {
+        Page p;
+        p.click("addPigmentaColorButton");
+        QCOMPARE(p.prompts->informations, QStringList{"Please load ICC Profile."});
+        QCOMPARE(p.prompts->titles, QStringList{"Pravix Test"});
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.click("addPigmentaColorButton");
+        QCOMPARE(p.prompts->informations.size(), 1);
+    }
+
+    // The plain message box, answered like a user.
+    void realMessageBox()
+    {
+        Page p;
+        p.page.setPrompts(nullptr);
+        QString seen;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(0, answer);
+                return;
+            }
+            seen = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->button(QMessageBox::Ok)->click();
+        };
+        QTimer::singleShot(0, answer);
+        p.click("addPigmentaColorButton");
+        QCOMPARE(seen, QStringLiteral("Pravix Test|Please load ICC Profile."));
+    }
+
+    void fileDialog()
+    {
+        Page p;
+        p.prompts->fileToOpen = QString();
+        p.click("loadProfileButton");
+        QCOMPARE(p.prompts->dialogs.size(), 1);
+        QCOMPARE(p.prompts->dialogs[0], (QStringList{"Load Printer Profile", colorDirectory(), "Profiles (*.icc *.icm)"}));
+        QVERIFY(p.page.printerProfilePath().isEmpty());
+
+        p.prompts->fileToOpen = m_display;
+        p.click("loadProfileButton");
+        QCOMPARE(p.prompts->informations,
+                 QStringList{"Profile not supported. Please select an RGB or CMYK printer profile."});
+
+        p.prompts->fileToOpen = m_cmyk;
+        p.click("loadProfileButton");
+        QCOMPARE(p.page.printerProfilePath(), m_cmyk);
+        QCOMPARE(p.text("illuminationTypeLabel"), QStringLiteral("D50"));
+        QCOMPARE(p.profiles()->currentIndex(), 0);
+    }
+
+    // A profile without CxF3 printer parameters keeps the old profile and its texts.
+    void profileWithoutViewingConditions()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
+        const int rgbIndex = p.profiles()->currentIndex();
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-NoCxF.icc"));
+        QCOMPARE(p.prompts->informations, QStringList{"Error reading profile. Please select a different profile."});
+        QCOMPARE(p.page.printerProfilePath(), m_rgb);
+        QCOMPARE(p.page.printerColorSpace(), QStringLiteral("RGB"));
+        QCOMPARE(p.text("colorspaceLabel"), QStringLiteral("RGB"));
+        QCOMPARE(p.profiles()->currentIndex(), rgbIndex);
+        QCOMPARE(p.tracker.count("ProfileSelection", "RGB"), 1);
+        QCOMPARE(p.tracker.events.size(), 1);
+    }
+
+    // Changing the profile with colours in the list asks first; the same profile asks nothing.
+    void changingProfileAsks()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        const int cmykIndex = p.profiles()->currentIndex();
+        p.add(60, 20, -30, QStringLiteral("A"));
+        p.add(40, -10, 20, QStringLiteral("B"));
+
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        QVERIFY(p.prompts->criticals.isEmpty());
+
+        p.prompts->answers = {QMessageBox::Cancel};
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
+        QCOMPARE(p.prompts->criticals,
+                 QStringList{"Changing the printer profile will cause all device values to be recalculated."});
+        QCOMPARE(p.prompts->criticalButtons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(p.page.printerProfilePath(), m_cmyk);
+        QCOMPARE(p.profiles()->currentIndex(), cmykIndex);
+
+        // Cancelled twice: the list still goes back to the loaded profile.
+        p.prompts->answers = {QMessageBox::Cancel};
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-NoCxF.icc"));
+        QCOMPARE(p.profiles()->currentIndex(), cmykIndex);
+        QCOMPARE(p.tracker.count("ProfileSelection", "CMYK"), 1);
+
+        // Edit the second colour, then change the profile: the edits are recomputed away.
+        p.click(p.entry(1));
+        Page::type(p.box("cSpinBox"), QStringLiteral("77"));
+        QCOMPARE(p.entry(1)->editedCmyk[0], 77.0);
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
+        QCOMPARE(p.page.printerProfilePath(), m_rgb);
+        for (ColorObjectWidget* e : p.page.colorEntries()) {
+            QCOMPARE(values(e->editedCmyk, 4), values(e->deviceCmyk, 4));
+            QCOMPARE(values(e->deviceCmyk, 4), (QList<double>{0, 0, 0, 0}));
+            QCOMPARE(values(e->editedLab, 3), values(e->cieLab, 3));
+            double rgb[3];
+            QVERIFY(p.page.conversions().labToDeviceRgb(e->cieLab, rgb));
+            QCOMPARE(values(e->deviceRgb, 3), values(rgb, 3));
+        }
+        QCOMPARE(p.page.currentColor(), p.entry(0));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, false}));
+        QCOMPARE(p.currentName(), QStringLiteral("A"));
+        QCOMPARE(p.box("rSpinBox")->value(), std::round(p.entry(0)->deviceRgb[0] * 100) / 100);
+
+        // Back to CMYK: the values are the printer's again.
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        for (ColorObjectWidget* e : p.page.colorEntries()) {
+            double cmyk[4];
+            QVERIFY(p.page.conversions().labToCmyk(e->cieLab, cmyk));
+            QCOMPARE(values(e->deviceCmyk, 4), values(cmyk, 4));
+            QCOMPARE(values(e->editedCmyk, 4), values(cmyk, 4));
+        }
+    }
+
+    void longProfilePath()
+    {
+        Page p;
+        QString path = m_dir.path() + QLatin1Char('/');
+        path += QString(ColorConversions::kMaxPathLength + 1 - path.size() - 4, QLatin1Char('x')) + QStringLiteral(".icc");
+        QVERIFY(QFile::copy(m_cmyk, path));
+        p.prompts->fileToOpen = path;
+        p.click("loadProfileButton");
+        QCOMPARE(p.prompts->informations.size(), 1);
+        QVERIFY(p.prompts->informations[0].contains(QLatin1String("255")));
+        QVERIFY(p.page.printerProfilePath().isEmpty());
+    }
+
+    void addingColours()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(60, 20, -30, QStringLiteral("Blue-ish"));
+        ColorObjectWidget* e = p.entry(0);
+        QCOMPARE(p.list()->item(0)->data(Qt::UserRole).toInt(), int(ManualLab));
+        QCOMPARE(e->name, QStringLiteral("Blue-ish"));
+        QCOMPARE(values(e->editedLab, 3), values(e->cieLab, 3));
+        QCOMPARE(values(e->editedCmyk, 4), values(e->deviceCmyk, 4));
+        QCOMPARE(e->color, QColor(int(e->displayRgb[0]), int(e->displayRgb[1]), int(e->displayRgb[2])));
+        QCOMPARE(p.page.currentColor(), e);
+        QVERIFY(e->selected);
+        QCOMPARE(p.currentName(), QStringLiteral("Blue-ish"));
+        QCOMPARE(p.box("cSpinBox")->value(), std::round(e->editedCmyk[0] * 100) / 100);
+        QCOMPARE(p.preview()->cieLab()[2], -30.0);
+        QVERIFY(p.preview()->deviceLab()[0] > 0);
+        // Showing the values is no edit: no event, nothing rounded.
+        QCOMPARE(p.tracker.count("DeviceColor", "CMYK"), 0);
+
+        // Measured colours are counted for the whole process.
+        QVERIFY(p.page.addColor(Measured, 50, 0, 0, QString()));
+        const QString first = p.entry(1)->name;
+        QVERIFY(first.startsWith(QLatin1String("Measured Color ")));
+        const int n = first.mid(15).toInt();
+        QVERIFY(p.page.addColor(Measured, 51, 0, 0, QString()));
+        QCOMPARE(p.entry(2)->name, QStringLiteral("Measured Color %1").arg(n + 1));
+        p.page.removeAllColors();
+        QVERIFY(p.page.addColor(Measured, 52, 0, 0, QStringLiteral("ignored")));
+        QCOMPARE(p.entry(0)->name, QStringLiteral("Measured Color %1").arg(n + 2));
+        QCOMPARE(p.list()->item(0)->data(Qt::UserRole).toInt(), int(Measured));
+
+        // Without a screen colour nothing is added.
+        setDefaultDisplayProfile(m_dir.filePath(QStringLiteral("missing.icc")));
+        QVERIFY(!p.page.addColor(ColorBook, 50, 0, 0, QStringLiteral("lost")));
+        setDefaultDisplayProfile(m_display);
+        QCOMPARE(p.list()->count(), 1);
+    }
+
+    void rgbProfileLeavesCmykZero()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
+        p.add(50, 60, 10);
+        QCOMPARE(values(p.entry(0)->deviceCmyk, 4), (QList<double>{0, 0, 0, 0}));
+        QCOMPARE(values(p.entry(0)->editedCmyk, 4), (QList<double>{0, 0, 0, 0}));
+        QCOMPARE(p.box("gSpinBox")->value(), std::round(qBound(0.0, p.entry(0)->deviceRgb[1], 300.99) * 100) / 100);
+    }
+
+    // Clicks with and without Shift; the view's selection follows the entries.
+    void selecting()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(60, 20, -30, QStringLiteral("A"));
+        p.add(40, -10, 20, QStringLiteral("B"));
+        p.add(80, 5, 60, QStringLiteral("C"));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, false, true}));
+
+        p.click(p.entry(0));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, false, false}));
+        QCOMPARE(p.page.currentColor(), p.entry(0));
+        QCOMPARE(p.currentName(), QStringLiteral("A"));
+
+        p.click(p.entry(1), Qt::ShiftModifier);
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, true, false}));
+        QCOMPARE(p.itemSelection(), p.selectedFlags());
+        QCOMPARE(p.currentName(), QStringLiteral("B"));
+
+        // A second click on the current, selected entry only deselects it.
+        p.click(p.entry(1));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, false, false}));
+        QCOMPARE(p.page.currentColor(), p.entry(1));
+        QCOMPARE(p.itemSelection(), p.selectedFlags());
+
+        p.click(p.entry(2));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, false, true}));
+        p.click(p.entry(1));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, true, false}));
+        QCOMPARE(p.itemSelection(), p.selectedFlags());
+
+        // Delete removes what looks selected, and nothing else.
+        QVERIFY(QTest::qWaitForWindowActive(&p.page));
+        p.list()->setFocus();
+        QTest::keyClick(p.list(), Qt::Key_Delete);
+        QCOMPARE(p.names(), QStringList{"C"});
+        QCOMPARE(p.page.currentColor(), nullptr);
+    }
+
+    void selectAll()
+    {
+        Page p;
+        QPushButton* button = p.child<QPushButton>("selectAllColorsButton");
+        // On an empty list the button still turns: the next press deselects.
+        p.click("selectAllColorsButton");
+        QCOMPARE(button->text(), QStringLiteral("Select All"));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(60, 20, -30, QStringLiteral("A"));
+        p.add(40, -10, 20, QStringLiteral("B"));
+        QCOMPARE(button->text(), QStringLiteral("Select All"));
+
+        p.click("selectAllColorsButton");
+        QCOMPARE(button->text(), QStringLiteral("Deselect All"));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, true}));
+        QCOMPARE(p.itemSelection(), (QList<bool>{true, true}));
+        QCOMPARE(p.page.currentColor(), nullptr);
+
+        p.click("selectAllColorsButton");
+        QCOMPARE(button->text(), QStringLiteral("Select All"));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, false}));
+        QCOMPARE(p.itemSelection(), (QList<bool>{false, false}));
+
+        p.click("selectAllColorsButton");
+        QCOMPARE(button->text(), QStringLiteral("Deselect All"));
+        p.click(p.entry(0));
+        QCOMPARE(button->text(), QStringLiteral("Select All"));
+        QCOMPARE(p.page.currentColor(), p.entry(0));
+    }
+
+    void deleting()
+    {
+        Page p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.page));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(60, 20, -30, QStringLiteral("A"));
+        p.add(40, -10, 20, QStringLiteral("B"));
+        p.click(p.entry(1)); // deselects B: nothing is selected
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, false}));
+        QLabel* device = p.child<QLabel>("deviceDeltaEvalueLabel");
+        const QString deviceValue = device->text();
+        QVERIFY(deviceValue.toDouble() > 0);
+        device->setText(QStringLiteral("stale"));
+
+        p.list()->setFocus();
+        QTest::keyClick(p.list(), Qt::Key_Delete);
+        QCOMPARE(p.names(), (QStringList{"A", "B"}));
+        QCOMPARE(device->text(), deviceValue); // recomputed from the unchanged preview
+
+        p.click(p.entry(1));
+        QPointer<ColorObjectWidget> gone = p.entry(1);
+        QTest::keyClick(p.list(), Qt::Key_Delete);
+        QCOMPARE(p.names(), QStringList{"A"});
+        QCOMPARE(p.page.currentColor(), nullptr);
+        QTRY_VERIFY(gone.isNull());
+        QCOMPARE(values(p.preview()->cieLab(), 3), (QList<double>{0, 0, 0}));
+        QCOMPARE(values(p.preview()->deviceLab(), 3), (QList<double>{0, 0, 0}));
+        QCOMPARE(values(p.preview()->editedLab(), 3), (QList<double>{0, 0, 0}));
+        QCOMPARE(p.preview()->findChild<HoverLabel*>(QStringLiteral("cieColorLabel"))->color(), QColor(Qt::white));
+        QCOMPARE(device->text(), QStringLiteral("0"));
+        QCOMPARE(p.text("editedDeviceDeltaEvalueLabel"), QStringLiteral("0"));
+
+        // Typing into the spin boxes with no current colour changes nothing.
+        Page::type(p.box("cSpinBox"), QStringLiteral("5"));
+        QCOMPARE(p.tracker.count("DeviceColor", "CMYK"), 0);
+    }
+
+    void hideAndShowEmptyTheList()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(60, 20, -30);
+        p.add(40, -10, 20);
+        p.page.hide();
+        QCOMPARE(p.list()->count(), 0);
+        QCOMPARE(p.page.currentColor(), nullptr);
+        p.page.show();
+        QCOMPARE(p.list()->count(), 0);
+        QCOMPARE(p.page.printerProfilePath(), m_cmyk); // the profile stays loaded
+        QCOMPARE(p.profiles()->currentIndex(), 0);
+        p.add(50, 0, 0);
+        QCOMPARE(p.list()->count(), 1);
+    }
+
+    // Typing C changes only C; the others keep their unrounded values.
+    void editingCmyk()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(55, 30, -25, QStringLiteral("A"));
+        ColorObjectWidget* e = p.entry(0);
+        const QList<double> before = values(e->editedCmyk, 4);
+        Page::type(p.box("cSpinBox"), QStringLiteral("12.5"));
+        QCOMPARE(e->editedCmyk[0], 12.5);
+        QCOMPARE(values(e->editedCmyk + 1, 3), before.mid(1));
+        QCOMPARE(values(e->deviceCmyk, 4), before);
+        QVERIFY(p.tracker.count("DeviceColor", "CMYK") >= 1);
+
+        double lab[3], rgb[3];
+        QVERIFY(p.page.conversions().cmykToLab(e->editedCmyk, lab));
+        QCOMPARE(values(e->editedLab, 3), values(lab, 3));
+        QCOMPARE(values(p.preview()->editedLab(), 3), values(lab, 3));
+        QVERIFY(p.page.conversions().cmykToScreenRgb(e->editedCmyk, rgb));
+        QCOMPARE(p.preview()->findChild<HoverLabel*>(QStringLiteral("editedDeviceColorLabel"))->color(),
+                 QColor(int(rgb[0]), int(rgb[1]), int(rgb[2])));
+        double expected = 0;
+        QVERIFY(ColorDifference::computeDeltaE(5, e->cieLab, lab, &expected));
+        QCOMPARE(p.text("editedDeviceDeltaEvalueLabel"), QString::number(expected, 'g', 6));
+
+        // Another entry and back: the edit is kept and shown.
+        p.add(70, 0, 0, QStringLiteral("B"));
+        p.click(e);
+        QCOMPARE(p.box("cSpinBox")->value(), 12.5);
+        QCOMPARE(values(p.preview()->editedLab(), 3), values(lab, 3));
+    }
+
+    void editingRgb()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
+        p.add(55, 30, -25, QStringLiteral("A"));
+        ColorObjectWidget* e = p.entry(0);
+        const double g = e->deviceRgb[1], b = e->deviceRgb[2];
+        Page::type(p.box("rSpinBox"), QStringLiteral("300.99"));
+        QCOMPARE(e->deviceRgb[0], 300.99);
+        QCOMPARE(e->deviceRgb[1], g);
+        QCOMPARE(e->deviceRgb[2], b);
+        QVERIFY(p.tracker.count("DeviceColor", "RGB") >= 1);
+        double lab[3];
+        const double rgb[3] = {300.99, g, b};
+        QVERIFY(p.page.conversions().rgbToLab(rgb, lab));
+        QCOMPARE(values(e->editedLab, 3), values(lab, 3));
+        QCOMPARE(values(p.preview()->editedLab(), 3), values(lab, 3));
+        QVERIFY(p.preview()->findChild<HoverLabel*>(QStringLiteral("editedDeviceColorLabel"))->color().isValid());
+    }
+
+    void formulas_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("1976") << 1 << 1 << QStringLiteral("\u2206E");
+        QTest::newRow("1994") << 2 << 4 << QStringLiteral("\u2206E\u2079\u2074");
+        QTest::newRow("CMC") << 3 << 3 << QStringLiteral("\u2206E CMC 1:1");
+        QTest::newRow("2000") << 0 << 5 << QStringLiteral("\u2206E\u2070\u2070");
+    }
+
+    void formulas()
+    {
+        QFETCH(int, index);
+        QFETCH(int, type);
+        QFETCH(QString, caption);
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(55, 30, -25);
+        if (index == 0)
+            Page::choose(p.child<QComboBox>("cbDeltaE"), 1);
+        Page::choose(p.child<QComboBox>("cbDeltaE"), index);
+        QCOMPARE(p.page.deltaEType(), type);
+        QCOMPARE(p.text("deviceColorLabel"), caption);
+        QCOMPARE(p.text("editedDeviceColorLabel"), caption);
+        double expected = 0;
+        QVERIFY(ColorDifference::computeDeltaE(type, p.preview()->cieLab(), p.preview()->deviceLab(), &expected));
+        QCOMPARE(p.text("deviceDeltaEvalueLabel"), QString::number(expected, 'g', 6));
+    }
+
+    // Hovering the device or the edited patch refreshes its own read-out only.
+    void hoverRefreshes()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(55, 30, -25);
+        QLabel* device = p.child<QLabel>("deviceDeltaEvalueLabel");
+        QLabel* edited = p.child<QLabel>("editedDeviceDeltaEvalueLabel");
+        const QString deviceValue = device->text(), editedValue = edited->text();
+        device->setText(QStringLiteral("x"));
+        edited->setText(QStringLiteral("y"));
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(2, 2), QPointF(-1, -1));
+        QCoreApplication::sendEvent(p.preview()->findChild<HoverLabel*>(QStringLiteral("deviceColorLabel")), &enter);
+        QCOMPARE(device->text(), deviceValue);
+        QCOMPARE(edited->text(), QStringLiteral("y"));
+        QCOMPARE(readOut(p.preview()).at(0), QString::number(p.preview()->deviceLab()[0], 'f', 2));
+        QCoreApplication::sendEvent(p.preview()->findChild<HoverLabel*>(QStringLiteral("editedDeviceColorLabel")),
+                                    &enter);
+        QCOMPARE(edited->text(), editedValue);
+
+        // Hidden, the page does not listen.
+        p.page.hide();
+        edited->setText(QStringLiteral("y"));
+        QCoreApplication::sendEvent(p.preview()->findChild<HoverLabel*>(QStringLiteral("editedDeviceColorLabel")),
+                                    &enter);
+        QCOMPARE(edited->text(), QStringLiteral("y"));
+    }
+
+    void attributes()
+    {
+        Page p;
+        const QString other = m_dir.filePath(QStringLiteral("other-display.icc"));
+        p.page.setPageAttribute(QStringLiteral("defaultdisplayprofile"), const_cast<QString*>(&other));
+        QCOMPARE(defaultDisplayProfile(), other);
+        p.page.setPageAttribute(QStringLiteral("defaultdisplayprofile"), nullptr);
+        QCOMPARE(defaultDisplayProfile(), other);
+        QCOMPARE(p.page.conversions().displayProfilePath(), other);
+        setDefaultDisplayProfile(m_display);
+        p.page.setPageAttribute(QStringLiteral("loadpigmentabooks"), nullptr);
+        QCOMPARE(p.page.colorBookRequests(), 1);
+    }
+};
+
+QTEST_MAIN(TestColorPickerViewerPage)
+#include "tst_colorpickerviewerpage.moc"
