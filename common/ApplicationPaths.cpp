@@ -68,10 +68,10 @@ void setDefaultDisplayProfile(const QString& path)
     displayProfileStorage() = path;
 }
 
-QString displayProfilePath()
+QString displayProfilePath(int monitor)
 {
     int status = -1;
-    KVUniStringRef path = KVDisplayProfileGetPathWithMonitorIndex(0, &status);
+    KVUniStringRef path = KVDisplayProfileGetPathWithMonitorIndex(monitor, &status);
     QString result;
     if ((status == kKVStatusOk || status == kKVStatusNoDisplayProfile) && path) {
         int lengthStatus = -1;

@@ -27,9 +27,9 @@ QString colorDirectory();
 // profile of every transform from Lab values to device values. Built on first use.
 const QString& defaultLabProfilePath();
 
-// The path of the desktop's display profile of monitor 0, as the colour-science library finds
-// it; empty when it finds none.
-QString displayProfilePath();
+// The path of the desktop's display profile of `monitor` (0 = the first), as the colour-science
+// library finds it; empty when it finds none.
+QString displayProfilePath(int monitor = 0);
 
 // The display's ICC profile path, given by the host; empty until it is set. GUI thread only.
 const QString& defaultDisplayProfile();

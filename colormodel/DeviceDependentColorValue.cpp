@@ -1,0 +1,62 @@
+#include "DeviceDependentColorValue.h"
+
+#include "LibraryCache.h"
+#include "RgbColorValue.h"
+
+#include "LogStream.h"
+
+namespace KVCT {
+
+namespace {
+
+void report(int line, const QString& text)
+{
+    LogStream::reportError(QStringLiteral("DeviceDependentColorValue"), line, text);
+}
+
+} // namespace
+
+DeviceDependentColorValue::DeviceDependentColorValue(int colorSpace)
+    : ColorValue(colorSpace)
+{
+}
+
+bool DeviceDependentColorValue::convertToSrgb(RgbColorValue& out)
+{
+    out.setCoordinates({0.0, 0.0, 0.0});
+    // One transform per profile for the life of the process: making one takes milliseconds.
+    int status = 0;
+    KVTransformRef transform = LibraryCache::transformToSrgb(profilePath(), &status);
+    if (!transform || status != kKVStatusOk) {
+        report(84, QStringLiteral("DeviceDependentColorValue::convertToSrgb(): "
+                                  "KVTransformCreateHandleFromTwoProfiles() failed. Error=%1.")
+                       .arg(status));
+        return false;
+    }
+    KVColorRef result = KVTransformDoTransform(transform, kvUpdate(), &status);
+    if (!result || status != kKVStatusOk) {
+        report(94, QStringLiteral("DeviceDependentColorValue::convertToSrgb(): KVTransformDoTransform() failed. "
+                                  "Error=%1.")
+                       .arg(status));
+        KVColorRelease(result);
+        return false;
+    }
+    out.setFromColorRef(result);
+    KVColorRelease(result);
+    return true;
+}
+
+bool DeviceDependentColorValue::convertWithTransform(KVTransformRef transform, ColorValue& out)
+{
+    int status = 0;
+    KVColorRef result = KVTransformDoTransform(transform, kvUpdate(), &status);
+    if (!result || status != kKVStatusOk) {
+        KVColorRelease(result);
+        return false;
+    }
+    out.setFromColorRef(result);
+    KVColorRelease(result);
+    return true;
+}
+
+} // namespace KVCT
