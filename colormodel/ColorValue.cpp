@@ -1,5 +1,7 @@
 #include "ColorValue.h"
 
+#include "MeasurementRep.h"
+
 #include "CmykColorValue.h"
 #include "EightColorValue.h"
 #include "FiveColorValue.h"
@@ -140,9 +142,15 @@ ColorValue* ColorValue::factory(const ColorValue& source)
     return factoryHelper(source.m_colorSpace, &source);
 }
 
-void ColorValue::setFromMeasurementValues(const QVector<double>& values)
+void ColorValue::setFromMeasurement(const KelvraDevice::MeasurementRep& rep)
 {
-    setCoordinates(values);
+    takeMeasurement(rep);
+}
+
+bool ColorValue::takeMeasurement(const KelvraDevice::MeasurementRep& rep)
+{
+    const std::vector<double> values = rep.values();
+    return setCoordinates(QVector<double>(values.begin(), values.end()));
 }
 
 QVector<double>& ColorValue::coordinates()

@@ -9,6 +9,10 @@
 
 #include "Tintora.h"
 
+namespace KelvraDevice {
+class MeasurementRep;
+}
+
 #include <QColor>
 #include <QMap>
 #include <QObject>
@@ -38,9 +42,9 @@ public:
     static ColorValue* factory(int colorSpace);
     static ColorValue* factory(const ColorValue& source);
 
-    // Takes the values of an instrument measurement in the instrument's order. The base stores
-    // them through setCoordinates(); a class whose instrument order differs rearranges them.
-    virtual void setFromMeasurementValues(const QVector<double>& values);
+    // Takes the values of one representation of an instrument measurement. The base stores them
+    // through setCoordinates(); a class whose instrument order differs rearranges them.
+    virtual void setFromMeasurement(const KelvraDevice::MeasurementRep& rep);
     virtual QVector<double>& coordinates();
     // Stores `coords` when checkCoordinates() accepts them and forgets the screen colours.
     // The library colour follows at the next kvUpdate().
@@ -101,6 +105,8 @@ public:
     void setPatch(Patch* patch) { m_patch = patch; }
 
 protected:
+    // The measurement's values through setCoordinates(); false when they were refused.
+    bool takeMeasurement(const KelvraDevice::MeasurementRep& rep);
     // Makes this value a copy of `other` as the copy constructor does.
     void assignFrom(const ColorValue& other);
 

@@ -23,9 +23,9 @@ YxyColorValue::YxyColorValue()
     coordinates() = {0.0, 0.0, 0.0};
 }
 
-void YxyColorValue::setFromMeasurementValues(const QVector<double>& values)
+void YxyColorValue::setFromMeasurement(const KelvraDevice::MeasurementRep& rep)
 {
-    if (!setCoordinates(values))
+    if (!takeMeasurement(rep))
         return;
     QVector<double>& stored = coordinates();
     stored = {stored.at(2), stored.at(1), stored.at(0)};

@@ -15,7 +15,7 @@ public:
     using ColorValue::checkColorSpace;
 
     // Stores the instrument's (y, x, Y) as (Y, x, y).
-    void setFromMeasurementValues(const QVector<double>& values) override;
+    void setFromMeasurement(const KelvraDevice::MeasurementRep& rep) override;
     QString profilePath() const override;
     bool setDisplayRGB(int display, QColor& rgb) override;
     bool convertWithTransform(KVTransformRef transform, ColorValue& out) override;

@@ -9,6 +9,8 @@
 #include "XYZColorValue.h"
 #include "YxyColorValue.h"
 
+#include "MeasurementRep.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -18,6 +20,15 @@ using namespace KVCT;
 namespace {
 
 using Coordinates = QVector<double>;
+
+// One representation of a measurement, as an instrument gives it.
+KelvraDevice::MeasurementRep measured(const char* colorSpace, const std::vector<double>& values)
+{
+    KVStringRef space = KVConstStringCreateWithCString(colorSpace);
+    KVMeasurementColorRef color = KVMeasurementColorCreate(space, values.data(), values.size(), 0, 0, 0, nullptr);
+    KVRelease(space);
+    return KelvraDevice::MeasurementRep(color, KelvraDevice::MeasurementRep::Adopt);
+}
 
 struct LibraryColor
 {
@@ -298,8 +309,8 @@ void TestColorimetricValues::yxyFromMeasurementIsReversed()
     YxyColorValue yxy;
     std::unique_ptr<ColorValue> lab(ColorValue::factory(1));
 
-    yxy.setFromMeasurementValues({0.3585, 0.3457, 42.5}); // y, x, Y as instruments give them
-    lab->setFromMeasurementValues({42.5, 0.3457, 0.3585});
+    yxy.setFromMeasurement(measured("yxY", {0.3585, 0.3457, 42.5})); // y, x, Y as instruments give them
+    lab->setFromMeasurement(measured("Lab", {42.5, 0.3457, 0.3585}));
 
     QCOMPARE(yxy.coordinates(), (Coordinates{42.5, 0.3457, 0.3585}));
     QCOMPARE(lab->coordinates(), (Coordinates{42.5, 0.3457, 0.3585})); // other values keep their order
@@ -312,8 +323,8 @@ void TestColorimetricValues::yxyRefusedMeasurementKeepsTheValue()
     YxyColorValue yxy;
     QVERIFY(yxy.setCoordinates({50, 0.31, 0.33}));
 
-    yxy.setFromMeasurementValues({0.3, 0.3});
-    yxy.setFromMeasurementValues({0.3, 0.3, -1});
+    yxy.setFromMeasurement(measured("yxY", {0.3, 0.3}));
+    yxy.setFromMeasurement(measured("yxY", {0.3, 0.3, -1}));
 
     QCOMPARE(yxy.coordinates(), (Coordinates{50, 0.31, 0.33}));
     QCOMPARE(recorder.take(),
