@@ -1,16 +1,19 @@
 #include "ColorPickerViewerPage.h"
 
+#include "AddLabColorDialog.h"
 #include "ApplicationPaths.h"
 #include "ColorDifference.h"
 #include "ColorObjectWidget.h"
 #include "LightWidget.h"
 #include "LightWidgetBase.h"
 #include "PrinterProfileReader.h"
+#include "SwatchExporter.h"
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
 
 #include "ui_ColorPickerViewerPage.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QListWidgetItem>
@@ -315,6 +318,61 @@ void ColorPickerViewerPage::on_addPigmentaColorButton_clicked()
         return;
     }
     qCInfo(lcViewerPage) << "no colour books in this build; nothing to pick from";
+}
+
+void ColorPickerViewerPage::on_addLabColorButton_clicked()
+{
+    if (m_printerProfilePath.isEmpty()) {
+        m_prompts->information(this, applicationTitle(), tr("Please load ICC Profile."));
+        return;
+    }
+    if (m_events)
+        m_events->sendEvent("AddManualColorButtonClick");
+
+    auto dialog = std::make_unique<AddLabColorDialog>(m_printerProfilePath, m_printerColorSpace, colorNames(), nullptr);
+    dialog->setPrompts(m_prompts);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const double l = dialog->l();
+    const double a = dialog->a();
+    const double b = dialog->b();
+    const QString name = dialog->name();
+    dialog.reset();
+    addColor(ManualLab, l, a, b, name);
+}
+
+// ---- Export ----------------------------------------------------------------------------------
+
+void ColorPickerViewerPage::on_exportColorsButton_clicked()
+{
+    if (ui->listWidget->count() == 0) {
+        m_prompts->information(this, applicationTitle(), tr("No Colors selected."));
+        return;
+    }
+    const QString folder = SwatchExporter::exportFolder();
+    if (!QDir(folder).exists() && !QDir().mkpath(folder))
+        qCWarning(lcViewerPage) << "cannot create the export folder" << folder;
+
+    const QString path = m_prompts->saveFileName(this, QStringLiteral("ASE FileName"), folder,
+                                                 QStringLiteral("ASE Documents (*.ase)"));
+    if (path.isEmpty())
+        return;
+
+    SwatchExporter exporter(m_printerColorSpace);
+    for (ColorObjectWidget* entry : colorEntries()) {
+        if (entry->selected)
+            exporter.addColor(entry->name, entry->editedCmyk, entry->deviceRgb);
+    }
+
+    QString message;
+    if (exporter.write(path)) {
+        message = tr("Selected colors have been successfully exported to ASE.");
+        if (m_events)
+            m_events->sendEvent("ExportToASEButtonClick");
+    } else {
+        message = tr("ASE export Error");
+    }
+    m_prompts->information(this, applicationTitle(), message);
 }
 
 // ---- Preview and device values ---------------------------------------------------------------

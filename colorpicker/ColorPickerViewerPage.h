@@ -91,8 +91,10 @@ private slots:
     void deleteListWidgetItem();
     void on_cbDeltaE_activated(int index);
     void on_cbProfileList_activated(int index);
+    void on_addLabColorButton_clicked();
     void on_addPigmentaColorButton_clicked();
     void on_selectAllColorsButton_clicked();
+    void on_exportColorsButton_clicked();
     void on_loadProfileButton_clicked();
     void onColorObjectClicked(ColorObjectWidget* obj);
     void onItemClicked(QListWidgetItem* item);

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AddLabColorDialog</name>
+    <message>
+        <source>Add Lab Values...</source>
+        <translation>Lab-Werte hinzufügen...</translation>
+    </message>
+    <message>
+        <source>L*</source>
+        <translation>L*</translation>
+    </message>
+    <message>
+        <source>a*</source>
+        <translation>a*</translation>
+    </message>
+    <message>
+        <source>b*</source>
+        <translation>b*</translation>
+    </message>
+    <message>
+        <source>Color name</source>
+        <translation>Farbname</translation>
+    </message>
+    <message>
+        <source>Manual Color %1</source>
+        <translation>Manuelle Farbe %1</translation>
+    </message>
+    <message>
+        <source>A color with this name already exists. Please choose another name.</source>
+        <translation>Eine Farbe mit diesem Namen ist bereits vorhanden. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+</context>
+<context>
     <name>ColorPickerViewerPage</name>
     <message>
         <source>Color Picker</source>
@@ -50,6 +81,18 @@
     <message>
         <source>Error reading profile. Please select a different profile.</source>
         <translation>Fehler beim Lesen des Profils. Bitte wählen Sie ein anderes Profil.</translation>
+    </message>
+    <message>
+        <source>No Colors selected.</source>
+        <translation>Keine Farben ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Selected colors have been successfully exported to ASE.</source>
+        <translation>Die ausgewählten Farben wurden erfolgreich als ASE exportiert.</translation>
+    </message>
+    <message>
+        <source>ASE export Error</source>
+        <translation>Fehler beim ASE-Export</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,15 @@
 #include "ColorTool.h"
 
+#include "ApplicationPaths.h"
+#include "ColorConversions.h"
+#include "PrinterProfileReader.h"
 #include "ProfileMaker.h"
+#include "ProfilesDirectory.h"
+#include "SwatchExporter.h"
 #include "Tintora.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 
@@ -100,6 +106,8 @@ int ColorTool::run(const QStringList& arguments)
         return makeProfile(rest);
     if (command == QLatin1String("set-illuminant"))
         return setIlluminant(rest);
+    if (command == QLatin1String("export-ase"))
+        return exportAse(rest);
     return usage(tr("Unknown command \"%1\".").arg(command));
 }
 
@@ -132,6 +140,13 @@ void ColorTool::printHelp()
                 "  set-illuminant IN.icc NAME OUT.icc\n"
                 "      Copies a printer profile with printer parameters for the\n"
                 "      illuminant added or replaced; every other tag stays as it was.\n"
+                "  export-ase --profile PRINTER.icc [--display PROFILE] OUT.ase\n"
+                "      Writes a swatch file of the colours on the standard input, one per\n"
+                "      line as a name, a tab and L* a* b* (UTF-8), with the device values\n"
+                "      the colour picker gives a new colour: CMYK for a CMYK printer,\n"
+                "      device RGB otherwise. One swatch per name, the first line wins.\n"
+                "      The display profile (for device RGB of printers with extra inks)\n"
+                "      is by default the desktop's, else the installed sRGB profile.\n"
                 "\n"
                 "Numbers are printed as plain decimals separated by blanks, one result per\n"
                 "line. Exit status: 0 success, 1 bad input, 2 bad usage.\n");
@@ -493,4 +508,123 @@ int ColorTool::setIlluminant(const QStringList& arguments)
     if (qstrcmp(cls, "prtr") != 0)
         return fail(tr("%1 is not a printer profile (its class is \"%2\").").arg(in, QString::fromLatin1(cls)));
     return addPrinterParameters(in, out, illuminant);
+}
+
+bool ColorTool::checkProfile(const QString& path, int* colorSpace, QString* deviceClass)
+{
+    if (!path.isEmpty() && !ColorConversions::isUsablePath(path)) {
+        fail(tr("The path of the profile %1 is longer than %2 characters.").arg(path).arg(ColorConversions::kMaxPathLength));
+        return false;
+    }
+    const std::u16string p = utf16(path);
+    int status = 0;
+    Held<KVUniStringRef, KVUniStringRelease> name{KVUniStringCreate(p.c_str(), -1, &status)};
+    Held<KVProfileRef, KVProfileRelease> profile{name.ref ? KVProfileFromPathCreate(name.ref, &status) : nullptr};
+    if (!profile.ref) {
+        fail(tr("Cannot open the profile %1 (%2).").arg(path, QString::fromLatin1(KVStatusName(status))));
+        return false;
+    }
+    char cls[5] = {};
+    KVProfileGetDeviceClass(profile.ref, cls, &status);
+    if (deviceClass)
+        *deviceClass = QString::fromLatin1(cls);
+    if (colorSpace)
+        *colorSpace = KVProfileGetColorSpace(profile.ref, &status);
+    return true;
+}
+
+int ColorTool::exportAse(const QStringList& arguments)
+{
+    Options options;
+    if (!parseOptions(arguments, {QStringLiteral("profile"), QStringLiteral("display")}, &options))
+        return BadUsage;
+    const QString printer = options.values.value(QStringLiteral("profile"));
+    if (printer.isEmpty() || options.positional.size() != 1)
+        return usage(tr("export-ase needs --profile PRINTER.icc and one output file."));
+    const QString out = options.positional.first();
+
+    // The printer profile as the colour picker takes it: a printer profile whose colour space
+    // has a text of the page's.
+    int space = -1;
+    QString deviceClass;
+    if (!checkProfile(printer, &space, &deviceClass))
+        return BadInput;
+    if (deviceClass != QLatin1String("prtr"))
+        return fail(tr("%1 is not a printer profile (its class is \"%2\").").arg(printer, deviceClass));
+    const QString printerColorSpace = PrinterProfileReader::colorSpaceText(space);
+    if (printerColorSpace.isEmpty())
+        return fail(tr("The printer profile %1 is neither RGB nor CMYK (with up to four extra inks).").arg(printer));
+
+    // The generic Lab profile the host keeps, else the installed one; the display profile as
+    // the host gives it.
+    QString lab = defaultLabProfilePath();
+    if (!QFileInfo::exists(lab))
+        lab = installedProfilesFolder() + QLatin1String(ProfileFiles::kGenericLab);
+    QString display = options.values.value(QStringLiteral("display"));
+    if (display.isEmpty())
+        display = displayProfilePath();
+    if (display.isEmpty())
+        display = installedProfilesFolder() + QLatin1String(ProfileFiles::kSrgb);
+    if (!checkProfile(lab, nullptr, nullptr) || !checkProfile(display, nullptr, nullptr))
+        return BadInput;
+
+    ColorConversions conversions;
+    conversions.setLabProfilePath(lab);
+    conversions.setDisplayProfilePath(display);
+    conversions.setPrinterProfile(printer, printerColorSpace);
+    SwatchExporter exporter(printerColorSpace);
+
+    m_in.setCodec("UTF-8");
+    const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QHash<QString, int> firstLine;
+    bool bad = false;
+    int lineNumber = 0;
+    QString line;
+    while (m_in.readLineInto(&line)) {
+        ++lineNumber;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QString where = tr("line %1: ").arg(lineNumber);
+        const int tab = line.indexOf(QLatin1Char('\t'));
+        const QStringList texts = tab < 0 ? QStringList() : line.mid(tab + 1).split(blanks, Qt::SkipEmptyParts);
+        const QString name = line.left(tab);
+        if (tab < 0 || texts.size() != 3 || name.contains(QChar(0))) {
+            fail(where + tr("Expected a name, a tab and the three numbers L* a* b*."));
+            bad = true;
+            continue;
+        }
+        std::vector<double> v;
+        QString notANumber;
+        if (!parseNumbers(texts, &v, &notANumber)) {
+            fail(where + tr("\"%1\" is not a number.").arg(notANumber));
+            bad = true;
+            continue;
+        }
+        if (v[0] < 0 || v[0] > 100 || v[1] < -128 || v[1] > 127 || v[2] < -128 || v[2] > 127) {
+            fail(where + tr("L* must lie within 0 to 100, a* and b* within -128 to 127."));
+            bad = true;
+            continue;
+        }
+        ColorConversions::EntryValues values;
+        if (!conversions.entryValues(v.data(), &values)) {
+            fail(where + tr("The colour cannot be converted through the profiles."));
+            bad = true;
+            continue;
+        }
+        // A new colour's edited CMYK is its device CMYK.
+        if (!exporter.addColor(name, values.deviceCmyk, values.deviceRgb)) {
+            m_err << "colortool: " << where
+                  << tr("The name \"%1\" is taken by line %2; this colour is left out.").arg(name).arg(firstLine.value(name))
+                  << '\n';
+            continue;
+        }
+        firstLine.insert(name, lineNumber);
+    }
+    if (bad)
+        return BadInput;
+    if (!exporter.write(out))
+        return fail(tr("The swatch file %1 cannot be written.").arg(out));
+    return Success;
 }

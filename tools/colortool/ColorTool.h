@@ -1,6 +1,7 @@
 #pragma once
 // The colortool command: colour differences, conversions through ICC profiles, spectra to
-// Lab, the facts of a profile, and printer profiles with printer parameters. run() takes the arguments after the program name and
+// Lab, the facts of a profile, printer profiles with printer parameters, and swatch files of
+// Lab colours with a printer's device values. run() takes the arguments after the program name and
 // returns the exit status: 0 success, 1 bad input, 2 bad usage.
 
 #include <QCoreApplication>
@@ -46,6 +47,10 @@ private:
     int makeProfile(const QStringList& arguments);
     int setIlluminant(const QStringList& arguments);
     int addPrinterParameters(const QString& source, const QString& destination, int illuminant);
+    int exportAse(const QStringList& arguments);
+    // Opens the profile at `path` and reads its colour-space number and device class (either
+    // may be null); false after reporting when it cannot be opened or used.
+    bool checkProfile(const QString& path, int* colorSpace, QString* deviceClass);
 
     QTextStream& m_in;
     QTextStream& m_out;

@@ -99,6 +99,13 @@ Commands:
   set-illuminant IN.icc NAME OUT.icc
       Copies a printer profile with printer parameters for the
       illuminant added or replaced; every other tag stays as it was.
+  export-ase --profile PRINTER.icc [--display PROFILE] OUT.ase
+      Writes a swatch file of the colours on the standard input, one per
+      line as a name, a tab and L* a* b* (UTF-8), with the device values
+      the colour picker gives a new colour: CMYK for a CMYK printer,
+      device RGB otherwise. One swatch per name, the first line wins.
+      The display profile (for device RGB of printers with extra inks)
+      is by default the desktop's, else the installed sRGB profile.
 
 Numbers are printed as plain decimals separated by blanks, one result per
 line. Exit status: 0 success, 1 bad input, 2 bad usage.
@@ -130,6 +137,14 @@ Befehle:
   set-illuminant EIN.icc NAME AUSGABE.icc
       Kopiert ein Druckerprofil und fügt Druckerparameter für die Lichtart
       hinzu oder ersetzt sie; alle anderen Tags bleiben unverändert.
+  export-ase --profile DRUCKER.icc [--display PROFIL] AUSGABE.ase
+      Schreibt eine Farbfelddatei der Farben der Standardeingabe, je Zeile
+      ein Name, ein Tabulator und L* a* b* (UTF-8), mit den Gerätewerten,
+      die der Farbwähler einer neuen Farbe gibt: CMYK für einen
+      CMYK-Drucker, sonst Geräte-RGB. Ein Farbfeld je Name, die erste
+      Zeile gilt. Das Monitorprofil (für Geräte-RGB von Druckern mit
+      Zusatzfarben) ist als Vorgabe das des Desktops, sonst das
+      mitgelieferte sRGB-Profil.
 
 Zahlen werden als einfache Dezimalzahlen durch Leerzeichen getrennt ausgegeben,
 ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
@@ -276,6 +291,38 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <location filename="ColorTool.cpp" line="494" />
         <source>%1 is not a printer profile (its class is "%2").</source>
         <translation>%1 ist kein Druckerprofil (seine Klasse ist "%2").</translation>
+    </message>
+    <message>
+        <source>export-ase needs --profile PRINTER.icc and one output file.</source>
+        <translation>export-ase braucht --profile DRUCKER.icc und eine Ausgabedatei.</translation>
+    </message>
+    <message>
+        <source>The path of the profile %1 is longer than %2 characters.</source>
+        <translation>Der Pfad des Profils %1 ist länger als %2 Zeichen.</translation>
+    </message>
+    <message>
+        <source>The printer profile %1 is neither RGB nor CMYK (with up to four extra inks).</source>
+        <translation>Das Druckerprofil %1 ist weder RGB noch CMYK (mit bis zu vier Zusatzfarben).</translation>
+    </message>
+    <message>
+        <source>Expected a name, a tab and the three numbers L* a* b*.</source>
+        <translation>Erwartet werden ein Name, ein Tabulator und die drei Zahlen L* a* b*.</translation>
+    </message>
+    <message>
+        <source>L* must lie within 0 to 100, a* and b* within -128 to 127.</source>
+        <translation>L* muss zwischen 0 und 100 liegen, a* und b* zwischen -128 und 127.</translation>
+    </message>
+    <message>
+        <source>The colour cannot be converted through the profiles.</source>
+        <translation>Die Farbe lässt sich über die Profile nicht umrechnen.</translation>
+    </message>
+    <message>
+        <source>The name "%1" is taken by line %2; this colour is left out.</source>
+        <translation>Der Name "%1" ist schon in Zeile %2 vergeben; diese Farbe wird ausgelassen.</translation>
+    </message>
+    <message>
+        <source>The swatch file %1 cannot be written.</source>
+        <translation>Die Farbfelddatei %1 lässt sich nicht schreiben.</translation>
     </message>
 </context>
 <context>

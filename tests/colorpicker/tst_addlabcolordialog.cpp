@@ -1,0 +1,387 @@
+// The Lab entry dialog as a user works it, its number fields, and the page's "Add Lab Color"
+// button that runs it.
+
+#include "AddLabColorDialog.h"
+#include "ColorConversions.h"
+#include "MyDoubleValidator.h"
+#include "PageTestSupport.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+
+using namespace support;
+
+namespace {
+
+QLineEdit* field(QDialog* dialog, const char* name)
+{
+    QLineEdit* edit = dialog->findChild<QLineEdit*>(QLatin1String(name));
+    if (!edit)
+        qFatal("no %s", name);
+    return edit;
+}
+
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+void clickOk(QDialog* dialog)
+{
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+}
+
+int offeredNumber(QDialog* dialog)
+{
+    const QString name = field(dialog, "colorNameLineEdit")->text();
+    if (!name.startsWith(QLatin1String("Manual Color ")))
+        return -1;
+    return name.mid(13).toInt();
+}
+
+} // namespace
+
+class TestAddLabColorDialog : public QObject
+{
+    Q_OBJECT
+
+    QString m_demo;
+
+private slots:
+    void initTestCase() { m_demo = installProfiles(); }
+
+    void form()
+    {
+        AddLabColorDialog dialog(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc"), QStringLiteral("CMYK"), {});
+        QCOMPARE(dialog.objectName(), QStringLiteral("AddLabColorDialog"));
+        QCOMPARE(dialog.size(), QSize(345, 232));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Lab Values..."));
+        QCOMPARE(field(&dialog, "lineEditL")->text(), QStringLiteral("60"));
+        QCOMPARE(field(&dialog, "lineEditA")->text(), QStringLiteral("20"));
+        QCOMPARE(field(&dialog, "lineEditB")->text(), QStringLiteral("-38"));
+        QCOMPARE(dialog.l(), 60.0);
+        QCOMPARE(dialog.a(), 20.0);
+        QCOMPARE(dialog.b(), -38.0);
+        QVERIFY(offeredNumber(&dialog) > 0);
+        QStringList captions;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            captions.append(label->text());
+        for (const char* caption : {"L*", "a*", "b*", "Color name"})
+            QVERIFY2(captions.contains(QLatin1String(caption)), caption);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QCOMPARE(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+
+        // The preview shows the typed colour: bluish for the defaults.
+        QLabel* patch = dialog.findChild<QLabel*>(QStringLiteral("colorLabel"));
+        QVERIFY(patch->width() >= 60 && patch->width() <= 80 && patch->height() == patch->width());
+        const QColor c = dialog.previewColor();
+        QVERIFY2(c.blue() > c.red() + 40 && c.blue() > c.green() + 40, qPrintable(c.name()));
+        ColorConversions conversions;
+        conversions.setLabProfilePath(defaultLabProfilePath());
+        conversions.setDisplayProfilePath(defaultDisplayProfile());
+        const double lab[3] = {60, 20, -38};
+        double rgb[3] = {};
+        QVERIFY(conversions.labToScreenRgb(lab, rgb));
+        QCOMPARE(patch->styleSheet(), QStringLiteral("border: 2px solid black;background-color: rgb( %1, %2, %3 );")
+                                          .arg(QString::number(rgb[0]), QString::number(rgb[1]), QString::number(rgb[2])));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QColor painted = patch->grab().toImage().pixelColor(patch->width() / 2, patch->height() / 2);
+        QVERIFY2(qAbs(painted.red() - rgb[0]) <= 1 && qAbs(painted.green() - rgb[1]) <= 1
+                     && qAbs(painted.blue() - rgb[2]) <= 1,
+                 qPrintable(painted.name()));
+    }
+
+    // Typing a value updates the value and the preview; texts that are no number count as 0;
+    // screen values outside 0..255 are clamped, so the patch keeps a colour.
+    void typingUpdatesThePreview()
+    {
+        AddLabColorDialog dialog(QString(), QString(), {});
+        dialog.show();
+        const QColor bluish = dialog.previewColor();
+        typeInto(field(&dialog, "lineEditB"), QStringLiteral("60"));
+        QCOMPARE(dialog.b(), 60.0);
+        const QColor yellowish = dialog.previewColor();
+        QVERIFY2(yellowish.red() > yellowish.blue() + 60, qPrintable(yellowish.name()));
+        QVERIFY(yellowish != bluish);
+        typeInto(field(&dialog, "lineEditL"), QStringLiteral("12.25"));
+        QCOMPARE(dialog.l(), 12.25);
+        typeInto(field(&dialog, "lineEditA"), QStringLiteral("-"));
+        QCOMPARE(dialog.a(), 0.0);
+
+        typeInto(field(&dialog, "lineEditL"), QStringLiteral("90"));
+        typeInto(field(&dialog, "lineEditA"), QStringLiteral("-120"));
+        typeInto(field(&dialog, "lineEditB"), QStringLiteral("120"));
+        ColorConversions conversions;
+        conversions.setLabProfilePath(defaultLabProfilePath());
+        conversions.setDisplayProfilePath(defaultDisplayProfile());
+        const double lab[3] = {90, -120, 120};
+        double raw[3] = {};
+        QVERIFY(conversions.labToScreenRgb(lab, raw));
+        QVERIFY(raw[0] < 0 || raw[2] < 0 || raw[1] > 255); // no screen colour as it stands
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("colorLabel"))->styleSheet(),
+                 AddLabColorDialog::previewStyleSheet(raw));
+        QVERIFY(dialog.previewColor().isValid());
+        QCOMPARE(dialog.previewColor().blue(), 0);
+
+        // Without a display profile the patch stays black.
+        setDefaultDisplayProfile(QString());
+        AddLabColorDialog blind(QString(), QString(), {});
+        QCOMPARE(blind.previewColor(), QColor(Qt::black));
+        setDefaultDisplayProfile(ProfilesDirectory::instance()->srgbProfile());
+    }
+
+    void previewStyleSheet_data()
+    {
+        QTest::addColumn<double>("r");
+        QTest::addColumn<double>("g");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QColor>("painted");
+        QTest::newRow("fractions stay") << 12.25 << 128.0 << 0.0 << "12.25, 128, 0" << QColor(12, 128, 0);
+        QTest::newRow("outside clamped") << -3.5 << 300.0 << 254.75 << "0, 255, 254.75" << QColor(0, 255, 255);
+        QTest::newRow("no exponent") << 1e-05 << 2e-4 << 200.0 << "0, 0.0002, 200" << QColor(0, 0, 200);
+    }
+
+    // The patch takes the values as written (the style sheet rounds them) and always paints.
+    void previewStyleSheet()
+    {
+        QFETCH(double, r);
+        QFETCH(double, g);
+        QFETCH(double, b);
+        QFETCH(QString, values);
+        QFETCH(QColor, painted);
+        const double rgb[3] = {r, g, b};
+        const QString sheet = AddLabColorDialog::previewStyleSheet(rgb);
+        QCOMPARE(sheet, QStringLiteral("border: 2px solid black;background-color: rgb( %1 );").arg(values));
+        QLabel patch;
+        patch.resize(70, 70);
+        patch.setStyleSheet(sheet);
+        const QColor seen = patch.grab().toImage().pixelColor(35, 35);
+        QVERIFY2(qAbs(seen.red() - painted.red()) <= 1 && qAbs(seen.green() - painted.green()) <= 1
+                     && qAbs(seen.blue() - painted.blue()) <= 1,
+                 qPrintable(seen.name()));
+    }
+
+    void validators_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<QString>("fixed");
+        QTest::newRow("L") << "lineEditL" << 0.0 << 100.0 << "0.00";
+        QTest::newRow("a") << "lineEditA" << -128.0 << 127.0 << "-128.00";
+        QTest::newRow("b") << "lineEditB" << -128.0 << 127.0 << "-128.00";
+    }
+
+    // Out-of-range text stops at the intermediate state; what is left when editing ends
+    // becomes the lowest value, and the dialog takes that value too.
+    void validators()
+    {
+        QFETCH(QString, field);
+        QFETCH(double, bottom);
+        QFETCH(double, top);
+        QFETCH(QString, fixed);
+        AddLabColorDialog dialog(QString(), QString(), {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* edit = ::field(&dialog, field.toLatin1().constData());
+        auto* validator = qobject_cast<const MyDoubleValidator*>(edit->validator());
+        QVERIFY(validator);
+        QCOMPARE(validator->bottom(), bottom);
+        QCOMPARE(validator->top(), top);
+        QCOMPARE(validator->decimals(), 2);
+        QString text = QStringLiteral("anything");
+        validator->fixup(text);
+        QCOMPARE(text, fixed);
+
+        typeInto(edit, QStringLiteral("12.345x"));
+        QCOMPARE(edit->text(), QStringLiteral("12.34"));
+        typeInto(edit, QStringLiteral("555"));
+        QCOMPARE(edit->text(), QStringLiteral("555"));
+        QVERIFY(!edit->hasAcceptableInput());
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->text(), fixed);
+        const double value = field == QLatin1String("lineEditL") ? dialog.l()
+                             : field == QLatin1String("lineEditA") ? dialog.a()
+                                                                   : dialog.b();
+        QCOMPARE(value, bottom);
+        QVERIFY(dialog.isVisible());
+    }
+
+    void returnIsIgnored_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        for (const char* name : {"lineEditL", "lineEditA", "lineEditB", "colorNameLineEdit"}) {
+            QTest::addRow("%s Return", name) << name << int(Qt::Key_Return);
+            QTest::addRow("%s Enter", name) << name << int(Qt::Key_Enter);
+        }
+    }
+
+    void returnIsIgnored()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        AddLabColorDialog dialog(QString(), QString(), {});
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* edit = ::field(&dialog, field.toLatin1().constData());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(key));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(finished.count(), 0);
+        // Escape still cancels.
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("new name") << QStringList{"Blue"} << "Red" << true;
+        QTest::newRow("same name") << QStringList{"Red", "Blue"} << "Blue" << false;
+        QTest::newRow("other case") << QStringList{"Blue"} << "blue" << true;
+        QTest::newRow("trailing blank") << QStringList{"Blue"} << "Blue " << true;
+        QTest::newRow("empty name") << QStringList{"Blue"} << "" << true;
+        QTest::newRow("empty name taken") << QStringList{"Blue", ""} << "" << false;
+    }
+
+    // A name the list holds (exact comparison) is refused with a message and the dialog stays
+    // open; after changing the name, Ok accepts.
+    void names()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        auto prompts = std::make_shared<ScriptedPrompts>();
+        AddLabColorDialog dialog(QString(), QString(), existing);
+        dialog.setPrompts(prompts);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.show();
+        typeInto(field(&dialog, "colorNameLineEdit"), typed);
+        clickOk(&dialog);
+        if (accepted) {
+            QCOMPARE(finished.count(), 1);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.name(), typed);
+            QVERIFY(prompts->informations.isEmpty());
+            return;
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(prompts->informations,
+                 QStringList{"A color with this name already exists. Please choose another name."});
+        QCOMPARE(prompts->titles, QStringList{"Color Picker"});
+        QCOMPARE(prompts->parents, QList<QWidget*>{nullptr});
+        typeInto(field(&dialog, "colorNameLineEdit"), QStringLiteral("Another"));
+        clickOk(&dialog);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(dialog.name(), QStringLiteral("Another"));
+    }
+
+    // The default names count accepted dialogs of the process; a cancelled one does not count.
+    void defaultNames()
+    {
+        auto prompts = std::make_shared<ScriptedPrompts>();
+        int first = 0;
+        {
+            AddLabColorDialog dialog(QString(), QString(), {});
+            first = offeredNumber(&dialog);
+            QVERIFY(first > 0);
+            dialog.show();
+            clickOk(&dialog);
+            QCOMPARE(dialog.name(), QStringLiteral("Manual Color %1").arg(first));
+        }
+        {
+            AddLabColorDialog dialog(QString(), QString(), {QStringLiteral("Manual Color %1").arg(first)});
+            QCOMPARE(offeredNumber(&dialog), first + 1);
+            dialog.show();
+            clickOk(&dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        {
+            AddLabColorDialog dialog(QString(), QString(), {});
+            QCOMPARE(offeredNumber(&dialog), first + 2);
+            dialog.show();
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        }
+        {
+            // A refused duplicate does not count either.
+            AddLabColorDialog dialog(QString(), QString(), {QStringLiteral("Manual Color %1").arg(first + 2)});
+            dialog.setPrompts(prompts);
+            QCOMPARE(offeredNumber(&dialog), first + 2);
+            dialog.show();
+            clickOk(&dialog);
+            QCOMPARE(prompts->informations.size(), 1);
+        }
+        AddLabColorDialog dialog(QString(), QString(), {});
+        QCOMPARE(offeredNumber(&dialog), first + 2);
+    }
+
+    // The page's button: a profile first, then the event, then the dialog (no parent, the
+    // page's names and profile); an accepted dialog adds the colour.
+    void pageButton()
+    {
+        Page p;
+        p.click("addLabColorButton");
+        QCOMPARE(p.prompts->informations, QStringList{"Please load ICC Profile."});
+        QCOMPARE(p.prompts->titles, QStringList{"Pravix Test"});
+        QCOMPARE(p.prompts->parents, QList<QWidget*>{&p.page});
+        QVERIFY(p.tracker.events.isEmpty());
+
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
+        QVERIFY(p.page.addColor(ManualLab, 50, 10, 10, QStringLiteral("Taken")));
+        p.tracker.events.clear();
+        p.prompts->informations.clear();
+
+        int eventsWhenShown = -1;
+        QObject* parentWhenShown = &p.page;
+        whenModal<AddLabColorDialog>([&](AddLabColorDialog* dialog) {
+            eventsWhenShown = p.tracker.events.size();
+            parentWhenShown = dialog->parent();
+            typeInto(field(dialog, "lineEditL"), QStringLiteral("45.5"));
+            typeInto(field(dialog, "lineEditA"), QStringLiteral("-20"));
+            typeInto(field(dialog, "lineEditB"), QStringLiteral("30.25"));
+            typeInto(field(dialog, "colorNameLineEdit"), QStringLiteral("Taken"));
+            clickOk(dialog); // refused: the page holds the name
+            field(dialog, "colorNameLineEdit")->setText(QStringLiteral("Olive \u00e9\U0001F3A8"));
+            clickOk(dialog);
+        });
+        p.click("addLabColorButton");
+        QCOMPARE(eventsWhenShown, 1);
+        QCOMPARE(parentWhenShown, nullptr);
+        QCOMPARE(p.tracker.events, (QList<QStringList>{{"ColorPickerEvents", "AddManualColorButtonClick", ""}}));
+        QCOMPARE(p.prompts->informations,
+                 QStringList{"A color with this name already exists. Please choose another name."});
+        QCOMPARE(p.page.colorEntries().size(), 2);
+        ColorObjectWidget* added = p.entry(1);
+        QCOMPARE(added->name, QStringLiteral("Olive \u00e9\U0001F3A8"));
+        QCOMPARE(added->cieLab[0], 45.5);
+        QCOMPARE(added->cieLab[1], -20.0);
+        QCOMPARE(added->cieLab[2], 30.25);
+        QCOMPARE(p.child<QListWidget>("listWidget")->item(1)->data(Qt::UserRole).toInt(), int(ManualLab));
+        QCOMPARE(p.page.currentColor(), added);
+
+        // Cancelled: nothing added, the event was sent all the same.
+        whenModal<AddLabColorDialog>([](AddLabColorDialog* dialog) { dialog->reject(); });
+        p.click("addLabColorButton");
+        QCOMPARE(p.page.colorEntries().size(), 2);
+        QCOMPARE(p.tracker.events.size(), 2);
+    }
+};
+
+QTEST_MAIN(TestAddLabColorDialog)
+#include "tst_addlabcolordialog.moc"

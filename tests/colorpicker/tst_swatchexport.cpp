@@ -1,0 +1,290 @@
+// Exporting the selected colours as a swatch file: the exporter on its own, and the page's
+// "Export Colors to ASE" button, each file read back.
+
+#include "PageTestSupport.h"
+#include "SwatchExporter.h"
+#include "Tintora.h"
+
+#include <QTemporaryDir>
+
+using namespace support;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Values as the file holds them (float32).
+QList<double> stored(const QList<double>& values)
+{
+    QList<double> out;
+    for (double v : values)
+        out.append(double(float(v)));
+    return out;
+}
+
+} // namespace
+
+class TestSwatchExport : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_demo;
+    QString m_cmykPlus1;
+
+    QString target(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_demo = installProfiles();
+        // A five-colour printer profile with printer parameters (D50), so the page loads it.
+        m_cmykPlus1 = target(QStringLiteral("cmyk-plus-1.icc"));
+        int s = -1;
+        KVIlluminantRef d50 = KVIlluminantCreateForStandard(1, &s);
+        KVDataRef document = KVCxf3CreatePrinterParamsDocument(d50, 0, &s);
+        const QString source = installedProfilesFolder() + QLatin1String(ProfileFiles::kCmykPlus1);
+        KVProfileWriteCxfData(reinterpret_cast<const char16_t*>(source.utf16()),
+                              reinterpret_cast<const char16_t*>(m_cmykPlus1.utf16()), document, kKVCxfEncodingZxml, &s);
+        KVDataRelease(document);
+        KVIlluminantRelease(d50);
+        QCOMPARE(s, 0);
+    }
+
+    void colorSpaces_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<int>("space");
+        QTest::newRow("CMYK") << "CMYK" << int(kACColorSpaceCMYK);
+        QTest::newRow("RGB") << "RGB" << int(kACColorSpaceRGB);
+        QTest::newRow("CMYK+1") << "CMYK+1" << int(kACColorSpaceRGB);
+        QTest::newRow("CMYK+4") << "CMYK+4" << int(kACColorSpaceRGB);
+        QTest::newRow("none") << "" << int(kACColorSpaceRGB);
+        QTest::newRow("lower case") << "cmyk" << int(kACColorSpaceRGB);
+    }
+
+    // The colour space and the values follow the printer: edited CMYK / 100 for CMYK, device
+    // RGB / 255 otherwise; one swatch per name in the order the names first come.
+    void colorSpaces()
+    {
+        QFETCH(QString, printer);
+        QFETCH(int, space);
+        SwatchExporter exporter(printer);
+        QCOMPARE(exporter.colorSpace(), space);
+        const double cmyk1[4] = {100, 50, 0, 10}, rgb1[3] = {255, 128, 0};
+        const double cmyk2[4] = {0, 0, 0, 0}, rgb2[3] = {0, 0, 0};
+        QVERIFY(exporter.addColor(QStringLiteral("B"), cmyk1, rgb1));
+        QVERIFY(exporter.addColor(QStringLiteral("A"), cmyk2, rgb2));
+        QVERIFY(!exporter.addColor(QStringLiteral("B"), cmyk2, rgb2));
+        const QString path = target(QStringLiteral("spaces.ase"));
+        QVERIFY(exporter.write(path));
+        const SwatchFile file = readSwatches(path);
+        QCOMPARE(file.status, 0);
+        QCOMPARE(file.names, (QStringList{"B", "A"}));
+        QCOMPARE(file.spaces, (QList<int>{space, space}));
+        if (space == kACColorSpaceCMYK)
+            QCOMPARE(file.values[0], stored({1.0, 0.5, 0.0, 0.1}));
+        else
+            QCOMPARE(file.values[0], stored({1.0, 128 / 255.0, 0.0}));
+    }
+
+    // A swatch with fewer values than its colour space has coordinates fails the whole write:
+    // no file, and a file already there stays as it was.
+    void tooFewValues()
+    {
+        SwatchExporter exporter(QStringLiteral("CMYK"));
+        QVERIFY(exporter.addSwatch(QStringLiteral("full"), {0.1, 0.2, 0.3, 0.4}));
+        QVERIFY(exporter.addSwatch(QStringLiteral("short"), {0.1, 0.2, 0.3}));
+        const QString fresh = target(QStringLiteral("short.ase"));
+        QVERIFY(!exporter.write(fresh));
+        QVERIFY(!QFileInfo::exists(fresh));
+        const QString existing = target(QStringLiteral("kept.ase"));
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier export");
+        }
+        QVERIFY(!exporter.write(existing));
+        QCOMPARE(readAll(existing), QByteArray("earlier export"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).filter(QStringLiteral("kept")), QStringList{"kept.ase"});
+    }
+
+    void exportFolder()
+    {
+        QCOMPARE(SwatchExporter::exportFolder(), commonAppDataFolder() + QStringLiteral("Kelvra/ColorPicker ASE/"));
+    }
+
+    // An empty list says so and asks nothing; with colours the dialog starts in the export
+    // folder, made when missing; cancelling it ends silently.
+    void dialogAndEmptyList()
+    {
+        Page p;
+        p.click("exportColorsButton");
+        QCOMPARE(p.prompts->informations, QStringList{"No Colors selected."});
+        QCOMPARE(p.prompts->titles, QStringList{"Pravix Test"});
+        QCOMPARE(p.prompts->parents, QList<QWidget*>{&p.page});
+        QVERIFY(p.prompts->saveDialogs.isEmpty());
+
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
+        QVERIFY(p.page.addColor(ManualLab, 50, 0, 0, QStringLiteral("Grey")));
+        QVERIFY(QDir(SwatchExporter::exportFolder()).removeRecursively());
+        p.tracker.events.clear();
+        p.prompts->fileToSave.clear();
+        p.click("exportColorsButton");
+        QCOMPARE(p.prompts->saveDialogs,
+                 (QList<QStringList>{{"ASE FileName", SwatchExporter::exportFolder(), "ASE Documents (*.ase)"}}));
+        QCOMPARE(p.prompts->saveParents, QList<QWidget*>{&p.page});
+        QVERIFY(QFileInfo(SwatchExporter::exportFolder()).isDir());
+        QCOMPARE(p.prompts->informations.size(), 1);
+        QVERIFY(p.tracker.events.isEmpty());
+    }
+
+    void pageExport_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("edit");     // spin boxes typed into for the first colour
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("space");
+        QTest::newRow("RGB") << "rgb" << "rgb" << QStringList{"255", "128", "0"} << int(kACColorSpaceRGB);
+        QTest::newRow("RGB over 255") << "rgb" << "rgb" << QStringList{"300.99", "255", "0"} << int(kACColorSpaceRGB);
+        QTest::newRow("CMYK") << "cmyk" << "cmyk" << QStringList{"100", "50", "0", "10"} << int(kACColorSpaceCMYK);
+        QTest::newRow("CMYK+1") << "cmyk+1" << "" << QStringList{} << int(kACColorSpaceRGB);
+    }
+
+    // Two colours share a name (the upper one wins), a third is not selected, a fourth has a
+    // name outside the Basic Multilingual Plane. The file carries the edited device values.
+    void pageExport()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, typed);
+        QFETCH(int, space);
+        Page p;
+        const QString path = profile == QLatin1String("rgb")    ? m_demo + QStringLiteral("Demo-RGB-Printer-D65.icc")
+                             : profile == QLatin1String("cmyk") ? m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")
+                                                                : m_cmykPlus1;
+        QVERIFY(p.page.setPrinterProfile(path));
+        QCOMPARE(p.page.printerColorSpace(), profile.toUpper());
+        QVERIFY(p.page.addColor(ManualLab, 40, 30, 20, QStringLiteral("Twin")));
+        const QStringList boxes = edit == QLatin1String("rgb")    ? QStringList{"rSpinBox", "gSpinBox", "bSpinBox"}
+                                  : edit == QLatin1String("cmyk") ? QStringList{"cSpinBox", "mSpinBox", "ySpinBox", "kSpinBox"}
+                                                                  : QStringList{};
+        for (int i = 0; i < boxes.size(); ++i)
+            p.type(boxes[i].toLatin1().constData(), typed[i]);
+        QVERIFY(p.page.addColor(ManualLab, 70, -20, 10, QStringLiteral("Twin")));
+        QVERIFY(p.page.addColor(ManualLab, 80, 0, 50, QStringLiteral("Left out")));
+        QVERIFY(p.page.addColor(ManualLab, 30, 10, -40, QStringLiteral("Indigo \U0001F3A8")));
+        // The first, second and fourth selected, the third not.
+        p.click(p.entry(0), Qt::ShiftModifier);
+        p.click(p.entry(1), Qt::ShiftModifier);
+        const QList<bool> flags = {p.entry(0)->selected, p.entry(1)->selected, p.entry(2)->selected, p.entry(3)->selected};
+        QCOMPARE(flags, (QList<bool>{true, true, false, true}));
+
+        auto expected = [&](ColorObjectWidget* e) {
+            QList<double> v;
+            if (space == kACColorSpaceCMYK) {
+                for (double c : e->editedCmyk)
+                    v.append(c / 100.0);
+            } else {
+                for (double c : e->deviceRgb)
+                    v.append(qBound(0.0, c / 255.0, 1.0));
+            }
+            return stored(v);
+        };
+        const QList<double> first = expected(p.entry(0));
+        const QList<double> fourth = expected(p.entry(3));
+        if (edit == QLatin1String("rgb") && typed[0] == QLatin1String("255"))
+            QCOMPARE(first, stored({1.0, 128 / 255.0, 0.0}));
+        if (edit == QLatin1String("rgb") && typed[0] == QLatin1String("300.99"))
+            QCOMPARE(p.entry(0)->deviceRgb[0], 300.99); // written clamped to 1.0
+        if (edit == QLatin1String("cmyk"))
+            QCOMPARE(first, stored({1.0, 0.5, 0.0, 0.1}));
+
+        p.tracker.events.clear();
+        p.prompts->fileToSave = target(QStringLiteral("export-%1.ase").arg(QTest::currentDataTag()));
+        p.click("exportColorsButton");
+        QCOMPARE(p.prompts->informations, QStringList{"Selected colors have been successfully exported to ASE."});
+        QCOMPARE(p.tracker.events, (QList<QStringList>{{"ColorPickerEvents", "ExportToASEButtonClick", ""}}));
+        const SwatchFile file = readSwatches(p.prompts->fileToSave);
+        QCOMPARE(file.status, 0);
+        QCOMPARE(file.names, (QStringList{"Twin", "Indigo \U0001F3A8"}));
+        QCOMPARE(file.spaces, (QList<int>{space, space}));
+        QCOMPARE(file.values, (QList<QList<double>>{first, fourth}));
+    }
+
+    // Nothing selected: a file without swatches, reported as success.
+    void nothingSelected()
+    {
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
+        QVERIFY(p.page.addColor(ManualLab, 50, 0, 0, QStringLiteral("Grey")));
+        p.click(p.entry(0)); // the second click on the current colour deselects it
+        QVERIFY(!p.entry(0)->selected);
+        p.prompts->fileToSave = target(QStringLiteral("none.ase"));
+        p.click("exportColorsButton");
+        QCOMPARE(p.prompts->informations, QStringList{"Selected colors have been successfully exported to ASE."});
+        QCOMPARE(p.tracker.events.last(), (QStringList{"ColorPickerEvents", "ExportToASEButtonClick", ""}));
+        const SwatchFile file = readSwatches(p.prompts->fileToSave);
+        QCOMPARE(file.status, 0);
+        QVERIFY(file.names.isEmpty());
+        QCOMPARE(readAll(p.prompts->fileToSave), QByteArray("ASEF\0\1\0\0\0\0\0\0", 12));
+    }
+
+    void unwritableTarget_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("name too long for the temporary file") << "long name";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    // A target that cannot be written: the error message, no event, and what was there stays.
+    void unwritableTarget()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString path;
+        if (kind == QLatin1String("folder")) {
+            path = dir.filePath(QStringLiteral("folder.ase"));
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            path = kind == QLatin1String("read-only") ? dir.filePath(QStringLiteral("old.ase"))
+                                                      : dir.filePath(QString(250, QLatin1Char('n')) + QStringLiteral(".ase"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier export");
+        }
+        if (kind == QLatin1String("read-only")) {
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+            QFile probe(dir.filePath(QStringLiteral("probe")));
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("this user may write into read-only folders");
+            }
+        }
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
+        QVERIFY(p.page.addColor(ManualLab, 50, 0, 0, QStringLiteral("Grey")));
+        p.tracker.events.clear();
+        p.prompts->fileToSave = path;
+        p.click("exportColorsButton");
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(p.prompts->informations, QStringList{"ASE export Error"});
+        QVERIFY(p.tracker.events.isEmpty());
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QFileInfo(path).isDir());
+        else
+            QCOMPARE(readAll(path), QByteArray("earlier export"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestSwatchExport)
+#include "tst_swatchexport.moc"

@@ -1,0 +1,221 @@
+// colortool export-ase: the swatch file of Lab colours from the standard input, the same file
+// the colour picker page exports for the same colours, and the refusal of bad input.
+
+#include "../colorpicker/PageTestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace support;
+
+namespace {
+
+struct Result
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Result runTool(const QStringList& arguments, const QByteArray& input,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/colortool"), arguments);
+    Result r;
+    if (!p.waitForStarted())
+        return r;
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Line
+{
+    QString name;
+    double lab[3];
+};
+
+} // namespace
+
+class TestExportAse : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_demo;
+    QString m_display;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_demo = installProfiles();
+        m_display = defaultDisplayProfile();
+    }
+
+    void sameFileAsThePage_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("CMYK printer") << "Demo-CMYK-Press-D50.icc";
+        QTest::newRow("RGB printer") << "Demo-RGB-Printer-D65.icc";
+    }
+
+    // The page, given the same colours as new entries all selected, writes the same bytes.
+    void sameFileAsThePage()
+    {
+        QFETCH(QString, profile);
+        const QString printer = m_demo + profile;
+        const QList<Line> lines = {{QStringLiteral("Sky"), {60, 20, -38}},
+                                   {QStringLiteral("Grün \U0001F33F"), {55.5, -40.25, 30}},
+                                   {QStringLiteral("Sky"), {20, 0, 0}},
+                                   {QString(), {95, 0, 5}},
+                                   {QStringLiteral("Deep"), {10, 5, -5}}};
+        QByteArray input;
+        for (const Line& l : lines)
+            input += (l.name + QLatin1Char('\t') + QString::number(l.lab[0]) + QLatin1Char(' ') + QString::number(l.lab[1])
+                      + QStringLiteral("  ") + QString::number(l.lab[2]) + QLatin1Char('\n'))
+                         .toUtf8();
+        const QString fromTool = path(QStringLiteral("tool-%1.ase").arg(QTest::currentDataTag()));
+        const Result r = runTool({"export-ase", "--profile", printer, "--display", m_display, fromTool}, input);
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(QLatin1String("line 3: The name \"Sky\" is taken by line 1; this colour is left out.")),
+                 qPrintable(r.err));
+
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(printer));
+        for (const Line& l : lines)
+            QVERIFY(p.page.addColor(ManualLab, l.lab[0], l.lab[1], l.lab[2], l.name));
+        p.click("selectAllColorsButton");
+        p.prompts->fileToSave = path(QStringLiteral("page-%1.ase").arg(QTest::currentDataTag()));
+        p.click("exportColorsButton");
+        QCOMPARE(p.prompts->informations, QStringList{"Selected colors have been successfully exported to ASE."});
+
+        const QByteArray bytes = readAll(fromTool);
+        QVERIFY(bytes.size() > 12);
+        QCOMPARE(bytes, readAll(p.prompts->fileToSave));
+        const SwatchFile file = readSwatches(fromTool);
+        QCOMPARE(file.names, (QStringList{"Sky", "Grün \U0001F33F", "", "Deep"}));
+        const int space = profile.contains(QLatin1String("CMYK")) ? kACColorSpaceCMYK : kACColorSpaceRGB;
+        QCOMPARE(file.spaces, (QList<int>{space, space, space, space}));
+    }
+
+    // Blank lines and Windows line ends are fine; without colours the file has no swatches.
+    void lineForms()
+    {
+        const QString out = path(QStringLiteral("forms.ase"));
+        Result r = runTool({"export-ase", "--profile", m_demo + "Demo-CMYK-Press-D50.icc", "--display", m_display, out},
+                           "\r\nA\t50 0 0\r\n   \n\tB\t60 0 0\n");
+        QCOMPARE(r.code, 1); // "\tB\t60 0 0": an empty name, then four words
+        QVERIFY2(r.err.contains(QLatin1String("line 4: Expected a name")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(out));
+
+        r = runTool({"export-ase", "--profile", m_demo + "Demo-CMYK-Press-D50.icc", "--display", m_display, out},
+                    "\r\nA\t50 0 0\r\n   \nB\t60\t0 0\n");
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readSwatches(out).names, (QStringList{"A", "B"}));
+
+        r = runTool({"export-ase", "--profile", m_demo + "Demo-CMYK-Press-D50.icc", "--display", m_display, out}, "");
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readAll(out), QByteArray("ASEF\0\1\0\0\0\0\0\0", 12));
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // before OUT; "%demo" is the demo folder
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList cmyk = {"--profile", "%demo/Demo-CMYK-Press-D50.icc"};
+        QTest::newRow("no tab") << cmyk << QByteArray("Red 50 0 0\n") << 1
+                                << QStringList{"line 1: Expected a name, a tab and the three numbers L* a* b*."};
+        QTest::newRow("two numbers") << cmyk << QByteArray("Ok\t50 0 0\nRed\t50 0\n") << 1
+                                     << QStringList{"line 2: Expected a name, a tab and the three numbers L* a* b*."};
+        QTest::newRow("four numbers") << cmyk << QByteArray("Red\t50 0 0 1\n") << 1
+                                      << QStringList{"line 1: Expected a name, a tab and the three numbers L* a* b*."};
+        QTest::newRow("not a number") << cmyk << QByteArray("Red\t50 x 0\n") << 1
+                                      << QStringList{"line 1: \"x\" is not a number."};
+        QTest::newRow("infinite") << cmyk << QByteArray("Red\t50 inf 0\n") << 1
+                                  << QStringList{"line 1: \"inf\" is not a number."};
+        QTest::newRow("L too high") << cmyk << QByteArray("Red\t100.5 0 0\n") << 1
+                                    << QStringList{"line 1: L* must lie within 0 to 100, a* and b* within -128 to 127."};
+        QTest::newRow("b too low") << cmyk << QByteArray("Red\t50 0 -128.5\n") << 1
+                                   << QStringList{"line 1: L* must lie within 0 to 100, a* and b* within -128 to 127."};
+        QTest::newRow("every bad line") << cmyk << QByteArray("A\t1 2\nB\t50 0 0\nC\t-1 0 0\n") << 1
+                                        << QStringList{"line 1: Expected", "line 3: L* must"};
+        QTest::newRow("no profile") << QStringList{} << QByteArray() << 2
+                                    << QStringList{"export-ase needs --profile PRINTER.icc and one output file."};
+        QTest::newRow("missing profile") << QStringList{"--profile", "%demo/missing.icc"} << QByteArray() << 1
+                                         << QStringList{"Cannot open the profile"};
+        QTest::newRow("display profile") << QStringList{"--profile", "%display"} << QByteArray() << 1
+                                         << QStringList{"is not a printer profile (its class is \"mntr\")."};
+        QTest::newRow("missing display") << QStringList{"--profile", "%demo/Demo-CMYK-Press-D50.icc", "--display", "%demo/none.icc"}
+                                         << QByteArray("A\t50 0 0\n") << 1 << QStringList{"Cannot open the profile"};
+    }
+
+    // Bad input: a message with the line number, exit status 1, and no file written (one
+    // already there stays as it was).
+    void badInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        QFETCH(QStringList, messages);
+        const QString out = path(QStringLiteral("bad.ase"));
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier export");
+        }
+        QStringList args{"export-ase"};
+        for (QString a : arguments)
+            args << a.replace(QLatin1String("%demo/"), m_demo).replace(QLatin1String("%display"), m_display);
+        args << out;
+        const Result r = runTool(args, input);
+        QCOMPARE(r.code, code);
+        for (const QString& m : messages)
+            QVERIFY2(r.err.contains(m), qPrintable(r.err));
+        QCOMPARE(readAll(out), QByteArray("earlier export"));
+    }
+
+    void unwritableOutput()
+    {
+        const QString folder = path(QStringLiteral("a folder.ase"));
+        QVERIFY(QDir().mkpath(folder));
+        const Result r = runTool({"export-ase", "--profile", m_demo + "Demo-RGB-Printer-D65.icc", folder}, "A\t50 0 0\n");
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("The swatch file %1 cannot be written.").arg(folder)), qPrintable(r.err));
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    void germanMessages()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+        const Result r = runTool({"export-ase", "--profile", m_demo + "Demo-CMYK-Press-D50.icc", path("de.ase")},
+                                 "Rot\t50 0\n", env);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Zeile 1: Erwartet werden ein Name")), qPrintable(r.err));
+        const Result help = runTool({"--help"}, QByteArray(), env);
+        QVERIFY(help.out.contains(QLatin1String("export-ase --profile DRUCKER.icc")));
+    }
+};
+
+QTEST_MAIN(TestExportAse)
+#include "tst_exportase.moc"
