@@ -47,11 +47,11 @@ private slots:
         m_cmykPlus1 = target(QStringLiteral("cmyk-plus-1.icc"));
         int s = -1;
         KVIlluminantRef d50 = KVIlluminantCreateForStandard(1, &s);
-        KVDataRef document = KVCxf3CreatePrinterParamsDocument(d50, 0, &s);
+        KVBufferRef document = KVCxf3CreatePrinterParamsDocument(d50, 0, &s);
         const QString source = installedProfilesFolder() + QLatin1String(ProfileFiles::kCmykPlus1);
         KVProfileWriteCxfData(reinterpret_cast<const char16_t*>(source.utf16()),
                               reinterpret_cast<const char16_t*>(m_cmykPlus1.utf16()), document, kKVCxfEncodingZxml, &s);
-        KVDataRelease(document);
+        KVBufferRelease(document);
         KVIlluminantRelease(d50);
         QCOMPARE(s, 0);
     }
