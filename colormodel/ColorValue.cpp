@@ -147,6 +147,21 @@ void ColorValue::setFromMeasurement(const KelvraDevice::MeasurementRep& rep)
     takeMeasurement(rep);
 }
 
+bool ColorValue::transformInto(KVTransformRef transform, KVColorRef source, ColorValue& out, int* status)
+{
+    int code = 0;
+    KVColorRef result = KVTransformDoTransform(transform, source, &code);
+    if (status)
+        *status = code;
+    if (!result || code != kKVStatusOk) {
+        KVColorRelease(result);
+        return false;
+    }
+    out.setFromColorRef(result);
+    KVColorRelease(result);
+    return true;
+}
+
 bool ColorValue::takeMeasurement(const KelvraDevice::MeasurementRep& rep)
 {
     const std::vector<double> values = rep.values();

@@ -105,6 +105,9 @@ public:
     void setPatch(Patch* patch) { m_patch = patch; }
 
 protected:
+    // Runs `source` through `transform` and gives `out` the result; false (and the library's
+    // status in `status`) when the library fails.
+    static bool transformInto(KVTransformRef transform, KVColorRef source, ColorValue& out, int* status = nullptr);
     // The measurement's values through setCoordinates(); false when they were refused.
     bool takeMeasurement(const KelvraDevice::MeasurementRep& rep);
     // Makes this value a copy of `other` as the copy constructor does.

@@ -33,30 +33,18 @@ bool DeviceDependentColorValue::convertToSrgb(RgbColorValue& out)
                        .arg(status));
         return false;
     }
-    KVColorRef result = KVTransformDoTransform(transform, kvUpdate(), &status);
-    if (!result || status != kKVStatusOk) {
+    if (!transformInto(transform, kvUpdate(), out, &status)) {
         report(94, QStringLiteral("DeviceDependentColorValue::convertToSrgb(): KVTransformDoTransform() failed. "
                                   "Error=%1.")
                        .arg(status));
-        KVColorRelease(result);
         return false;
     }
-    out.setFromColorRef(result);
-    KVColorRelease(result);
     return true;
 }
 
 bool DeviceDependentColorValue::convertWithTransform(KVTransformRef transform, ColorValue& out)
 {
-    int status = 0;
-    KVColorRef result = KVTransformDoTransform(transform, kvUpdate(), &status);
-    if (!result || status != kKVStatusOk) {
-        KVColorRelease(result);
-        return false;
-    }
-    out.setFromColorRef(result);
-    KVColorRelease(result);
-    return true;
+    return transformInto(transform, kvUpdate(), out);
 }
 
 } // namespace KVCT

@@ -63,15 +63,7 @@ QString LabColorValue::profilePath() const
 
 bool LabColorValue::convertWithTransform(KVTransformRef transform, ColorValue& out)
 {
-    int status = 0;
-    KVColorRef result = KVTransformDoTransform(transform, kvUpdate(), &status);
-    if (!result || status != kKVStatusOk) {
-        KVColorRelease(result);
-        return false;
-    }
-    out.setFromColorRef(result);
-    KVColorRelease(result);
-    return true;
+    return transformInto(transform, kvUpdate(), out);
 }
 
 bool LabColorValue::checkColorSpace(int colorSpace) const

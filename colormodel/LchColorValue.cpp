@@ -43,15 +43,7 @@ bool LchColorValue::convertWithTransform(KVTransformRef transform, ColorValue& o
 {
     LabColorValue lab;
     toLab(lab);
-    int status = 0;
-    KVColorRef result = KVTransformDoTransform(transform, lab.kvUpdate(), &status);
-    if (!result || status != kKVStatusOk) {
-        KVColorRelease(result);
-        return false;
-    }
-    out.setFromColorRef(result);
-    KVColorRelease(result);
-    return true;
+    return transformInto(transform, lab.kvUpdate(), out);
 }
 
 bool LchColorValue::checkColorSpace(int colorSpace) const
