@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -183,32 +185,6 @@ BENCHMARK(OurCmykToSrgb);
 BENCHMARK(BareCmykToSrgb);
 BENCHMARK(BareCmykToSrgbNewTransform);
 
-// Prints our time over the bare time for each pair after the run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const char* pairs[][2] = {{"OurDisplayRGB", "BareDisplayRGB"},
-                                  {"OurLabToSrgb", "BareLabToSrgb"},
-                                  {"OurLabToSrgb", "BareLabToSrgbNewDefinition"},
-                                  {"OurCmykToSrgb", "BareCmykToSrgb"},
-                                  {"OurCmykToSrgb", "BareCmykToSrgbNewTransform"}};
-        for (const auto& p : pairs)
-            if (m_times.count(p[0]) && m_times.count(p[1]) && m_times[p[1]] > 0)
-                std::printf("ratio %s / %s = %.3g\n", p[0], p[1], m_times[p[0]] / m_times[p[1]]);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 } // namespace
 
@@ -223,7 +199,11 @@ int main(int argc, char** argv)
         }
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({{"OurDisplayRGB", "BareDisplayRGB"},
+                             {"OurLabToSrgb", "BareLabToSrgb"},
+                             {"OurLabToSrgb", "BareLabToSrgbNewDefinition"},
+                             {"OurCmykToSrgb", "BareCmykToSrgb"},
+                             {"OurCmykToSrgb", "BareCmykToSrgbNewTransform"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

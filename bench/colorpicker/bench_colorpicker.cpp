@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
@@ -238,34 +240,6 @@ BENCHMARK(OurRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculate)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // Single runs, or the median of repetitions.
-        for (const Run& run : runs)
-            if (run.aggregate_name.empty() || run.aggregate_name == "median")
-                m_times[run.run_name.str()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const char* pairs[][2] = {{"OurAddColor/cmyk:1", "BareAddColor/cmyk:1"},
-                                  {"OurAddColor/cmyk:0", "BareAddColor/cmyk:0"},
-                                  {"LibraryAddColor/cmyk:1", "BareAddColor/cmyk:1"},
-                                  {"LibraryAddColor/cmyk:0", "BareAddColor/cmyk:0"},
-                                  {"OurRecalculate", "BareRecalculate"},
-                                  {"PageRecalculate", "BareRecalculate"}};
-        for (const auto& p : pairs)
-            if (m_times.count(p[0]) && m_times.count(p[1]) && m_times[p[1]] > 0)
-                std::printf("ratio %s / %s = %.2f\n", p[0], p[1], m_times[p[0]] / m_times[p[1]]);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 } // namespace
 
@@ -284,7 +258,12 @@ int main(int argc, char** argv)
     QFile::copy(profiles().lab, labPath);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({{"OurAddColor/cmyk:1", "BareAddColor/cmyk:1"},
+                             {"OurAddColor/cmyk:0", "BareAddColor/cmyk:0"},
+                             {"LibraryAddColor/cmyk:1", "BareAddColor/cmyk:1"},
+                             {"LibraryAddColor/cmyk:0", "BareAddColor/cmyk:0"},
+                             {"OurRecalculate", "BareRecalculate"},
+                             {"PageRecalculate", "BareRecalculate"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
@@ -150,35 +152,13 @@ BENCHMARK(BareTransform);
 BENCHMARK(OurSpectralToLab);
 BENCHMARK(BareSpectralToLab);
 
-// Prints our time over the bare time for each pair after the run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const char* pairs[][2] = {{"OurTransform", "BareTransform"}, {"OurSpectralToLab", "BareSpectralToLab"}};
-        for (const auto& p : pairs)
-            if (m_times.count(p[0]) && m_times.count(p[1]) && m_times[p[1]] > 0)
-                std::printf("ratio %s / %s = %.2f\n", p[0], p[1], m_times[p[0]] / m_times[p[1]]);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({{"OurTransform", "BareTransform"}, {"OurSpectralToLab", "BareSpectralToLab"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
