@@ -1,6 +1,7 @@
 // The device-independent colour values (Lab, XYZ, Yxy, LCh): their checks and reports, text
 // forms, the LCh to Lab form, instrument order of Yxy, and the ways each reaches the screen.
 
+#include "LibraryColor.h"
 #include "ReportRecorder.h"
 
 #include "LabColorValue.h"
@@ -29,18 +30,6 @@ KelvraDevice::MeasurementRep measured(const char* colorSpace, const std::vector<
     KVRelease(space);
     return KelvraDevice::MeasurementRep(color, KelvraDevice::MeasurementRep::Adopt);
 }
-
-struct LibraryColor
-{
-    LibraryColor(int colorSpace, const Coordinates& coords)
-        : ref(KVColorCreate(coords.constData(), coords.size(), colorSpace, 0, nullptr))
-    {
-    }
-    ~LibraryColor() { KVColorRelease(ref); }
-    LibraryColor(const LibraryColor&) = delete;
-    LibraryColor& operator=(const LibraryColor&) = delete;
-    KVColorRef ref;
-};
 
 std::unique_ptr<ColorValue> valueOf(int colorSpace)
 {

@@ -2,6 +2,7 @@
 // colour, the chart location of a patch, conversion to sRGB and the per-screen cache of
 // screen colours.
 
+#include "LibraryColor.h"
 #include "ReportRecorder.h"
 
 #include "CmykColorValue.h"
@@ -26,19 +27,6 @@ using namespace KVCT;
 namespace {
 
 using Coordinates = QVector<double>;
-
-// A library colour released at the end of the scope.
-struct LibraryColor
-{
-    LibraryColor(int colorSpace, const Coordinates& coords)
-        : ref(KVColorCreate(coords.constData(), coords.size(), colorSpace, 0, nullptr))
-    {
-    }
-    ~LibraryColor() { KVColorRelease(ref); }
-    LibraryColor(const LibraryColor&) = delete;
-    LibraryColor& operator=(const LibraryColor&) = delete;
-    KVColorRef ref;
-};
 
 // The most derived colour value class of `value`.
 QString kindOf(const ColorValue* value)

@@ -2,6 +2,7 @@
 // the CMYK form of a screen colour, and conversions to sRGB and to the screen through their
 // profiles.
 
+#include "LibraryColor.h"
 #include "ReportRecorder.h"
 
 #include "CmykColorValue.h"
@@ -26,18 +27,6 @@ std::unique_ptr<ColorValue> valueOf(int colorSpace)
 {
     return std::unique_ptr<ColorValue>(ColorValue::factory(colorSpace));
 }
-
-struct LibraryColor
-{
-    LibraryColor(int colorSpace, const Coordinates& coords)
-        : ref(KVColorCreate(coords.constData(), coords.size(), colorSpace, 0, nullptr))
-    {
-    }
-    ~LibraryColor() { KVColorRelease(ref); }
-    LibraryColor(const LibraryColor&) = delete;
-    LibraryColor& operator=(const LibraryColor&) = delete;
-    KVColorRef ref;
-};
 
 // A CMYK value whose profile cannot be opened.
 class UnprofiledCmyk : public CmykColorValue
