@@ -54,20 +54,34 @@ Coefficients midpoint(int m)
     return c;
 }
 
-const std::array<Coefficients, kCieSampleCount>& sprague()
+// The samples each 5 nm value is made of, with their coefficients: at most six per value.
+struct Terms
+{
+    int count = 0;
+    std::array<int, 6> sample{};
+    std::array<double, 6> coefficient{};
+};
+
+const std::array<Terms, kCieSampleCount>& sprague()
 {
     static const auto table = [] {
-        std::array<Coefficients, kCieSampleCount> t{};
+        std::array<Terms, kCieSampleCount> t{};
         for (int j = 0; j < kCieSampleCount; ++j) {
             const double nm = kCieStartWavelength + kCieInterval * j;
-            const int offset = j % 2;
-            const int sample = j / 2;
+            Coefficients c{};
             if (nm > kBandStart + kBandInterval * (kBandCount - 1))
-                t[j][kBandCount - 1] = 1.0;
-            else if (offset == 0)
-                t[j][sample] = 1.0;
+                c[kBandCount - 1] = 1.0;
+            else if (j % 2 == 0)
+                c[j / 2] = 1.0;
             else
-                t[j] = midpoint(sample);
+                c = midpoint(j / 2);
+            for (int i = 0; i < kBandCount; ++i) {
+                if (c[i] != 0.0 && t[j].count < 6) {
+                    t[j].sample[t[j].count] = i;
+                    t[j].coefficient[t[j].count] = c[i];
+                    ++t[j].count;
+                }
+            }
         }
         return t;
     }();
@@ -84,15 +98,13 @@ bool spectralWeights(const double* power, int observer, SpectralWeights& out)
     };
     if (!power || observer < 0 || observer > 1)
         return false;
-    const auto& coefficients = sprague();
+    const auto& terms = sprague();
     SpectralWeights w;
     for (int j = 0; j < kCieSampleCount; ++j) {
         for (int axis = 0; axis < 3; ++axis) {
             const double product = power[j] * kObservers[observer][axis][j];
-            if (product == 0.0)
-                continue;
-            for (int i = 0; i < kBandCount; ++i)
-                w.factors[i][axis] += coefficients[j][i] * product;
+            for (int k = 0; k < terms[j].count; ++k)
+                w.factors[terms[j].sample[k]][axis] += terms[j].coefficient[k] * product;
         }
     }
     double sumY = 0.0;
