@@ -204,8 +204,8 @@ void KVColorSpaceDefinitionRelease(KVColorSpaceDefinitionRef definition);
  * Spectral weighting: the 36 samples are interpolated to 5 nm by Sprague's method (held at the
  * last sample's value above 730 nm) and summed with the 5 nm CIE tables (380..780 nm). A
  * perfect reflector has the full CIE white of the illuminant (D50 2 deg: 96.41, 100, 82.50)
- * and Lab exactly 100, 0, 0. The result's white
- * point is the definition's white; sRGB results are clipped to 0..255. The emissive flag is kept.
+ * and Lab exactly 100, 0, 0. The result's white point is the definition's white; sRGB results
+ * are clipped to 0..255. The emissive flag is kept.
  */
 KVColorRef KVConvertColorWithColorSpaceDefinition(KVColorRef color,
                                                   KVColorSpaceDefinitionRef definition,
