@@ -79,8 +79,9 @@ DeviceController* DeviceController::createController(const std::string& identifi
 
 std::map<int, QString> DeviceController::deviceModelNames()
 {
+    // The product names are the same in every language; only "unknown" is translated, at each
+    // request, so that the table follows the translator installed at the time.
     static const auto* names = new std::map<int, QString>{
-        {-1, tr("unknown")},
         {0, QStringLiteral("Vireo 3")},
         {1, QStringLiteral("Vireo 3 PLUS")},
         {2, QStringLiteral("Vireo 3 PLUS M3")},
@@ -96,7 +97,9 @@ std::map<int, QString> DeviceController::deviceModelNames()
         {15, QStringLiteral("Lumet")},
         {18, QStringLiteral("Lumet PLUS")},
     };
-    return *names;
+    std::map<int, QString> result = *names;
+    result.emplace(-1, tr("unknown"));
+    return result;
 }
 
 // ---- Life, listeners and steps ------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace KVCT;
@@ -455,7 +456,9 @@ void TestColorimetricValues::screenColorsThroughLab_data()
     QTest::newRow("Yxy D50 white") << 4 << Coordinates{100, 0.3457, 0.3585} << -1 << QColor(255, 255, 255)
                                    << Coordinates{100, 0, 0};
     QTest::newRow("LCh grey") << 17 << Coordinates{50, 0, 0} << -1 << QColor(119, 119, 119) << Coordinates{50, 0, 0};
-    QTest::newRow("LCh orange") << 17 << Coordinates{60, 50, 53.130102} << -1 << QColor() << Coordinates{60, 30, 40};
+    // Lab 60/30/40 worked out by hand (D50 Lab, Bradford to D65, sRGB): 205.3, 122.5, 75.0.
+    QTest::newRow("LCh orange") << 17 << Coordinates{60, 50, 53.130102} << -1 << QColor(205, 122, 75)
+                                << Coordinates{60, 30, 40};
 }
 
 void TestColorimetricValues::screenColorsThroughLab()
@@ -476,9 +479,11 @@ void TestColorimetricValues::screenColorsThroughLab()
     const QColor shown = value->displayRGB(0);
     const QColor expected = reference.displayRGB(0);
 
-    QVERIFY2(near(shown, expected.red(), expected.green(), expected.blue()), describe(shown) + describe(expected));
-    if (screen.isValid())
-        QVERIFY2(near(shown, screen.red(), screen.green(), screen.blue(), 2), describe(shown));
+    // Every row against its screen colour from outside our code; the other spaces also against
+    // Lab of the same colour, so that the ways to the screen agree.
+    QVERIFY2(near(shown, screen.red(), screen.green(), screen.blue(), 2), describe(shown));
+    if (colorSpace != 1)
+        QVERIFY2(near(shown, expected.red(), expected.green(), expected.blue()), describe(shown) + describe(expected));
     QCOMPARE(recorder.take(), QStringList());
 }
 
@@ -498,12 +503,17 @@ void TestColorimetricValues::convertWithTransform()
     YxyColorValue yxy;
     RgbColorValue out;
 
+    // Lab and LCh white are the screen's white in every channel.
+    const auto isWhite = [](const RgbColorValue& rgb) {
+        const auto c = rgb.coordinates();
+        return c.size() == 3 && std::abs(c.at(0) - 255) < 0.5 && std::abs(c.at(1) - 255) < 0.5
+            && std::abs(c.at(2) - 255) < 0.5;
+    };
     QVERIFY(white.convertWithTransform(transform, out));
-    QCOMPARE(out.coordinates().size(), 3);
-    QVERIFY2(out.coordinates().at(1) > 254.0, qPrintable(out.toString()));
+    QVERIFY2(isWhite(out), qPrintable(out.toString()));
     QVERIFY(out.setCoordinates({1, 1, 1}));
     QVERIFY(lchWhite.convertWithTransform(transform, out));
-    QVERIFY2(out.coordinates().at(1) > 254.0, qPrintable(out.toString()));
+    QVERIFY2(isWhite(out), qPrintable(out.toString()));
     QVERIFY(!xyz.convertWithTransform(transform, out));
     QVERIFY(!yxy.convertWithTransform(transform, out));
     QVERIFY(!white.convertWithTransform(nullptr, out));

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QSignalSpy>
 
+#include <cmath>
+
 using namespace support;
 
 namespace {
@@ -56,6 +58,8 @@ class TestAddLabColorDialog : public QObject
 
 private slots:
     void initTestCase() { m_demo = installProfiles(); }
+    // A case that changes the process-wide display profile leaves it to this.
+    void cleanup() { setDefaultDisplayProfile(ProfilesDirectory::instance()->srgbProfile()); }
 
     void form()
     {
@@ -89,6 +93,10 @@ private slots:
         const double lab[3] = {60, 20, -38};
         double rgb[3] = {};
         QVERIFY(conversions.labToScreenRgb(lab, rgb));
+        // Worked out by hand: D50 Lab to XYZ, Bradford to D65, the sRGB matrix and tone curve.
+        const double byHand[3] = {152.45, 134.03, 212.09};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::abs(rgb[i] - byHand[i]) < 0.6, qPrintable(QString::number(rgb[i])));
         QCOMPARE(patch->styleSheet(), QStringLiteral("border: 2px solid black;background-color: rgb( %1, %2, %3 );")
                                           .arg(QString::number(rgb[0]), QString::number(rgb[1]), QString::number(rgb[2])));
         dialog.show();
@@ -135,7 +143,6 @@ private slots:
         setDefaultDisplayProfile(QString());
         AddLabColorDialog blind(QString(), QString(), {});
         QCOMPARE(blind.previewColor(), QColor(Qt::black));
-        setDefaultDisplayProfile(ProfilesDirectory::instance()->srgbProfile());
     }
 
     void previewStyleSheet_data()

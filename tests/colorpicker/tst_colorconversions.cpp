@@ -92,6 +92,61 @@ private slots:
         QVERIFY2(distance(lab, back, 3) < 1.0, qPrintable(QString::number(distance(lab, back, 3))));
     }
 
+    // The printer's device values and colours against numbers computed outside our code: the
+    // anchors that LittleCMS's own calculator gives for the demo profiles (data/make-anchors
+    // says how they were made), and the paper white of the press model.
+    void independentAnchors_data()
+    {
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QVector<double>>("input");
+        QTest::addColumn<QVector<double>>("expected");
+        QFile file(QStringLiteral(KV_TEST_DATA "/anchors.txt"));
+        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+        const auto numbers = [](const QString& text) {
+            QVector<double> v;
+            for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                v.append(part.toDouble());
+            return v;
+        };
+        int rows = 0;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList f = line.split(QLatin1Char('\t'));
+            QCOMPARE(f.size(), 4);
+            QTest::addRow("%s %s %s", qPrintable(f[0]), qPrintable(f[1]), qPrintable(f[2]))
+                << f[0] << f[1] << numbers(f[2]) << numbers(f[3]);
+            ++rows;
+        }
+        QVERIFY(rows > 0);
+        // The press model's paper: L* 95, a* 0, b* -2 for no ink at all.
+        QTest::newRow("paper white of the press") << "to-lab" << "Demo-CMYK-Press-D50.icc"
+                                                  << QVector<double>{0, 0, 0, 0} << QVector<double>{95, 0, -2};
+    }
+
+    void independentAnchors()
+    {
+        QFETCH(QString, direction);
+        QFETCH(QString, profile);
+        QFETCH(QVector<double>, input);
+        QFETCH(QVector<double>, expected);
+        const bool cmyk = profile.contains(QLatin1String("CMYK"));
+        ColorConversions c;
+        useProfiles(c, cmyk ? m_cmyk : m_rgb, cmyk ? QStringLiteral("CMYK") : QStringLiteral("RGB"));
+        double out[4] = {};
+        const bool toLab = direction == QLatin1String("to-lab");
+        const bool ok = toLab ? (cmyk ? c.cmykToLab(input.constData(), out) : c.rgbToLab(input.constData(), out))
+                              : (cmyk ? c.labToCmyk(input.constData(), out) : c.labToDeviceRgb(input.constData(), out));
+        QVERIFY(ok);
+        // Percent and 0..255 device values to a tenth of a unit; Lab to 0.02.
+        const double tolerance = toLab ? 0.02 : 0.1;
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(std::abs(out[i] - expected[i]) <= tolerance,
+                     qPrintable(QStringLiteral("channel %1: %2, expected %3").arg(i).arg(out[i]).arg(expected[i])));
+    }
+
     // A transform that cannot be made, or a colour of the wrong space, fails and leaves the output.
     void failuresLeaveOutput_data()
     {

@@ -220,6 +220,9 @@ private slots:
         QVERIFY(QFile::copy(m_display, folder + QStringLiteral("a display.icc")));
     }
 
+    // A case that changes the process-wide display profile leaves it to this.
+    void cleanup() { setDefaultDisplayProfile(m_display); }
+
     void freshPage()
     {
         Page p;
@@ -445,7 +448,6 @@ private slots:
         // Without a screen colour nothing is added.
         setDefaultDisplayProfile(m_dir.filePath(QStringLiteral("missing.icc")));
         QVERIFY(!p.page.addColor(ColorBook, 50, 0, 0, QStringLiteral("lost")));
-        setDefaultDisplayProfile(m_display);
         QCOMPARE(p.list()->count(), 1);
     }
 
@@ -702,7 +704,6 @@ private slots:
         p.page.setPageAttribute(QStringLiteral("defaultdisplayprofile"), nullptr);
         QCOMPARE(defaultDisplayProfile(), other);
         QCOMPARE(p.page.conversions().displayProfilePath(), other);
-        setDefaultDisplayProfile(m_display);
         p.page.setPageAttribute(QStringLiteral("loadpigmentabooks"), nullptr);
         QCOMPARE(p.page.colorBookRequests(), 1);
     }

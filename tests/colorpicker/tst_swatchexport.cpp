@@ -238,7 +238,8 @@ private slots:
     void unwritableTarget_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("read-only folder") << "read-only"; // skips for root, who may write there
+        QTest::newRow("parent is a regular file") << "file parent"; // refused to root as well
         QTest::newRow("name too long for the temporary file") << "long name";
         QTest::newRow("a folder") << "folder";
     }
@@ -253,6 +254,11 @@ private slots:
         if (kind == QLatin1String("folder")) {
             path = dir.filePath(QStringLiteral("folder.ase"));
             QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("file parent")) {
+            QFile plain(dir.filePath(QStringLiteral("plain")));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            plain.write("earlier export");
+            path = plain.fileName() + QStringLiteral("/new.ase");
         } else {
             path = kind == QLatin1String("read-only") ? dir.filePath(QStringLiteral("old.ase"))
                                                       : dir.filePath(QString(250, QLatin1Char('n')) + QStringLiteral(".ase"));
@@ -280,6 +286,8 @@ private slots:
         QVERIFY(p.tracker.events.isEmpty());
         if (kind == QLatin1String("folder"))
             QVERIFY(QFileInfo(path).isDir());
+        else if (kind == QLatin1String("file parent"))
+            QCOMPARE(readAll(dir.filePath(QStringLiteral("plain"))), QByteArray("earlier export"));
         else
             QCOMPARE(readAll(path), QByteArray("earlier export"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);

@@ -33,6 +33,9 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome));
     }
 
+    // The display profile is process-wide: every case starts without one.
+    void cleanup() { setDefaultDisplayProfile(QString()); }
+
     void commonFoldersFollowDataHome()
     {
         const QString common = m_dataHome + QLatin1Char('/');

@@ -7,6 +7,7 @@
 #include "DeviceKeys.h"
 
 #include <KelvraDeviceSimulator.h>
+#include <SimulatorQuiet.h>
 
 #include <QtTest>
 
@@ -24,13 +25,6 @@ const DeviceKeys& keys()
     return DeviceKeys::texts();
 }
 
-bool quiet()
-{
-    if (KVSimulatorPendingWork() != 0)
-        return false;
-    QCoreApplication::processEvents();
-    return KVSimulatorPendingWork() == 0;
-}
 
 QString kindOf(DeviceController* c)
 {
@@ -46,6 +40,8 @@ QString kindOf(DeviceController* c)
 }
 
 } // namespace
+
+using support::quiet;
 
 class TestControllerRegistry : public QObject
 {
@@ -127,7 +123,9 @@ private slots:
 
     void modelNames()
     {
-        // The names are made once, in the language of the first request.
+        // Product names stay as they are in every language; "unknown" follows the translator
+        // installed at the time of the request, whatever was asked before.
+        const std::map<int, QString> english = DeviceController::deviceModelNames();
         QTranslator german;
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Translations");
         QVERIFY(german.load(QStringLiteral("ColorPickerWorkflow_de_DE"), folder));
@@ -144,7 +142,11 @@ private slots:
         QCOMPARE(names.at(18), QStringLiteral("Lumet PLUS"));
         QCOMPARE(names.count(3), size_t(0));
         QCOMPARE(names.count(5), size_t(0));
-        QCOMPARE(DeviceController::deviceModelNames(), names);
+        QCOMPARE(english.at(-1), QStringLiteral("unknown"));
+        QCOMPARE(DeviceController::deviceModelNames(), english);
+        std::map<int, QString> sameButLanguage = names;
+        sameButLanguage[-1] = english.at(-1);
+        QCOMPARE(sameButLanguage, english);
     }
 
     void stateNames_data()

@@ -11,6 +11,7 @@
 #include "MeasurementRep.h"
 
 #include <KelvraDeviceSimulator.h>
+#include <SimulatorQuiet.h>
 
 #include <QtTest>
 
@@ -29,14 +30,6 @@ const DeviceKeys& keys()
     return DeviceKeys::texts();
 }
 
-// Nothing left to do: the instruments have answered and every answer has been handled.
-bool quiet()
-{
-    if (KVSimulatorPendingWork() != 0)
-        return false;
-    QCoreApplication::processEvents();
-    return KVSimulatorPendingWork() == 0;
-}
 
 std::string attribute(DeviceController& c, const std::string& key)
 {
@@ -83,6 +76,8 @@ struct ResponseWatcher : ICommandResponseObserver
 };
 
 } // namespace
+
+using support::quiet;
 
 class TestHandheldControllers : public QObject
 {

@@ -1,6 +1,7 @@
 // The colortool command as a user runs it: arguments, standard input, output and exit status.
 
 #include "Tintora.h"
+#include "ToolRunner.h"
 
 #include <QtTest>
 
@@ -9,32 +10,6 @@
 #include <cmath>
 
 namespace {
-
-struct Result
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result runTool(const QStringList& arguments, const QByteArray& input = QByteArray(),
-               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/colortool"), arguments);
-    Result r;
-    if (!p.waitForStarted())
-        return r;
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 // Compares whitespace-separated numbers line by line.
 bool numbersMatch(const QString& out, const QString& expected, double tolerance, QString* why)
@@ -151,7 +126,7 @@ void TestColorTool::results()
     QFETCH(QByteArray, input);
     QFETCH(QString, expected);
     QFETCH(double, tolerance);
-    const Result r = runTool(arguments, input);
+    const ToolResult r = runTool(arguments, input);
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QString why;
     QVERIFY2(numbersMatch(r.out, expected, tolerance, &why), qPrintable(why));
@@ -192,7 +167,7 @@ void TestColorTool::failures()
     QFETCH(QStringList, arguments);
     QFETCH(int, code);
     QFETCH(QString, message);
-    const Result r = runTool(arguments);
+    const ToolResult r = runTool(arguments);
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
@@ -200,12 +175,12 @@ void TestColorTool::failures()
 
 void TestColorTool::convertReadsLinesUntilABadOne()
 {
-    const Result r = runTool({"convert", "--from", "lab", "--to", "srgb"}, "100 0 0\n50 0\n0 0 0\n");
+    const ToolResult r = runTool({"convert", "--from", "lab", "--to", "srgb"}, "100 0 0\n50 0\n0 0 0\n");
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out.count(QLatin1Char('\n')), 1);
     QVERIFY2(r.err.contains(QLatin1String("line 2: 3 values expected for Lab, got 2.")), qPrintable(r.err));
 
-    const Result help = runTool({"--help"});
+    const ToolResult help = runTool({"--help"});
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.contains(QLatin1String("colortool deltae")) || help.out.contains(QLatin1String("deltae [--formula")));
 }
@@ -225,7 +200,7 @@ void TestColorTool::profileFacts()
     QFETCH(QString, file);
     QFETCH(int, code);
     QFETCH(QString, illuminant);
-    const Result r = runTool({"profile", m_dir.filePath(file)});
+    const ToolResult r = runTool({"profile", m_dir.filePath(file)});
     QCOMPARE(r.code, code);
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
@@ -242,7 +217,7 @@ void TestColorTool::germanMessages()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
     env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
-    const Result r = runTool({"deltae", "1"}, QByteArray(), env);
+    const ToolResult r = runTool({"deltae", "1"}, QByteArray(), env);
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains(QStringLiteral("deltae braucht sechs Zahlen")), qPrintable(r.err));
 }

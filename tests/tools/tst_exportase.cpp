@@ -3,38 +3,17 @@
 
 #include "../colorpicker/PageTestSupport.h"
 
+#include "ToolRunner.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace support;
 
 namespace {
 
-struct Result
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result runTool(const QStringList& arguments, const QByteArray& input,
-               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/colortool"), arguments);
-    Result r;
-    if (!p.waitForStarted())
-        return r;
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -91,7 +70,7 @@ private slots:
                       + QStringLiteral("  ") + QString::number(l.lab[2]) + QLatin1Char('\n'))
                          .toUtf8();
         const QString fromTool = path(QStringLiteral("tool-%1.ase").arg(QTest::currentDataTag()));
-        const Result r = runTool({"export-ase", "--profile", printer, "--display", m_display, fromTool}, input);
+        const ToolResult r = runTool({"export-ase", "--profile", printer, "--display", m_display, fromTool}, input);
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains(QLatin1String("line 3: The name \"Sky\" is taken by line 1; this colour is left out.")),
@@ -113,13 +92,21 @@ private slots:
         QCOMPARE(file.names, (QStringList{"Sky", "Grün \U0001F33F", "", "Deep"}));
         const int space = profile.contains(QLatin1String("CMYK")) ? kACColorSpaceCMYK : kACColorSpaceRGB;
         QCOMPARE(file.spaces, (QList<int>{space, space, space, space}));
+        // The press's inks for Lab 60/20/-38 as LittleCMS's own calculator gives them with the
+        // absolute colorimetric intent (tests/colorpicker/data/anchors.txt), as fractions.
+        if (space == kACColorSpaceCMYK) {
+            const QList<double> anchor = {0.45655, 0.456535, 0, 0};
+            QCOMPARE(file.values.value(0).size(), 4);
+            for (int i = 0; i < 4; ++i)
+                QVERIFY2(std::abs(file.values[0][i] - anchor[i]) < 0.001, qPrintable(QString::number(file.values[0][i])));
+        }
     }
 
     // Blank lines and Windows line ends are fine; without colours the file has no swatches.
     void lineForms()
     {
         const QString out = path(QStringLiteral("forms.ase"));
-        Result r = runTool({"export-ase", "--profile", m_demo + "Demo-CMYK-Press-D50.icc", "--display", m_display, out},
+        ToolResult r = runTool({"export-ase", "--profile", m_demo + "Demo-CMYK-Press-D50.icc", "--display", m_display, out},
                            "\r\nA\t50 0 0\r\n   \n\tB\t60 0 0\n");
         QCOMPARE(r.code, 1); // "\tB\t60 0 0": an empty name, then four words
         QVERIFY2(r.err.contains(QLatin1String("line 4: Expected a name")), qPrintable(r.err));
@@ -186,7 +173,7 @@ private slots:
         for (QString a : arguments)
             args << a.replace(QLatin1String("%demo/"), m_demo).replace(QLatin1String("%display"), m_display);
         args << out;
-        const Result r = runTool(args, input);
+        const ToolResult r = runTool(args, input);
         QCOMPARE(r.code, code);
         for (const QString& m : messages)
             QVERIFY2(r.err.contains(m), qPrintable(r.err));
@@ -197,7 +184,7 @@ private slots:
     {
         const QString folder = path(QStringLiteral("a folder.ase"));
         QVERIFY(QDir().mkpath(folder));
-        const Result r = runTool({"export-ase", "--profile", m_demo + "Demo-RGB-Printer-D65.icc", folder}, "A\t50 0 0\n");
+        const ToolResult r = runTool({"export-ase", "--profile", m_demo + "Demo-RGB-Printer-D65.icc", folder}, "A\t50 0 0\n");
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QStringLiteral("The swatch file %1 cannot be written.").arg(folder)), qPrintable(r.err));
         QVERIFY(QFileInfo(folder).isDir());
@@ -208,11 +195,11 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
         env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
-        const Result r = runTool({"export-ase", "--profile", m_demo + "Demo-CMYK-Press-D50.icc", path("de.ase")},
+        const ToolResult r = runTool({"export-ase", "--profile", m_demo + "Demo-CMYK-Press-D50.icc", path("de.ase")},
                                  "Rot\t50 0\n", env);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QStringLiteral("Zeile 1: Erwartet werden ein Name")), qPrintable(r.err));
-        const Result help = runTool({"--help"}, QByteArray(), env);
+        const ToolResult help = runTool({"--help"}, QByteArray(), env);
         QVERIFY(help.out.contains(QLatin1String("export-ase --profile DRUCKER.icc")));
     }
 };

@@ -3,6 +3,7 @@
 
 #include "ProfilesDirectory.h"
 #include "Tintora.h"
+#include "ToolRunner.h"
 
 #include <QtTest>
 
@@ -20,19 +21,6 @@ QString profilesFolder()
 std::u16string u16(const QString& s)
 {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-}
-
-int runTool(const QStringList& arguments, QString* out = nullptr, QString* err = nullptr)
-{
-    QProcess p;
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/colortool"), arguments);
-    if (!p.waitForStarted() || !p.waitForFinished(120000))
-        return -1;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
 }
 
 // Class, colour space and viewing illuminant of a profile (-1: none, or the failing status).
@@ -251,9 +239,9 @@ void TestPrinterProfiles::builtProfiles()
         QCOMPARE(transform(lab, path, 1, {50, 10, 10}).size(), device.size());
     }
     if (file.contains(QLatin1String("NoCxF"))) {
-        QString out;
-        QCOMPARE(runTool({"profile", path}, &out), 0);
-        QVERIFY2(out.endsWith(QLatin1String("illuminant: none\n")), qPrintable(out));
+        const ToolResult r = runTool({"profile", path});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.endsWith(QLatin1String("illuminant: none\n")), qPrintable(r.out));
     }
 }
 
@@ -332,10 +320,15 @@ void TestPrinterProfiles::pressSeparationLooksLikeAPress()
 void TestPrinterProfiles::writtenDocumentsFollowTheSchema()
 {
     const QString schema = QStringLiteral(KV_CXF3_SCHEMA);
-    if (schema.isEmpty() || !QFileInfo::exists(schema))
+    // The schema lies beside the repository, which CI always has; elsewhere it may be missing.
+    if (schema.isEmpty() || !QFileInfo::exists(schema)) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL("The CxF3 core schema is not available to this build");
         QSKIP("The CxF3 core schema is not available to this build");
-    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
-        QSKIP("xmllint is not installed");
+    }
+    // The set-up installs xmllint, so its absence is a fault of the machine, not a reason to pass.
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty(),
+             "xmllint is not installed (Debian package libxml2-utils)");
     QStringList files;
     for (const char* demo : {"Demo/Demo-CMYK-Press-D50.icc", "Demo/Demo-RGB-Printer-D65.icc"}) {
         const QString file = m_dir.filePath(QString::fromLatin1(demo).section('/', 1) + QStringLiteral(".xml"));
@@ -367,8 +360,8 @@ void TestPrinterProfiles::writtenDocumentsFollowTheSchema()
 void TestPrinterProfiles::makeProfile()
 {
     const QString out = m_dir.filePath("made.icc");
-    QString err;
-    QCOMPARE(runTool({"make-profile", "--type", "cmyk", "--illuminant", "D65", out}, nullptr, &err), 0);
+    const ToolResult made = runTool({"make-profile", "--type", "cmyk", "--illuminant", "D65", out});
+    QVERIFY2(made.code == 0, qPrintable(made.err));
     const Facts f = factsOf(out);
     QCOMPARE(f.deviceClass, QByteArray("prtr"));
     QCOMPARE(f.space, int(kKVColorSpaceCMYK));
@@ -398,9 +391,9 @@ void TestPrinterProfiles::makeProfileFailures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, code);
-    QString out, err;
-    QCOMPARE(runTool(arguments, &out, &err), code);
-    QVERIFY(!err.isEmpty());
+    const ToolResult r = runTool(arguments);
+    QCOMPARE(r.code, code);
+    QVERIFY(!r.err.isEmpty());
     QVERIFY(!QFile::exists(QStringLiteral("x.icc")));
 }
 
@@ -416,10 +409,10 @@ void TestPrinterProfiles::setIlluminantKeepsOtherTags()
     cmsCloseProfile(h);
 
     const QString out = m_dir.filePath("foreign-f7.icc");
-    QCOMPARE(runTool({"set-illuminant", in, "F7", out}), 0);
+    QCOMPARE(runTool({"set-illuminant", in, "F7", out}).code, 0);
     QCOMPARE(factsOf(out).illuminant, 16);
     // And once more on the result, with another illuminant: replaced, not added.
-    QCOMPARE(runTool({"set-illuminant", out, "A", out}), 0);
+    QCOMPARE(runTool({"set-illuminant", out, "A", out}).code, 0);
     QCOMPARE(factsOf(out).illuminant, int(kKVIlluminantA));
 
     QByteArray headerIn, headerOut;
@@ -437,10 +430,10 @@ void TestPrinterProfiles::setIlluminantKeepsOtherTags()
 
 void TestPrinterProfiles::setIlluminantRefusesOtherClasses()
 {
-    QString err;
     const QString out = m_dir.filePath("srgb-d50.icc");
-    QCOMPARE(runTool({"set-illuminant", profilesFolder() + ProfileFiles::kSrgb, "D50", out}, nullptr, &err), 1);
-    QVERIFY2(err.contains(QLatin1String("not a printer profile")), qPrintable(err));
+    const ToolResult r = runTool({"set-illuminant", profilesFolder() + ProfileFiles::kSrgb, "D50", out});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QLatin1String("not a printer profile")), qPrintable(r.err));
     QVERIFY(!QFile::exists(out));
 }
 

@@ -702,8 +702,9 @@ private slots:
         send(device, kKVDeviceCommandCalibrate);
         Response calibrated;
         QTRY_VERIFY(recorder.find("Calibrate", calibrated));
-        // At the real pace the measurement is still running when the cancel arrives.
-        KVSimulatorSetTimeScale(1.0);
+        // Four times slower than a real instrument, the measurement is surely still running
+        // when the cancel arrives (2.8 s between its start and its end), however slow the build.
+        KVSimulatorSetTimeScale(4.0);
         send(device, kKVDeviceCommandMeasure);
         Response begun;
         QTRY_VERIFY(recorder.find("BeginMeasure", begun));
@@ -725,8 +726,9 @@ private slots:
         const int id = KVSimulatorAttach(kKVSimFamilyVireoGen2, kKVSimVireoGen2RevisionEUVCut);
         QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
         KVDeviceRef device = KVSimulatorCopyDevice(id);
-        // Slowed down, so that unplugging surely comes while the first command runs.
-        KVSimulatorSetTimeScale(3.0);
+        // Slowed down tenfold, so that unplugging (0.1 s) surely comes before the first command
+        // has even begun (0.6 s), however slow the build.
+        KVSimulatorSetTimeScale(10.0);
         send(device, kKVDeviceCommandClearCalibration);
         send(device, kKVDeviceCommandSetMode, {{kKVDeviceCommandArgMode, "SpotEmission"}});
         QCOMPARE(KVSimulatorDetach(id), int(kKVSimOk));
