@@ -6,7 +6,14 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using tintora::setStatus;
 
@@ -32,15 +39,54 @@ namespace tintora {
 
 const qint64 kMaxProfileSize = 64 * 1024 * 1024;
 
-// Reads a profile file; a status code.
+// Reads a profile file; a status code. Only regular files are read (a device, a FIFO or a
+// socket named like a profile could block or never end), and never more than the limit, also
+// when the file grows while it is read.
 int readProfileFile(const QString& path, QByteArray* bytes)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return kKVStatusFileNotFound;
-    if (file.size() > kMaxProfileSize)
+    // Non-blocking, so that opening a FIFO without a writer returns at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return kKVStatusFileNotFound;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return kKVStatusFileNotFound;
+    }
+    if (info.st_size > kMaxProfileSize) {
+        ::close(fd);
         return kKVStatusInvalidProfile;
-    *bytes = file.readAll();
+    }
+    QByteArray data;
+    data.resize(int(info.st_size) + 1); // one more, to notice a file that grew
+    qint64 total = 0;
+    int status = kKVStatusOk;
+    for (;;) {
+        if (total == data.size()) {
+            if (total > kMaxProfileSize) {
+                status = kKVStatusInvalidProfile;
+                break;
+            }
+            data.resize(int(std::min<qint64>(kMaxProfileSize + 1, total * 2)));
+        }
+        const ssize_t n = ::read(fd, data.data() + total, size_t(data.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            status = kKVStatusFileNotFound;
+            break;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    ::close(fd);
+    if (status != kKVStatusOk)
+        return status;
+    data.resize(int(total));
+    *bytes = data;
     return kKVStatusOk;
 }
 
@@ -288,15 +334,29 @@ KVColorRef KVTransformDoTransform(KVTransformRef transform, KVColorRef color, in
     for (int i = 0; i < transform->sourceChannels; ++i)
         in[i] = color->coordinates[static_cast<size_t>(i)] * transform->sourceScale;
     cmsDoTransform(transform->handle, in, out, 1);
+    const int n = transform->destinationChannels;
+    for (int i = 0; i < n; ++i) {
+        out[i] *= transform->destinationScale;
+        if (!std::isfinite(out[i])) {
+            setStatus(status, kKVStatusTransformFailed);
+            return nullptr;
+        }
+    }
+    // A floating-point transform into a matrix-shaper profile leaves values outside the
+    // device's range; what a device space cannot hold is clipped to its range.
+    bool clipped = false;
+    if (transform->destinationSpace == kKVColorSpaceRGB)
+        clipped = tintora::clipToRange(out, n, 0.0, 255.0);
+    else if (transform->destinationSpace != kKVColorSpaceLab && transform->destinationSpace != kKVColorSpaceXYZ)
+        clipped = tintora::clipToRange(out, n, 0.0, 100.0);
     KVColor* result = new (std::nothrow) KVColor;
     if (!result) {
         setStatus(status, kKVStatusOutOfMemory);
         return nullptr;
     }
     result->colorSpace = transform->destinationSpace;
-    result->coordinates.resize(static_cast<size_t>(transform->destinationChannels));
-    for (int i = 0; i < transform->destinationChannels; ++i)
-        result->coordinates[static_cast<size_t>(i)] = out[i] * transform->destinationScale;
+    result->coordinates.assign(out, out + n);
+    result->clipped = clipped;
     result->white = tintora::d50White();
     setStatus(status, kKVStatusOk);
     return result;
