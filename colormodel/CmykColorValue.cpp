@@ -53,7 +53,7 @@ bool CmykColorValue::checkDeviceCoordinates(int colorSpace, const QVector<double
     }
     for (int i = 0; i < coords.size(); ++i) {
         const double v = coords.at(i);
-        if (v < 0.0 || v > 100.0) {
+        if (!(v >= 0.0 && v <= 100.0)) { // also NaN
             QString values;
             for (double each : coords)
                 values += QString::number(each, 'g', 3) + QLatin1Char(' ');

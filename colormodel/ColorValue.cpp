@@ -265,12 +265,18 @@ bool ColorValue::setDisplayRGB(int display, QColor& rgb)
     RgbColorValue& scratch = displayScratch();
     if (convertWithTransform(transform, scratch) && scratch.coordinates().size() >= 3) {
         const QVector<double>& channels = scratch.coordinates();
-        const auto channel = [&channels](int i) { return qBound(0, int(channels.at(i)), 255); };
-        rgb.setRgb(channel(0), channel(1), channel(2), 255);
+        rgb.setRgb(screenChannel(channels.at(0)), screenChannel(channels.at(1)), screenChannel(channels.at(2)), 255);
         return true;
     }
     report(791, QStringLiteral("setDisplayRGB() failed."));
     return false;
+}
+
+int ColorValue::screenChannel(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    return value >= 255.0 ? 255 : int(value);
 }
 
 bool ColorValue::refreshDisplayRGB(int display, QColor& rgb)

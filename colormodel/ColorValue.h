@@ -105,6 +105,9 @@ public:
     void setPatch(Patch* patch) { m_patch = patch; }
 
 protected:
+    // A screen channel of a value meant as 0..255: clamped to that range first (NaN gives 0),
+    // then truncated toward zero.
+    static int screenChannel(double value);
     // Runs `source` through `transform` and gives `out` the result; false (and the library's
     // status in `status`) when the library fails.
     static bool transformInto(KVTransformRef transform, KVColorRef source, ColorValue& out, int* status = nullptr);

@@ -3,6 +3,8 @@
 #include "LogStream.h"
 #include "ProfilesDirectory.h"
 
+#include <cmath>
+
 namespace KVCT {
 
 namespace {
@@ -81,7 +83,9 @@ bool LabColorValue::checkCoordinates(const QVector<double>& coords) const
         report(205, QStringLiteral("LabColorValue: Expected 3 coordinates, got %1.").arg(coords.size()));
         return false;
     }
-    if (!(coords.at(0) >= 0.0)) {
+    // L* from 0 up, a* and b* free; none of them NaN or infinite.
+    if (!(coords.at(0) >= 0.0) || !std::isfinite(coords.at(0)) || !std::isfinite(coords.at(1))
+        || !std::isfinite(coords.at(2))) {
         report(219, QStringLiteral("LabColorValue: bad coordinate value(s) = (%1, %2, %3).")
                         .arg(coords.at(0))
                         .arg(coords.at(1))

@@ -6,6 +6,8 @@
 #include "LogStream.h"
 #include "ProfilesDirectory.h"
 
+#include <cmath>
+
 namespace KVCT {
 
 namespace {
@@ -173,8 +175,7 @@ bool XYZColorValue::emissiveToScreen(QColor& rgb)
         report(484, QStringLiteral("KVColorGetCoordinates() failed. error = %1.").arg(status));
         return false;
     }
-    const auto channel = [&channels](int i) { return qBound(0, int(channels[i]), 255); };
-    rgb.setRgb(channel(0), channel(1), channel(2), 255);
+    rgb.setRgb(screenChannel(channels[0]), screenChannel(channels[1]), screenChannel(channels[2]), 255);
     return true;
 }
 
@@ -199,7 +200,7 @@ bool XYZColorValue::checkCoordinates(const QVector<double>& coords) const
         return false;
     }
     for (double v : coords) {
-        if (!(v >= 0.0))
+        if (!(v >= 0.0) || !std::isfinite(v))
             return false;
     }
     return true;

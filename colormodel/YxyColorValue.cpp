@@ -6,6 +6,8 @@
 #include "LogStream.h"
 #include "ProfilesDirectory.h"
 
+#include <cmath>
+
 namespace KVCT {
 
 namespace {
@@ -75,7 +77,7 @@ bool YxyColorValue::checkCoordinates(const QVector<double>& coords) const
         return false;
     }
     for (double v : coords) {
-        if (!(v >= 0.0)) {
+        if (!(v >= 0.0) || !std::isfinite(v)) {
             report(128, QStringLiteral("YxyColorValue: bad coordinate value(s) = (%1, %2, %3).")
                             .arg(coords.at(0))
                             .arg(coords.at(1))

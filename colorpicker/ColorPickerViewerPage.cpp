@@ -99,7 +99,6 @@ ColorPickerViewerPage::~ColorPickerViewerPage()
 {
     for (const QVector<ColorObjectWidget*>& book : qAsConst(m_books))
         qDeleteAll(book);
-    delete ui;
 }
 
 const QString& ColorPickerViewerPage::stepTitle()

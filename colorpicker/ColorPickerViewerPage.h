@@ -117,7 +117,8 @@ private:
     void showNotConnected();
     QString applicationTitle() const;
 
-    Ui::ColorPickerViewerPageForm* ui;
+    // Owned so that the form goes also when the constructor throws (no colour directory).
+    std::unique_ptr<Ui::ColorPickerViewerPageForm> ui;
     QMap<QString, QVector<ColorObjectWidget*>> m_books;
     std::shared_ptr<WorkflowEvents> m_events;
     QString m_title;

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 struct Registry
 {
     QMutex mutex;
-    std::map<int, std::unique_ptr<LogStream>> streams;
+    std::map<int, std::shared_ptr<LogStream>> streams;
 };
 
 Registry& registry()
@@ -32,28 +33,34 @@ LogStream::LogStream(ObserverThread* owner)
 {
 }
 
-LogStream* LogStream::stream(int channel)
+std::shared_ptr<LogStream> LogStream::stream(int channel)
 {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     const auto it = r.streams.find(channel);
-    return it == r.streams.end() ? nullptr : it->second.get();
+    return it == r.streams.end() ? nullptr : it->second;
 }
 
 LogStream* LogStream::registerChannel(int channel, ObserverThread* owner)
 {
+    std::shared_ptr<LogStream> stream(new LogStream(owner));
+    std::shared_ptr<LogStream> previous; // let go after the lock: it may be the last owner
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    auto& slot = r.streams[channel];
-    slot.reset(new LogStream(owner));
-    return slot.get();
+    previous = std::exchange(r.streams[channel], stream);
+    return stream.get();
 }
 
 void LogStream::unregisterChannel(int channel)
 {
+    std::shared_ptr<LogStream> previous;
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    r.streams.erase(channel);
+    const auto it = r.streams.find(channel);
+    if (it == r.streams.end())
+        return;
+    previous = std::move(it->second);
+    r.streams.erase(it);
 }
 
 void LogStream::addObserver(LogObserver* observer)
@@ -71,13 +78,13 @@ void LogStream::removeObserver(LogObserver* observer)
 
 void LogStream::reportError(const QString& source, int line, const QString& text)
 {
-    if (LogStream* channel = stream(0))
+    if (const std::shared_ptr<LogStream> channel = stream(0))
         channel->error(QStringLiteral("..\\Source\\%1:%2").arg(source).arg(line), text);
 }
 
 void LogStream::reportMessage(const QString& text)
 {
-    if (LogStream* channel = stream(0))
+    if (const std::shared_ptr<LogStream> channel = stream(0))
         channel->message(text);
 }
 

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class LogObserver;
 class ObserverThread;
 
@@ -16,14 +18,17 @@ class LogStream : public QObject
 {
     Q_OBJECT
 public:
-    // The stream registered for `channel`, or null.
-    static LogStream* stream(int channel);
+    // The stream registered for `channel`, or null. The caller shares its ownership, so the
+    // stream stays usable while the caller holds it, also when the channel is registered anew
+    // or unregistered on another thread meanwhile.
+    static std::shared_ptr<LogStream> stream(int channel);
 
-    // Registers a new stream for `channel`, owned by the registry, and returns it. A stream
-    // registered before for the same channel is destroyed. `owner` may be null: then every
-    // delivery goes to the observers.
+    // Registers a new stream for `channel` and returns it; it stays valid while the channel
+    // keeps it. A stream registered before for the same channel is let go: it is destroyed
+    // once no caller of stream() holds it any more. `owner` may be null: then every delivery
+    // goes to the observers.
     static LogStream* registerChannel(int channel, ObserverThread* owner = nullptr);
-    // Destroys the channel's stream. No thread may report to it meanwhile.
+    // Lets the channel's stream go, as registerChannel() lets an earlier one go.
     static void unregisterChannel(int channel);
 
     // Observers are not owned; remove one before destroying it.

@@ -17,6 +17,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <exception>
+
 Q_LOGGING_CATEGORY(lcHost, "pravix.host")
 
 namespace {
@@ -191,18 +193,64 @@ void HostWindow::showStep(int step)
 {
     if (!m_workflow)
         return;
+    // The step on show stays where it is: a page taken out of the scroll area is hidden, and
+    // hiding the colour picker page empties its colour list.
+    if (step == m_shownStep && m_stepArea->widget()) {
+        markFlowButtons(step);
+        return;
+    }
     // The workflow keeps its pages: take the shown one back before the next goes in.
-    m_stepArea->takeWidget();
-    m_workflow->setViewForStep(static_cast<eWorkflowStep>(step), m_stepTitle, m_stepArea);
+    clearStepArea();
+    m_shownStep = 0;
+    const bool shown = callWorkflow([&] {
+        m_workflow->setViewForStep(static_cast<eWorkflowStep>(step), m_stepTitle, m_stepArea);
+        m_workflow->setWorkflowAttribute(QStringLiteral("defaultdisplayprofile"), &m_displayProfile);
+        if (step == m_firstStep)
+            m_workflow->setWorkflowAttribute(QStringLiteral("loadpigmentabooks"), nullptr);
+    });
+    if (shown)
+        m_shownStep = step;
+    markFlowButtons(step);
+}
+
+void HostWindow::markFlowButtons(int step)
+{
     for (WorkflowButtonBase* button : qAsConst(m_flowButtons)) {
         const bool current = button->stepId() == step;
         button->setChecked(current);
         if (current)
             button->setProperty("isGreen", true);
     }
-    m_workflow->setWorkflowAttribute(QStringLiteral("defaultdisplayprofile"), &m_displayProfile);
-    if (step == m_firstStep)
-        m_workflow->setWorkflowAttribute(QStringLiteral("loadpigmentabooks"), nullptr);
+}
+
+void HostWindow::clearStepArea()
+{
+    QWidget* taken = m_stepArea->takeWidget();
+    if (taken && taken->objectName() == QLatin1String("stepErrorLabel"))
+        delete taken;
+}
+
+bool HostWindow::callWorkflow(const std::function<void()>& call)
+{
+    QString reason;
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    } catch (...) {
+        reason = tr("unknown error");
+    }
+    const QString text = tr("The step cannot be shown: %1").arg(reason);
+    appendLog(text);
+    m_stepTitle->clear();
+    clearStepArea();
+    auto* message = new QLabel(text);
+    message->setObjectName(QStringLiteral("stepErrorLabel"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    m_stepArea->setWidget(message);
+    return false;
 }
 
 void HostWindow::appendLog(const QString& line)

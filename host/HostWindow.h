@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,9 @@ public:
     // The workflow's flow buttons, as placed in the workflow bar.
     QList<WorkflowButtonBase*> flowButtons() const { return m_flowButtons; }
 
-    // Takes the shown page back out of the scroll area and asks the workflow for `step`.
+    // Asks the workflow for `step`, taking the shown page back out of the scroll area first; a
+    // step that is shown already stays in place. When the workflow cannot make the step's page,
+    // the reason is shown in the step's place and logged.
     void showStep(int step);
     void appendLog(const QString& line);
 
@@ -54,12 +57,19 @@ private slots:
 private:
     void buildUi();
     void setUpWorkflow();
+    void markFlowButtons(int step);
+    // Takes the step's widget out of the scroll area; the host's own message goes away.
+    void clearStepArea();
+    // Runs one call into the workflow; a failure thrown out of it is shown and logged, and
+    // false returned.
+    bool callWorkflow(const std::function<void()>& call);
 
     DynamicWorkflow* m_workflow = nullptr;
     std::unique_ptr<HostAnalyticsTracker> m_tracker;
     QString m_displayProfile;
     int m_firstStep = 0;
     int m_nextFreeStep = kFirstPluginStep;
+    int m_shownStep = 0; // the step whose page the scroll area holds; 0 for none
 
     QWidget* m_workflowList = nullptr;
     DemoWorkflowButton* m_selectorButton = nullptr;

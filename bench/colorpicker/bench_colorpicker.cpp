@@ -2,6 +2,8 @@
 // same profiles (the build's demo printer profiles): the three a new colour needs (Lab to screen, to CMYK, to device RGB) with a
 // CMYK and with an RGB printer profile, and the recalculation of 1,000 entries, once over the
 // conversions alone and once through the page (which also repaints the entries' patches).
+// Also the listing of a colour directory of 500 profiles, first and again, against the engine
+// opening each of them.
 // The ratios (ours / bare, CPU time; medians when repeated) are printed at the end. On a shared
 // machine run it with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, so
 // that changes of load fall on both sides of each ratio.
@@ -9,12 +11,14 @@
 #include "ApplicationPaths.h"
 #include "ColorConversions.h"
 #include "ColorPickerViewerPage.h"
+#include "PrinterProfileCatalog.h"
 #include "ProfilesDirectory.h"
 #include "Tintora.h"
 #include "WorkflowEvents.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -230,6 +234,72 @@ void PageRecalculate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 
+// A colour directory of 500 profiles: the two demo printers and the sRGB display profile in turn,
+// 100 to a subfolder.
+constexpr int kListedProfiles = 500;
+
+const QString& profileFolder()
+{
+    static QTemporaryDir dir;
+    static const bool filled = [] {
+        const QString sources[] = {profiles().cmyk, profiles().rgb, profiles().display};
+        for (int i = 0; i < kListedProfiles; ++i) {
+            const QString sub = dir.filePath(QStringLiteral("set%1").arg(i / 100));
+            QDir().mkpath(sub);
+            QFile::copy(sources[i % 3], sub + QStringLiteral("/profile%1.icc").arg(i));
+        }
+        return true;
+    }();
+    Q_UNUSED(filled);
+    static const QString path = dir.path();
+    return path;
+}
+
+// The first listing of the folder, which opens every profile, as the page does when it is
+// first shown.
+void OurListProfilesFirst(benchmark::State& state)
+{
+    const QString folder = profileFolder();
+    for (auto _ : state) {
+        PrinterProfileCatalog catalog;
+        benchmark::DoNotOptimize(catalog.list(folder));
+    }
+    state.SetItemsProcessed(state.iterations() * kListedProfiles);
+}
+
+// Listing again, as each later showing of the page does: nothing changed, nothing is opened.
+void OurListProfilesAgain(benchmark::State& state)
+{
+    const QString folder = profileFolder();
+    PrinterProfileCatalog catalog;
+    catalog.list(folder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(catalog.list(folder));
+    state.SetItemsProcessed(state.iterations() * kListedProfiles);
+}
+
+// The ICC engine opening each profile of the folder and reading its class and colour space.
+void BareListProfiles(benchmark::State& state)
+{
+    const QString folder = profileFolder();
+    for (auto _ : state) {
+        QStringList printers;
+        QDirIterator it(folder, {QStringLiteral("*.icc")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            cmsHPROFILE h = cmsOpenProfileFromFile(QFile::encodeName(path).constData(), "r");
+            if (h && cmsGetDeviceClass(h) == cmsSigOutputClass
+                && (cmsGetColorSpace(h) == cmsSigCmykData || cmsGetColorSpace(h) == cmsSigRgbData))
+                printers.append(path);
+            if (h)
+                cmsCloseProfile(h);
+        }
+        printers.sort();
+        benchmark::DoNotOptimize(printers);
+    }
+    state.SetItemsProcessed(state.iterations() * kListedProfiles);
+}
+
 BENCHMARK(OurAddColor)->Arg(1)->ArgName("cmyk");
 BENCHMARK(LibraryAddColor)->Arg(1)->ArgName("cmyk");
 BENCHMARK(BareAddColor)->Arg(1)->ArgName("cmyk");
@@ -239,6 +309,9 @@ BENCHMARK(BareAddColor)->Arg(0)->ArgName("cmyk");
 BENCHMARK(OurRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurListProfilesFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurListProfilesAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareListProfiles)->Unit(benchmark::kMillisecond);
 
 
 } // namespace
@@ -263,7 +336,9 @@ int main(int argc, char** argv)
                              {"LibraryAddColor/cmyk:1", "BareAddColor/cmyk:1"},
                              {"LibraryAddColor/cmyk:0", "BareAddColor/cmyk:0"},
                              {"OurRecalculate", "BareRecalculate"},
-                             {"PageRecalculate", "BareRecalculate"}});
+                             {"PageRecalculate", "BareRecalculate"},
+                             {"OurListProfilesFirst", "BareListProfiles"},
+                             {"OurListProfilesAgain", "BareListProfiles"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -158,14 +158,31 @@ Xyz adapt(const Xyz& xyz, const Xyz& fromWhite, const Xyz& toWhite)
     return mul(bradfordInverse, cone);
 }
 
-Xyz xyzToSrgb(const Xyz& xyz)
+Xyz xyzToSrgb(const Xyz& xyz, bool* clipped)
 {
     static const Matrix toRgb = inverse(kSrgbToXyz);
     const Xyz linear = mul(toRgb, Xyz{xyz[0] / 100.0, xyz[1] / 100.0, xyz[2] / 100.0});
     Xyz rgb;
-    for (int i = 0; i < 3; ++i)
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        // Encoded without the clip first, to see how far outside the channel lies.
+        const double encoded = (linear[i] < 0.0 ? -srgbEncode(-linear[i]) : srgbEncode(linear[i])) * 255.0;
+        any = any || encoded < -kClipTolerance || encoded > 255.0 + kClipTolerance;
         rgb[i] = std::clamp(srgbEncode(std::clamp(linear[i], 0.0, 1.0)) * 255.0, 0.0, 255.0);
+    }
+    if (clipped)
+        *clipped = any;
     return rgb;
+}
+
+bool clipToRange(double* values, int count, double low, double high)
+{
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        any = any || values[i] < low - kClipTolerance || values[i] > high + kClipTolerance;
+        values[i] = std::clamp(values[i], low, high);
+    }
+    return any;
 }
 
 Xyz srgbToXyz(const Xyz& rgb)

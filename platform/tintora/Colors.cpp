@@ -222,6 +222,16 @@ void KVColorGetWhitePoint(KVColorRef color, double* xyz3, int* status)
     setStatus(status, kKVStatusOk);
 }
 
+int KVColorIsClipped(KVColorRef color, int* status)
+{
+    if (!color) {
+        setStatus(status, kKVStatusNullArgument);
+        return 0;
+    }
+    setStatus(status, kKVStatusOk);
+    return color->clipped ? 1 : 0;
+}
+
 void KVColorAddUserMap(KVColorRef color, const char* name, KVNameValueMapRef map, int* status)
 {
     if (!color || !name || !map) {
@@ -544,12 +554,13 @@ KVColorRef KVConvertColorWithColorSpaceDefinition(KVColorRef color,
                                 : definition->illuminant.white[definition->observer];
     const Xyz adapted = tintora::adapt(xyz, sourceWhite, targetWhite);
     Xyz out;
+    bool clipped = false;
     switch (definition->colorSpace) {
     case kKVColorSpaceXYZ: out = adapted; break;
     case kKVColorSpaceLab: out = tintora::xyzToLab(adapted, targetWhite); break;
     case kKVColorSpaceLCh: out = tintora::labToLch(tintora::xyzToLab(adapted, targetWhite)); break;
     case kKVColorSpaceYxy: out = tintora::xyzToYxy(adapted, targetWhite); break;
-    case kKVColorSpaceRGB: out = tintora::xyzToSrgb(adapted); break;
+    case kKVColorSpaceRGB: out = tintora::xyzToSrgb(adapted, &clipped); break;
     default: setStatus(status, kKVStatusUnsupportedColorSpace); return nullptr;
     }
     for (double v : out) {
@@ -565,6 +576,7 @@ KVColorRef KVConvertColorWithColorSpaceDefinition(KVColorRef color,
     result->coordinates.assign(out.begin(), out.end());
     result->emissive = color->emissive;
     result->white = targetWhite;
+    result->clipped = clipped;
     return result;
 }
 

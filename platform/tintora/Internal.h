@@ -37,6 +37,12 @@ void clearEngineError();
 int takeEngineError(int fallback);
 
 constexpr int kSpectralCount = 36;
+
+// How far (in the space's own units: 0..255 for RGB, percent for inks) a value may lie
+// outside its range before clipping it counts as clipping a colour.
+constexpr double kClipTolerance = 0.01;
+// Clips each value into low..high; true when one lay outside by more than kClipTolerance.
+bool clipToRange(double* values, int count, double low, double high);
 constexpr double kSpectralStart = 380.0;
 constexpr double kSpectralInterval = 10.0;
 
@@ -53,11 +59,13 @@ Xyz xyzToYxy(const Xyz& xyz, const Xyz& white);
 Xyz yxyToXyz(const Xyz& yxy);
 // Bradford adaptation from one white to another, with the source white's Y taken as 100.
 Xyz adapt(const Xyz& xyz, const Xyz& fromWhite, const Xyz& toWhite);
-Xyz xyzToSrgb(const Xyz& xyz); // D65-referred XYZ to 0..255, clipped
+// D65-referred XYZ to 0..255, clipped; `clipped` (may be null) tells whether a channel lay
+// outside by more than kClipTolerance.
+Xyz xyzToSrgb(const Xyz& xyz, bool* clipped = nullptr);
 Xyz srgbToXyz(const Xyz& rgb);
 bool sameWhite(const Xyz& a, const Xyz& b);
 
-// Profile files (Profiles.cpp): reads at most 64 MB; a status code.
+// Profile files (Profiles.cpp): regular files only, at most 64 MB read; a status code.
 int readProfileFile(const QString& path, QByteArray* bytes);
 QString pathFromUtf16(const char16_t* path);
 
@@ -109,6 +117,7 @@ struct KVColor
     tintora::Xyz white{};
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> userMaps;
     std::vector<double> locations;
+    bool clipped = false; // the conversion that made it clipped a value into range
 };
 
 struct KVNameValueMap

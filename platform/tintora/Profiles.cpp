@@ -1,20 +1,27 @@
 // ICC profiles and transforms through the ICC engine.
 
-#include "IccFile.h"
 #include "Internal.h"
 
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using tintora::setStatus;
 
+// The engine reads a profile's tags from the file when they are asked for, so that opening a
+// profile for its class and colour space costs its header and tag table only.
 struct KVProfile
 {
     cmsHPROFILE handle = nullptr;
-    QByteArray bytes;
-    tintora::IccFile file;
 };
 
 struct KVTransform
@@ -32,15 +39,68 @@ namespace tintora {
 
 const qint64 kMaxProfileSize = 64 * 1024 * 1024;
 
-// Reads a profile file; a status code.
+// Opens a profile file for reading into `fd`; a status code. Only regular files are taken (a
+// device, a FIFO or a socket named like a profile could block or never end), of at most
+// kMaxProfileSize bytes.
+int openProfileFile(const QString& path, int* fd, qint64* size)
+{
+    if (path.isEmpty())
+        return kKVStatusFileNotFound;
+    // Non-blocking, so that opening a FIFO without a writer returns at once.
+    const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (opened < 0)
+        return kKVStatusFileNotFound;
+    struct stat info;
+    if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(opened);
+        return kKVStatusFileNotFound;
+    }
+    if (info.st_size > kMaxProfileSize) {
+        ::close(opened);
+        return kKVStatusInvalidProfile;
+    }
+    *fd = opened;
+    *size = info.st_size;
+    return kKVStatusOk;
+}
+
+// Reads a profile file; a status code. Never more than the limit, also when the file grows
+// while it is read.
 int readProfileFile(const QString& path, QByteArray* bytes)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return kKVStatusFileNotFound;
-    if (file.size() > kMaxProfileSize)
-        return kKVStatusInvalidProfile;
-    *bytes = file.readAll();
+    int fd = -1;
+    qint64 size = 0;
+    const int opened = openProfileFile(path, &fd, &size);
+    if (opened != kKVStatusOk)
+        return opened;
+    QByteArray data;
+    data.resize(int(size) + 1); // one more, to notice a file that grew
+    qint64 total = 0;
+    int status = kKVStatusOk;
+    for (;;) {
+        if (total == data.size()) {
+            if (total > kMaxProfileSize) {
+                status = kKVStatusInvalidProfile;
+                break;
+            }
+            data.resize(int(std::min<qint64>(kMaxProfileSize + 1, total * 2)));
+        }
+        const ssize_t n = ::read(fd, data.data() + total, size_t(data.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            status = kKVStatusFileNotFound;
+            break;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    ::close(fd);
+    if (status != kKVStatusOk)
+        return status;
+    data.resize(int(total));
+    *bytes = data;
     return kKVStatusOk;
 }
 
@@ -118,24 +178,34 @@ KVProfileRef KVProfileFromPathCreate(KVUniStringRef path, int* status)
         setStatus(status, kKVStatusNullArgument);
         return nullptr;
     }
-    QByteArray bytes;
-    const int s = tintora::readProfileFile(tintora::pathFromUtf16(path->text.c_str()), &bytes);
+    int fd = -1;
+    qint64 size = 0;
+    const int s = tintora::openProfileFile(tintora::pathFromUtf16(path->text.c_str()), &fd, &size);
     if (s != kKVStatusOk) {
         setStatus(status, s);
         return nullptr;
     }
-    cmsHPROFILE h = openProfile(bytes, status);
-    if (!h)
-        return nullptr;
-    KVProfile* profile = new (std::nothrow) KVProfile;
-    if (!profile) {
-        cmsCloseProfile(h);
+    FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) {
+        ::close(fd);
         setStatus(status, kKVStatusOutOfMemory);
         return nullptr;
     }
-    profile->handle = h;
-    profile->bytes = bytes;
-    profile->file.parse(bytes);
+    KVProfile* profile = new (std::nothrow) KVProfile;
+    if (!profile) {
+        std::fclose(stream);
+        setStatus(status, kKVStatusOutOfMemory);
+        return nullptr;
+    }
+    // The engine takes the stream: it closes it with the profile, also when opening fails.
+    tintora::clearEngineError();
+    profile->handle = cmsOpenProfileFromStreamTHR(tintora::engineContext(), stream, "r");
+    tintora::clearEngineError();
+    if (!profile->handle) {
+        delete profile;
+        setStatus(status, kKVStatusInvalidProfile);
+        return nullptr;
+    }
     setStatus(status, kKVStatusOk);
     return profile;
 }
@@ -146,12 +216,18 @@ KVBufferRef KVProfileGetCxfDataBuffer(KVProfileRef profile, int* status)
         setStatus(status, kKVStatusNullArgument);
         return nullptr;
     }
-    if (!profile->file.hasTag(tintora::kCxfTagSignature)) {
+    const auto signature = static_cast<cmsTagSignature>(tintora::kCxfTagSignature);
+    tintora::clearEngineError();
+    const cmsUInt32Number size = cmsIsTag(profile->handle, signature) ? cmsReadRawTag(profile->handle, signature, nullptr, 0) : 0;
+    QByteArray tag(int(size), '\0');
+    const bool read = size > 0 && cmsReadRawTag(profile->handle, signature, tag.data(), size) == size;
+    tintora::clearEngineError();
+    if (!read) {
         setStatus(status, kKVStatusNoCxfData);
         return nullptr;
     }
     QByteArray xml;
-    const int s = tintora::decodeCxfTag(profile->file.tagData(tintora::kCxfTagSignature), &xml);
+    const int s = tintora::decodeCxfTag(tag, &xml);
     if (s != kKVStatusOk) {
         setStatus(status, s);
         return nullptr;
@@ -288,15 +364,29 @@ KVColorRef KVTransformDoTransform(KVTransformRef transform, KVColorRef color, in
     for (int i = 0; i < transform->sourceChannels; ++i)
         in[i] = color->coordinates[static_cast<size_t>(i)] * transform->sourceScale;
     cmsDoTransform(transform->handle, in, out, 1);
+    const int n = transform->destinationChannels;
+    for (int i = 0; i < n; ++i) {
+        out[i] *= transform->destinationScale;
+        if (!std::isfinite(out[i])) {
+            setStatus(status, kKVStatusTransformFailed);
+            return nullptr;
+        }
+    }
+    // A floating-point transform into a matrix-shaper profile leaves values outside the
+    // device's range; what a device space cannot hold is clipped to its range.
+    bool clipped = false;
+    if (transform->destinationSpace == kKVColorSpaceRGB)
+        clipped = tintora::clipToRange(out, n, 0.0, 255.0);
+    else if (transform->destinationSpace != kKVColorSpaceLab && transform->destinationSpace != kKVColorSpaceXYZ)
+        clipped = tintora::clipToRange(out, n, 0.0, 100.0);
     KVColor* result = new (std::nothrow) KVColor;
     if (!result) {
         setStatus(status, kKVStatusOutOfMemory);
         return nullptr;
     }
     result->colorSpace = transform->destinationSpace;
-    result->coordinates.resize(static_cast<size_t>(transform->destinationChannels));
-    for (int i = 0; i < transform->destinationChannels; ++i)
-        result->coordinates[static_cast<size_t>(i)] = out[i] * transform->destinationScale;
+    result->coordinates.assign(out, out + n);
+    result->clipped = clipped;
     result->white = tintora::d50White();
     setStatus(status, kKVStatusOk);
     return result;

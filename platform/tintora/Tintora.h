@@ -42,8 +42,8 @@ enum KVStatus {
     kKVStatusUnknownIlluminant = 20,      /* no spectrum for this illuminant type */
     kKVStatusUnknownObserver = 21,        /* observer other than 0 (1931 2 deg) or 1 (1964 10 deg) */
     kKVStatusNotFound = 30,               /* no user map of that name, no such key */
-    kKVStatusFileNotFound = 40,           /* a profile file cannot be opened */
-    kKVStatusInvalidProfile = 41,         /* the file is not a readable ICC profile */
+    kKVStatusFileNotFound = 40,           /* a profile file cannot be opened, or is no regular file */
+    kKVStatusInvalidProfile = 41,         /* the file is not a readable ICC profile (or over 64 MB) */
     kKVStatusTransformFailed = 42,        /* the two profiles cannot be joined with this intent */
     kKVStatusEngineError = 43,            /* any other error reported by the ICC engine */
     kKVStatusNoCxfData = 50,              /* the profile carries no CxF3 document */
@@ -147,6 +147,10 @@ void KVColorSetEmmisive(KVColorRef color, int emissive, int* status);
  * Conversions adapt from it to the target's white (Bradford), scaled so that its Y is 100. */
 void KVColorSetWhitePoint(KVColorRef color, double X, double Y, double Z, int* status);
 void KVColorGetWhitePoint(KVColorRef color, double* xyz3, int* status);
+/* 1 when the conversion that made the colour had to clip a value into the range of its space
+ * (RGB 0..255, CMYK and extra inks 0..100) because it lay outside by more than 0.01, else 0.
+ * Copies keep it. */
+int KVColorIsClipped(KVColorRef color, int* status);
 
 /* User maps: named name-value maps attached to a colour (copied in, copied out). */
 void KVColorAddUserMap(KVColorRef color, const char* name, KVNameValueMapRef map, int* status);
@@ -199,13 +203,14 @@ void KVSetColorSpaceDefinitionObserverCurve(KVColorSpaceDefinitionRef definition
 void KVColorSpaceDefinitionRelease(KVColorSpaceDefinitionRef definition);
 
 /*
- * A new colour in the definition's space. Sources: spectral (weighted at 10 nm under the
+ * A new colour in the definition's space. Sources: spectral (36 samples at 10 nm, under the
  * definition's illuminant and observer), XYZ, Lab, Yxy, LCh and RGB (sRGB).
  * Spectral weighting: the 36 samples are interpolated to 5 nm by Sprague's method (held at the
  * last sample's value above 730 nm) and summed with the 5 nm CIE tables (380..780 nm). A
  * perfect reflector has the full CIE white of the illuminant (D50 2 deg: 96.41, 100, 82.50)
  * and Lab exactly 100, 0, 0. The result's white point is the definition's white; sRGB results
- * are clipped to 0..255. The emissive flag is kept.
+ * are clipped to 0..255 (KVColorIsClipped says whether that changed a value). The emissive flag
+ * is kept.
  */
 KVColorRef KVConvertColorWithColorSpaceDefinition(KVColorRef color,
                                                   KVColorSpaceDefinitionRef definition,
@@ -263,7 +268,9 @@ KVUniStringRef KVProfileCopyDescription(KVProfileRef profile, int* status);
 KVTransformRef KVTransformCreateHandleFromTwoProfiles(const char16_t* sourcePath,
                                                       const char16_t* destinationPath,
                                                       int intent, int* status);
-/* A new colour in the destination space; the input must be in the source space. */
+/* A new colour in the destination space; the input must be in the source space. RGB results
+ * are clipped to 0..255, CMYK and extra inks to 0..100 (KVColorIsClipped says whether that
+ * changed a value); a result that is not a finite number fails with kKVStatusTransformFailed. */
 KVColorRef KVTransformDoTransform(KVTransformRef transform, KVColorRef color, int* status);
 int KVTransformGetSourceColorSpace(KVTransformRef transform, int* status);
 int KVTransformGetDestinationColorSpace(KVTransformRef transform, int* status);

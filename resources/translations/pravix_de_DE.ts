@@ -49,6 +49,14 @@
         <source>Generic Lab profile installed: %1</source>
         <translation>Generisches Lab-Profil installiert: %1</translation>
     </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>The step cannot be shown: %1</source>
+        <translation>Der Schritt kann nicht angezeigt werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>WorkflowPluginLoader</name>

@@ -1,9 +1,15 @@
 #pragma once
-// A colour of the colour-science library, released at the end of the scope.
+// A colour of the colour-science library, released at the end of the scope; and the
+// non-finite numbers the colour value suites try.
 
 #include "Tintora.h"
 
 #include <QVector>
+
+#include <limits>
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct LibraryColor
 {

@@ -118,6 +118,14 @@ void TestColorimetricValues::coordinateChecks_data()
                                    << "ERROR LabColorValue:219 : LabColorValue: bad coordinate value(s) = (-0.1, 0, 0).";
     QTest::newRow("Lab a and b free") << 1 << Coordinates{0, -128, 127} << true << "";
     QTest::newRow("Lab L above 100 is free") << 1 << Coordinates{100.5, 0, 0} << true << "";
+    QTest::newRow("Lab NaN L") << 1 << Coordinates{kNaN, 0, 0} << false
+                               << "ERROR LabColorValue:219 : LabColorValue: bad coordinate value(s) = (nan, 0, 0).";
+    QTest::newRow("Lab infinite L") << 1 << Coordinates{kInf, 0, 0} << false
+                                    << "ERROR LabColorValue:219 : LabColorValue: bad coordinate value(s) = (inf, 0, 0).";
+    QTest::newRow("Lab infinite a") << 1 << Coordinates{50, -kInf, 0} << false
+                                    << "ERROR LabColorValue:219 : LabColorValue: bad coordinate value(s) = (50, -inf, 0).";
+    QTest::newRow("Lab NaN b") << 1 << Coordinates{50, 0, kNaN} << false
+                               << "ERROR LabColorValue:219 : LabColorValue: bad coordinate value(s) = (50, 0, nan).";
     QTest::newRow("Lab four") << 1 << Coordinates{50, 0, 0, 0} << false
                               << "ERROR LabColorValue:205 : LabColorValue: Expected 3 coordinates, got 4.";
     QTest::newRow("Lab none") << 1 << Coordinates{} << false
@@ -125,11 +133,17 @@ void TestColorimetricValues::coordinateChecks_data()
     QTest::newRow("XYZ negative, silently") << 0 << Coordinates{-1, 0, 0} << false << "";
     QTest::newRow("XYZ negative Z, silently") << 0 << Coordinates{10, 10, -0.001} << false << "";
     QTest::newRow("XYZ zero") << 0 << Coordinates{0, 0, 0} << true << "";
+    QTest::newRow("XYZ NaN, silently") << 0 << Coordinates{kNaN, 0, 0} << false << "";
+    QTest::newRow("XYZ infinite, silently") << 0 << Coordinates{0, kInf, 0} << false << "";
     QTest::newRow("XYZ two") << 0 << Coordinates{1, 2} << false
                              << "ERROR XYZColorValue:117 : XYZColorValue: Expected 3 coordinates, got 2.";
     QTest::newRow("Yxy") << 4 << Coordinates{20, 0.3127, 0.329} << true << "";
     QTest::newRow("Yxy negative y") << 4 << Coordinates{20, 0.3, -0.01} << false
                                     << "ERROR YxyColorValue:128 : YxyColorValue: bad coordinate value(s) = (20, 0.3, -0.01).";
+    QTest::newRow("Yxy infinite Y") << 4 << Coordinates{kInf, 0.3, 0.3} << false
+                                    << "ERROR YxyColorValue:128 : YxyColorValue: bad coordinate value(s) = (inf, 0.3, 0.3).";
+    QTest::newRow("Yxy NaN x") << 4 << Coordinates{20, kNaN, 0.3} << false
+                               << "ERROR YxyColorValue:128 : YxyColorValue: bad coordinate value(s) = (20, nan, 0.3).";
     QTest::newRow("Yxy four") << 4 << Coordinates{1, 2, 3, 4} << false
                               << "ERROR YxyColorValue:117 : YxyColorValue: Expected 3 coordinates, got 4.";
     QTest::newRow("LCh at every upper bound") << 17 << Coordinates{100, 100, 360} << true << "";
@@ -142,6 +156,8 @@ void TestColorimetricValues::coordinateChecks_data()
                                        << "ERROR LchColorValue:124 : LchColorValue: bad coordinate value(s) = (101, 10, 10).";
     QTest::newRow("LCh negative hue") << 17 << Coordinates{50, 10, -1} << false
                                       << "ERROR LchColorValue:124 : LchColorValue: bad coordinate value(s) = (50, 10, -1).";
+    QTest::newRow("LCh NaN hue") << 17 << Coordinates{50, 10, kNaN} << false
+                                 << "ERROR LchColorValue:124 : LchColorValue: bad coordinate value(s) = (50, 10, nan).";
     QTest::newRow("LCh one") << 17 << Coordinates{50} << false
                              << "ERROR LchColorValue:113 : LchColorValue: Expected 3 coordinates, got 1.";
 }
@@ -459,6 +475,13 @@ void TestColorimetricValues::screenColorsThroughLab_data()
     // Lab 60/30/40 worked out by hand (D50 Lab, Bradford to D65, sRGB): 205.3, 122.5, 75.0.
     QTest::newRow("LCh orange") << 17 << Coordinates{60, 50, 53.130102} << -1 << QColor(205, 122, 75)
                                 << Coordinates{60, 30, 40};
+    // Far outside any screen: the channels are clamped before they become integers. (Beyond
+    // about L 1e9 the ICC engine's own arithmetic overflows and gives black.)
+    QTest::newRow("Lab L 1e6") << 1 << Coordinates{1e6, 0, 0} << -1 << QColor(255, 255, 255) << Coordinates{1e6, 0, 0};
+    QTest::newRow("Lab L 1e12") << 1 << Coordinates{1e12, 0, 0} << -1 << QColor() << Coordinates{1e12, 0, 0};
+    QTest::newRow("Lab a 1e12") << 1 << Coordinates{50, 1e12, 0} << -1 << QColor() << Coordinates{50, 1e12, 0};
+    QTest::newRow("Lab b -1e12") << 1 << Coordinates{50, 0, -1e12} << -1 << QColor() << Coordinates{50, 0, -1e12};
+    QTest::newRow("XYZ light 1e300") << 0 << Coordinates{1e300, 1e300, 1e300} << 1 << QColor() << Coordinates{100, 0, 0};
 }
 
 void TestColorimetricValues::screenColorsThroughLab()
@@ -479,9 +502,11 @@ void TestColorimetricValues::screenColorsThroughLab()
     const QColor shown = value->displayRGB(0);
     const QColor expected = reference.displayRGB(0);
 
-    // Every row against its screen colour from outside our code; the other spaces also against
-    // Lab of the same colour, so that the ways to the screen agree.
-    QVERIFY2(near(shown, screen.red(), screen.green(), screen.blue(), 2), describe(shown));
+    // Rows against their screen colour from outside our code (rows without one only have to
+    // come through safely); the other spaces also against Lab of the same colour, so that the
+    // ways to the screen agree.
+    if (screen.isValid())
+        QVERIFY2(near(shown, screen.red(), screen.green(), screen.blue(), 2), describe(shown));
     if (colorSpace != 1)
         QVERIFY2(near(shown, expected.red(), expected.green(), expected.blue()), describe(shown) + describe(expected));
     QCOMPARE(recorder.take(), QStringList());

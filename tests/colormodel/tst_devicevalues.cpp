@@ -145,6 +145,12 @@ void TestDeviceValues::coordinateChecks_data()
     QTest::newRow("seven with an ink at 100.5, shown to three digits")
         << 15 << Coordinates{0, 0, 0, 0, 0, 0, 100.5}
         << "ERROR CmykColorValue:263 : Bad CMYK value in coordinate 7 of 7: (0 0 0 0 0 0 101).";
+    QTest::newRow("CMYK NaN") << 9 << Coordinates{10, kNaN, 0, 0}
+                              << "ERROR CmykColorValue:263 : Bad CMYK value in coordinate 2 of 4: (10 nan 0 0).";
+    QTest::newRow("eight infinite") << 16 << Coordinates{0, 0, 0, 0, 0, 0, 0, kInf}
+                                    << "ERROR CmykColorValue:263 : Bad CMYK value in coordinate 8 of 8: (0 0 0 0 0 0 0 inf).";
+    QTest::newRow("RGB NaN") << 5 << Coordinates{kNaN, 0, 0}
+                             << "ERROR RgbColorValue:204 : RgbColorValue: bad coordinate value(s) = (nan, 0, 0).";
     QTest::newRow("eight at the bounds") << 16 << Coordinates{0, 100, 0, 100, 0, 100, 0, 100} << "";
     QTest::newRow("RGB at the bounds") << 5 << Coordinates{0, 255, 0} << "";
 }
@@ -319,6 +325,8 @@ void TestDeviceValues::convertToSrgbThroughTheProfiles()
     const double r = out.coordinates().at(0), g = out.coordinates().at(1), b = out.coordinates().at(2);
     const QByteArray rgb = out.toString().toUtf8() + ' ' + QByteArray::number(r) + ' ' + QByteArray::number(g) + ' '
         + QByteArray::number(b);
+    // An RGB value the RGB check takes, also where the colour lies outside sRGB (the cyan).
+    QVERIFY2(RgbColorValue().setCoordinates(out.coordinates()), rgb);
     if (expected == QLatin1String("white"))
         QVERIFY2(r > 230 && g > 230 && b > 220, rgb);
     else if (expected == QLatin1String("dark"))

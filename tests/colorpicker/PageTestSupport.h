@@ -12,6 +12,8 @@
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
 
+#include "../ModalAnswer.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -122,22 +124,6 @@ struct Page
     }
     ColorObjectWidget* entry(int row) const { return page.colorEntries().value(row); }
 };
-
-// Runs `answer` on the first modal widget of type T that opens (from a timer, as a user would
-// act on it); the caller then starts what opens it.
-template<typename T> void whenModal(std::function<void(T*)> answer)
-{
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [answer, attempt] {
-        if (T* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            answer(w);
-            *attempt = nullptr; // breaks the cycle
-            return;
-        }
-        QTimer::singleShot(0, *attempt);
-    };
-    QTimer::singleShot(0, *attempt);
-}
 
 // A swatch file read back by the swatch library.
 struct SwatchFile

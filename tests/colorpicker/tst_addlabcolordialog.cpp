@@ -108,7 +108,7 @@ private slots:
     }
 
     // Typing a value updates the value and the preview; texts that are no number count as 0;
-    // screen values outside 0..255 are clamped, so the patch keeps a colour.
+    // a colour outside the screen's gamut comes clipped to 0..255, so the patch keeps a colour.
     void typingUpdatesThePreview()
     {
         AddLabColorDialog dialog(QString(), QString(), {});
@@ -133,7 +133,8 @@ private slots:
         const double lab[3] = {90, -120, 120};
         double raw[3] = {};
         QVERIFY(conversions.labToScreenRgb(lab, raw));
-        QVERIFY(raw[0] < 0 || raw[2] < 0 || raw[1] > 255); // no screen colour as it stands
+        QCOMPARE(raw[2], 0.0); // clipped: the screen has no such blue-less green
+        QVERIFY(raw[0] >= 0 && raw[1] <= 255);
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("colorLabel"))->styleSheet(),
                  AddLabColorDialog::previewStyleSheet(raw));
         QVERIFY(dialog.previewColor().isValid());

@@ -9,11 +9,15 @@
 #include "ProfilesDirectory.h"
 #include "Tintora.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -367,6 +371,55 @@ private slots:
         QCOMPARE(catalog.list(root).size(), 3);
         QCOMPARE(catalog.profilesOpened(), 1);
         QVERIFY(catalog.list(root + QStringLiteral("/nowhere")).isEmpty());
+    }
+
+    // A listing stays inside the folder: no links to folders (here one to the folder itself and
+    // one to a tree outside), no links to files outside, no FIFOs; a link to a profile inside
+    // is listed under its own name.
+    void catalogStaysInside()
+    {
+        QTemporaryDir folder, outside;
+        const QString root = folder.path();
+        QVERIFY(QFile::copy(m_cmyk, root + QStringLiteral("/b.icc")));
+        QVERIFY(QFile::copy(m_rgb, outside.filePath(QStringLiteral("far.icc"))));
+        QVERIFY(QFile::link(outside.path(), root + QStringLiteral("/tree")));
+        QVERIFY(QFile::link(root, root + QStringLiteral("/loop")));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("far.icc")), root + QStringLiteral("/far-link.icc")));
+        QVERIFY(QFile::link(root + QStringLiteral("/b.icc"), root + QStringLiteral("/near-link.icc")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), root + QStringLiteral("/zero.icc")));
+        QCOMPARE(mkfifo(QFile::encodeName(root + QStringLiteral("/fifo.icc")).constData(), 0600), 0);
+
+        PrinterProfileCatalog catalog;
+        QCOMPARE(catalog.list(root), (QStringList{root + QStringLiteral("/b.icc"), root + QStringLiteral("/near-link.icc")}));
+        QCOMPARE(catalog.profilesOpened(), 2);
+        QVERIFY(!catalog.truncated());
+    }
+
+    // A listing looks at no more than kMaxEntries entries and kMaxDepth levels of folders.
+    void catalogLimits()
+    {
+        QTemporaryDir folder;
+        const QString root = folder.path();
+        QString deep = root;
+        for (int level = 0; level <= PrinterProfileCatalog::kMaxDepth; ++level)
+            deep += QStringLiteral("/d");
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(QFile::copy(m_cmyk, deep + QStringLiteral("/too-deep.icc")));
+        QVERIFY(QFile::copy(m_cmyk, QFileInfo(deep).path() + QStringLiteral("/deepest.icc")));
+        PrinterProfileCatalog catalog;
+        QCOMPARE(catalog.list(root), QStringList{QFileInfo(deep).path() + QStringLiteral("/deepest.icc")});
+        QVERIFY(catalog.truncated());
+
+        QTemporaryDir crowded;
+        for (int i = 0; i < PrinterProfileCatalog::kMaxEntries; ++i) {
+            QFile empty(crowded.filePath(QStringLiteral("%1.txt").arg(i)));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(catalog.list(crowded.path()).isEmpty());
+        QVERIFY(!catalog.truncated());
+        QVERIFY(QFile::copy(m_cmyk, crowded.filePath(QStringLiteral("one-too-many.icc"))));
+        QVERIFY(catalog.list(crowded.path()).size() <= 1);
+        QVERIFY(catalog.truncated());
     }
 
     void deltaE_data()

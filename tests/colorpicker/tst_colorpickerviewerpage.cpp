@@ -7,12 +7,15 @@
 #include "ColorObjectWidget.h"
 #include "ColorPickerViewerPage.h"
 #include "ColorDifference.h"
+#include "Exception.h"
 #include "CombinedColorsWidget.h"
 #include "HoverLabel.h"
 #include "ProfilesDirectory.h"
 #include "TitleWidget.h"
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
+
+#include "../BlockedColorDirectory.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -583,6 +586,21 @@ private slots:
         QCOMPARE(p.profiles()->currentIndex(), 0);
         p.add(50, 0, 0);
         QCOMPARE(p.list()->count(), 1);
+    }
+
+    // Without a colour directory (here "icc" is a file) the page cannot be made: the lookup's
+    // Exception leaves the constructor, and nothing of the page is left behind (the leak
+    // checker of the test build sees to that).
+    void noColourDirectory()
+    {
+        BlockedColorDirectory blocked;
+        QString thrown;
+        try {
+            ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+        } catch (const Exception& e) {
+            thrown = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(thrown, QStringLiteral("Unable to get color directory."));
     }
 
     // Typing C changes only C; the others keep their unrounded values.

@@ -6,7 +6,12 @@
 #include "LogStream.h"
 #include "ObserverThread.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -177,6 +182,47 @@ private slots:
         } catch (const std::runtime_error& e) {
             QCOMPARE(QString::fromUtf8(e.what()), text);
         }
+    }
+
+    // A thread that reports while another one registers channel 0 anew and unregisters it: a
+    // report reaches a stream that stays alive until the report is done (AddressSanitizer
+    // would see a use after free otherwise), and every delivered text is whole.
+    void reportWhileTheChannelChanges()
+    {
+        struct CountingObserver : LogObserver
+        {
+            void logMessage(const std::string& text) override
+            {
+                if (text != "ERROR ColorValue:816 : report")
+                    whole = false;
+                ++count;
+            }
+            void logCode(int) override {}
+            std::atomic<int> count{0};
+            std::atomic<bool> whole{true};
+        } observer;
+
+        std::atomic<bool> stop{false};
+        std::atomic<int> reports{0};
+        std::unique_ptr<QThread> reporter(QThread::create([&] {
+            while (!stop) {
+                LogStream::reportError(QStringLiteral("ColorValue"), 816, QStringLiteral("report"));
+                ++reports;
+            }
+        }));
+        reporter->start();
+        QElapsedTimer clock;
+        clock.start();
+        for (int round = 0; clock.elapsed() < 1500 && (round < 2000 || observer.count < 100); ++round) {
+            LogStream::registerChannel(0)->addObserver(&observer);
+            if (round % 2)
+                LogStream::unregisterChannel(0);
+        }
+        stop = true;
+        QVERIFY(reporter->wait(10000));
+        QVERIFY(reports > 0);
+        QVERIFY(observer.count > 0);
+        QVERIFY(observer.whole);
     }
 };
 

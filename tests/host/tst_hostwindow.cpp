@@ -10,9 +10,20 @@
 #include "WorkflowButtonBase.h"
 #include "WorkflowPluginLoader.h"
 
+#include "../BlockedColorDirectory.h"
+#include "../ModalAnswer.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -26,6 +37,31 @@ QString pluginPath()
 bool logHas(const HostWindow& window, const QString& line)
 {
     return window.logLines().contains(line);
+}
+
+template<typename T> T* childOf(QWidget* parent, const char* name)
+{
+    T* w = parent->findChild<T*>(QLatin1String(name));
+    if (!w)
+        qFatal("no %s", name);
+    return w;
+}
+
+// Adds a colour to the shown colour picker page as a user does: "Add Lab Color", the values
+// and the name typed into the dialog, Ok.
+void addLabColor(QWidget* page, const QString& name, const QStringList& lab)
+{
+    support::whenModal<QDialog>([&](QDialog* dialog) {
+        const char* fields[] = {"lineEditL", "lineEditA", "lineEditB"};
+        for (int i = 0; i < 3; ++i) {
+            auto* edit = childOf<QLineEdit>(dialog, fields[i]);
+            edit->clear();
+            QTest::keyClicks(edit, lab.at(i));
+        }
+        childOf<QLineEdit>(dialog, "colorNameLineEdit")->setText(name);
+        QTest::mouseClick(childOf<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(childOf<QPushButton>(page, "addLabColorButton"), Qt::LeftButton);
 }
 
 } // namespace
@@ -102,6 +138,79 @@ private slots:
         flowButton->click();
         QCOMPARE(window.stepTitleLabel()->text(), QStringLiteral("Color Picker"));
         QCOMPARE(window.stepArea()->widget(), colorPage); // the workflow kept it
+    }
+
+    // Asking again for the step on show (its flow button, the workflow's selector button) leaves
+    // the page in place with its colours and the user's edits; another step hides the page,
+    // which empties its list.
+    void reshowingTheCurrentStepKeepsItsColours()
+    {
+        const QString icc = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/icc/");
+        QVERIFY(QDir().mkpath(icc));
+        QFile::remove(icc + QStringLiteral("press.icc"));
+        QVERIFY(QFile::copy(installedProfilesFolder() + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc"),
+                            icc + QStringLiteral("press.icc")));
+
+        HostWindow window(pluginPath());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* page = window.stepArea()->widget();
+        auto* profiles = childOf<QComboBox>(page, "cbProfileList");
+        const int press = profiles->findText(QStringLiteral("press.icc"));
+        QVERIFY(press > 0);
+        profiles->setCurrentIndex(press);
+        emit profiles->activated(press);
+        QCOMPARE(childOf<QLabel>(page, "profileNameLabel")->text(), QStringLiteral("press.icc"));
+
+        addLabColor(page, QStringLiteral("Sky"), {QStringLiteral("60"), QStringLiteral("-20"), QStringLiteral("-30")});
+        addLabColor(page, QStringLiteral("Brick"), {QStringLiteral("45"), QStringLiteral("40"), QStringLiteral("30")});
+        auto* list = childOf<QListWidget>(page, "listWidget");
+        QCOMPARE(list->count(), 2);
+        auto* cyan = childOf<QDoubleSpinBox>(page, "cSpinBox");
+        cyan->setFocus();
+        cyan->selectAll();
+        QTest::keyClicks(cyan, QStringLiteral("33.5"));
+        QTest::keyClick(cyan, Qt::Key_Enter);
+        QCOMPARE(cyan->value(), 33.5);
+
+        WorkflowButtonBase* flowButton = window.flowButtons().at(0);
+        const std::function<void()> clicks[] = {[&] { flowButton->click(); }, [&] { window.selectorButton()->click(); }};
+        for (const auto& click : clicks) {
+            click();
+            QCOMPARE(window.stepArea()->widget(), page);
+            QVERIFY(page->isVisible());
+            QCOMPARE(list->count(), 2);
+            QCOMPARE(cyan->value(), 33.5);
+            QVERIFY(flowButton->isChecked());
+        }
+
+        window.showStep(101);
+        flowButton->click();
+        QCOMPARE(window.stepArea()->widget(), page);
+        QCOMPARE(list->count(), 0);
+    }
+
+    // Without a colour directory (here "icc" is a file) the colour picker page cannot be made:
+    // the host says why in the step's place and in its log and keeps running; once the folder
+    // can be had, the step shows.
+    void colourDirectoryMissing()
+    {
+        const QString reason = QStringLiteral("The step cannot be shown: Unable to get color directory.");
+        BlockedColorDirectory blocked;
+        HostWindow window(pluginPath());
+        QVERIFY(logHas(window, reason));
+        auto* message = qobject_cast<QLabel*>(window.stepArea()->widget());
+        QVERIFY(message);
+        QCOMPARE(message->text(), reason);
+        QVERIFY(window.stepTitleLabel()->text().isEmpty());
+        window.flowButtons().at(0)->click(); // asked again: said again
+        QCOMPARE(window.logLines().count(reason), 2);
+
+        QVERIFY(blocked.unblock());
+        window.flowButtons().at(0)->click();
+        QCOMPARE(window.stepTitleLabel()->text(), QStringLiteral("Color Picker"));
+        QCOMPARE(QString::fromLatin1(window.stepArea()->widget()->metaObject()->className()),
+                 QStringLiteral("ColorPickerViewerPage"));
     }
 
     void selectorButtonIsLogged()

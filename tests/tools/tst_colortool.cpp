@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Compares whitespace-separated numbers line by line.
@@ -62,6 +64,7 @@ private slots:
     void failures_data();
     void failures();
     void convertReadsLinesUntilABadOne();
+    void convertTellsClipping();
     void profileFacts_data();
     void profileFacts();
     void germanMessages();
@@ -92,6 +95,7 @@ void TestColorTool::initTestCase()
     QCOMPARE(s, 0);
     KVBufferRelease(doc);
     KVIlluminantRelease(ill);
+    QCOMPARE(mkfifo(QFile::encodeName(m_dir.filePath("fifo.icc")).constData(), 0600), 0);
 }
 
 void TestColorTool::results_data()
@@ -110,6 +114,9 @@ void TestColorTool::results_data()
     QTest::newRow("convert Lab to sRGB, absolute")
         << QStringList{"convert", "--from", "lab", "--to", "srgb", "--intent", "3", "100", "0", "0"} << QByteArray()
         << "255 255 255" << 0.5;
+    QTest::newRow("convert Lab beyond sRGB, clipped")
+        << QStringList{"convert", "--from", "lab", "--to", "srgb", "50", "120", "-120"} << QByteArray()
+        << "211.57 0 255" << 0.05;
     QTest::newRow("convert from standard input")
         << QStringList{"convert", "--from", "lab", "--to", "srgb"} << QByteArray("100 0 0\n\n  0, 0, 0\n")
         << "255 255 255\n0 0 0" << 0.5;
@@ -160,6 +167,13 @@ void TestColorTool::failures_data()
     QTest::newRow("spectrum bad observer") << (QStringList{"spectrum", "--observer", "5"} + ones(36)) << 2 << "observer";
     QTest::newRow("profile without file") << QStringList{"profile"} << 2 << "one profile file";
     QTest::newRow("profile missing") << QStringList{"profile", "/nonexistent.icc"} << 1 << "kKVStatusFileNotFound";
+    // Neither is read: one never ends, the other would wait for a writer.
+    QTest::newRow("profile device") << QStringList{"profile", "/dev/zero"} << 1 << "kKVStatusFileNotFound";
+    QTest::newRow("profile FIFO") << QStringList{"profile", m_dir.filePath("fifo.icc")} << 1 << "kKVStatusFileNotFound";
+    QTest::newRow("gamut with a value") << QStringList{"convert", "--from", "lab", "--to", "srgb", "--gamut=yes"} << 2
+                                        << "The option --gamut takes no value.";
+    QTest::newRow("gamut twice") << QStringList{"convert", "--gamut", "--from", "lab", "--to", "srgb", "--gamut"} << 2
+                                 << "The option --gamut is given twice.";
 }
 
 void TestColorTool::failures()
@@ -183,6 +197,28 @@ void TestColorTool::convertReadsLinesUntilABadOne()
     const ToolResult help = runTool({"--help"});
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.contains(QLatin1String("colortool deltae")) || help.out.contains(QLatin1String("deltae [--formula")));
+}
+
+// With --gamut each result line ends with "clipped" when a value had to be clipped into the
+// range of the destination space, else with "unclipped".
+void TestColorTool::convertTellsClipping()
+{
+    const Result r = runTool({"convert", "--gamut", "--from", "lab", "--to", "srgb"}, "50 120 -120\n50 0 0\n100 0 0\n");
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const Result toLab = runTool({"convert", "--from", "srgb", "--to", "lab", "--gamut", "255", "255", "255"});
+    QVERIFY2(toLab.code == 0, qPrintable(toLab.err));
+    // The numbers as without --gamut, then the note.
+    const QStringList lines = (r.out + toLab.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList notes, numbers;
+    for (const QString& line : lines) {
+        notes.append(line.section(QLatin1Char(' '), -1));
+        numbers.append(line.section(QLatin1Char(' '), 0, -2));
+    }
+    QCOMPARE(notes, (QStringList{"clipped", "unclipped", "unclipped", "unclipped"}));
+    QString why;
+    QVERIFY2(numbersMatch(numbers.join(QLatin1Char('\n')), QStringLiteral("211.57 0 255\n118.91 118.91 118.91\n255 255 255\n100 0 0"),
+                          0.01, &why),
+             qPrintable(why));
 }
 
 void TestColorTool::profileFacts_data()

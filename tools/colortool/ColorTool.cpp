@@ -119,12 +119,14 @@ void ColorTool::printHelp()
                 "  deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2\n"
                 "      The colour difference of two Lab colours, the first the reference\n"
                 "      (default 2000; all weights 1).\n"
-                "  convert --from PROFILE --to PROFILE [--intent N] [V ...]\n"
+                "  convert --from PROFILE --to PROFILE [--intent N] [--gamut] [V ...]\n"
                 "      Converts one colour, or without values one colour per line of the\n"
                 "      standard input. PROFILE is an ICC file or \"lab\" or \"srgb\". Values:\n"
                 "      Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra\n"
                 "      inks in percent. Intent: 0 perceptual, 1 relative colorimetric\n"
-                "      (default), 2 saturation, 3 absolute colorimetric.\n"
+                "      (default), 2 saturation, 3 absolute colorimetric. Results outside\n"
+                "      0..255 (RGB) or 0..100 (inks) are clipped to that range; with --gamut\n"
+                "      each line ends with \"clipped\" or \"unclipped\".\n"
                 "  spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730\n"
                 "      L* a* b* of 36 reflectance factors (0..1, 380 to 730 nm in 10 nm\n"
                 "      steps); by default under D50 and the 2 degree observer.\n"
@@ -164,7 +166,8 @@ int ColorTool::fail(const QString& message)
     return BadInput;
 }
 
-bool ColorTool::parseOptions(const QStringList& arguments, const QStringList& known, Options* options)
+bool ColorTool::parseOptions(const QStringList& arguments, const QStringList& known, Options* options,
+                             const QStringList& knownFlags)
 {
     bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -178,8 +181,20 @@ bool ColorTool::parseOptions(const QStringList& arguments, const QStringList& kn
             continue;
         }
         QString name = a.mid(2);
+        if (knownFlags.contains(name)) {
+            if (options->flags.contains(name)) {
+                usage(tr("The option --%1 is given twice.").arg(name));
+                return false;
+            }
+            options->flags.append(name);
+            continue;
+        }
         QString value;
         const int eq = name.indexOf(QLatin1Char('='));
+        if (eq >= 0 && knownFlags.contains(name.left(eq))) {
+            usage(tr("The option --%1 takes no value.").arg(name.left(eq)));
+            return false;
+        }
         if (eq >= 0) {
             value = name.mid(eq + 1);
             name = name.left(eq);
@@ -277,8 +292,10 @@ int ColorTool::deltaE(const QStringList& arguments)
 int ColorTool::convert(const QStringList& arguments)
 {
     Options options;
-    if (!parseOptions(arguments, {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("intent")}, &options))
+    if (!parseOptions(arguments, {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("intent")}, &options,
+                      {QStringLiteral("gamut")}))
         return BadUsage;
+    const bool gamut = options.flags.contains(QStringLiteral("gamut"));
     if (!options.values.contains(QStringLiteral("from")) || !options.values.contains(QStringLiteral("to")))
         return usage(tr("convert needs --from PROFILE and --to PROFILE."));
     int intent = 1;
@@ -329,6 +346,9 @@ int ColorTool::convert(const QStringList& arguments)
         QStringList line;
         for (double r : result)
             line.append(formatNumber(r));
+        // The gamut notes follow the values, one word each.
+        if (gamut)
+            line.append(KVColorIsClipped(out.ref, &s) ? tr("clipped") : tr("unclipped"));
         m_out << line.join(QLatin1Char(' ')) << '\n';
         return true;
     };

@@ -31,12 +31,15 @@ private:
     {
         QStringList positional;
         QMap<QString, QString> values;
+        QStringList flags; // options given without a value
     };
 
     int usage(const QString& message);
     int fail(const QString& message);
     void printHelp();
-    bool parseOptions(const QStringList& arguments, const QStringList& known, Options* options);
+    // `known` options take a value, `knownFlags` none.
+    bool parseOptions(const QStringList& arguments, const QStringList& known, Options* options,
+                      const QStringList& knownFlags = QStringList());
     bool parseNumbers(const QStringList& texts, std::vector<double>* values, QString* bad);
     QString profilePath(const QString& word);
 

@@ -78,12 +78,14 @@ Commands:
   deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2
       The colour difference of two Lab colours, the first the reference
       (default 2000; all weights 1).
-  convert --from PROFILE --to PROFILE [--intent N] [V ...]
+  convert --from PROFILE --to PROFILE [--intent N] [--gamut] [V ...]
       Converts one colour, or without values one colour per line of the
       standard input. PROFILE is an ICC file or "lab" or "srgb". Values:
       Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra
       inks in percent. Intent: 0 perceptual, 1 relative colorimetric
-      (default), 2 saturation, 3 absolute colorimetric.
+      (default), 2 saturation, 3 absolute colorimetric. Results outside
+      0..255 (RGB) or 0..100 (inks) are clipped to that range; with --gamut
+      each line ends with "clipped" or "unclipped".
   spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730
       L* a* b* of 36 reflectance factors (0..1, 380 to 730 nm in 10 nm
       steps); by default under D50 and the 2 degree observer.
@@ -116,12 +118,15 @@ Befehle:
   deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2
       Der Farbabstand zweier Lab-Farben, die erste ist die Referenz
       (Vorgabe 2000; alle Gewichte 1).
-  convert --from PROFIL --to PROFIL [--intent N] [W ...]
+  convert --from PROFIL --to PROFIL [--intent N] [--gamut] [W ...]
       Rechnet eine Farbe um, ohne Werte eine Farbe je Zeile der
       Standardeingabe. PROFIL ist eine ICC-Datei oder "lab" oder "srgb".
       Werte: Lab als L* a* b*, XYZ mit Y 100 für Weiß, RGB 0..255, CMYK und
       Zusatzfarben in Prozent. Intent: 0 perzeptiv, 1 relativ farbmetrisch
-      (Vorgabe), 2 Sättigung, 3 absolut farbmetrisch.
+      (Vorgabe), 2 Sättigung, 3 absolut farbmetrisch. Ergebnisse außerhalb
+      von 0..255 (RGB) oder 0..100 (Farben) werden auf diesen Bereich
+      beschnitten; mit --gamut endet jede Zeile mit "beschnitten" oder
+      "unbeschnitten".
   spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730
       L* a* b* von 36 Remissionswerten (0..1, 380 bis 730 nm in Schritten
       von 10 nm); als Vorgabe unter D50 und dem 2-Grad-Beobachter.
@@ -165,6 +170,18 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <location filename="ColorTool.cpp" line="178" />
         <source>Unknown option --%1.</source>
         <translation>Unbekannte Option --%1.</translation>
+    </message>
+    <message>
+        <source>The option --%1 takes no value.</source>
+        <translation>Die Option --%1 nimmt keinen Wert.</translation>
+    </message>
+    <message>
+        <source>clipped</source>
+        <translation>beschnitten</translation>
+    </message>
+    <message>
+        <source>unclipped</source>
+        <translation>unbeschnitten</translation>
     </message>
     <message>
         <location filename="ColorTool.cpp" line="182" />

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::u16string u16(const QString& s)
@@ -135,6 +137,10 @@ void TestIccProfiles::initTestCase()
     QFile garbage(path("garbage.icc"));
     QVERIFY(garbage.open(QIODevice::WriteOnly));
     garbage.write(QByteArray(400, 'x'));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path("zero-link.icc")));
+    QCOMPARE(mkfifo(QFile::encodeName(path("fifo.icc")).constData(), 0600), 0);
+    QFile huge(path("huge.icc")); // sparse: nothing is written
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(64 * 1024 * 1024 + 1));
 }
 
 void TestIccProfiles::profileQueries_data()
@@ -179,6 +185,12 @@ void TestIccProfiles::profileOpenFailures_data()
     QTest::newRow("missing") << "missing.icc" << int(kKVStatusFileNotFound);
     QTest::newRow("garbage") << "garbage.icc" << int(kKVStatusInvalidProfile);
     QTest::newRow("folder") << "." << int(kKVStatusFileNotFound);
+    // Not regular files: a device that never ends and a FIFO without a writer (opening it
+    // would block). Neither is read.
+    QTest::newRow("device") << "/dev/zero" << int(kKVStatusFileNotFound);
+    QTest::newRow("link to a device") << "zero-link.icc" << int(kKVStatusFileNotFound);
+    QTest::newRow("FIFO") << "fifo.icc" << int(kKVStatusFileNotFound);
+    QTest::newRow("over 64 MB") << "huge.icc" << int(kKVStatusInvalidProfile);
 }
 
 void TestIccProfiles::profileOpenFailures()
@@ -201,14 +213,22 @@ void TestIccProfiles::transforms_data()
     QTest::addColumn<QVector<double>>("input");
     QTest::addColumn<QVector<double>>("expected");
     QTest::addColumn<double>("tolerance");
+    QTest::addColumn<bool>("clipped");
     QTest::newRow("Lab white to sRGB") << "lab.icc" << "srgb.icc" << 1 << QVector<double>{100, 0, 0}
-                                       << QVector<double>{255, 255, 255} << 0.5;
+                                       << QVector<double>{255, 255, 255} << 0.5 << false;
     QTest::newRow("Lab white to sRGB, absolute") << "lab.icc" << "srgb.icc" << 3 << QVector<double>{100, 0, 0}
-                                                 << QVector<double>{255, 255, 255} << 0.5;
+                                                 << QVector<double>{255, 255, 255} << 0.5 << false;
     QTest::newRow("sRGB red to Lab") << "srgb.icc" << "lab.icc" << 1 << QVector<double>{255, 0, 0}
-                                     << QVector<double>{54.29, 80.80, 69.89} << 0.3;
+                                     << QVector<double>{54.29, 80.80, 69.89} << 0.3 << false;
     QTest::newRow("sRGB grey to XYZ") << "srgb.icc" << "xyz.icc" << 0 << QVector<double>{255, 255, 255}
-                                      << QVector<double>{96.42, 100.0, 82.49} << 0.1;
+                                      << QVector<double>{96.42, 100.0, 82.49} << 0.1 << false;
+    // Outside sRGB: the matrix-shaper gives (211.57, -338.12, 333.36); RGB is 0..255.
+    QTest::newRow("Lab beyond sRGB") << "lab.icc" << "srgb.icc" << 1 << QVector<double>{50, 120, -120}
+                                     << QVector<double>{211.57, 0, 255} << 0.05 << true;
+    QTest::newRow("Lab far beyond sRGB") << "lab.icc" << "srgb.icc" << 1 << QVector<double>{1e6, 0, 0}
+                                         << QVector<double>{255, 255, 255} << 0.0 << true;
+    QTest::newRow("Lab black") << "lab.icc" << "srgb.icc" << 1 << QVector<double>{0, 0, 0}
+                               << QVector<double>{0, 0, 0} << 0.001 << false;
 }
 
 void TestIccProfiles::transforms()
@@ -219,6 +239,7 @@ void TestIccProfiles::transforms()
     QFETCH(QVector<double>, input);
     QFETCH(QVector<double>, expected);
     QFETCH(double, tolerance);
+    QFETCH(bool, clipped);
     int s = -1;
     const std::u16string src = u16(m_dir.filePath(from));
     const std::u16string dst = u16(m_dir.filePath(to));
@@ -236,6 +257,11 @@ void TestIccProfiles::transforms()
     for (int i = 0; i < expected.size(); ++i)
         QVERIFY2(std::fabs(v[size_t(i)] - expected[i]) <= tolerance,
                  qPrintable(QStringLiteral("%1: %2").arg(i).arg(v[size_t(i)])));
+    QCOMPARE(KVColorIsClipped(out, &s), int(clipped));
+    QCOMPARE(s, 0);
+    KVColorRef copy = KVColorCopy(out, &s);
+    QCOMPARE(KVColorIsClipped(copy, &s), int(clipped));
+    KVColorRelease(copy);
     KVColorRelease(out);
     KVColorRelease(in);
     KVTransformRelease(t);
@@ -309,6 +335,9 @@ void TestIccProfiles::printerParameters_data()
     QTest::newRow("broken zlib") << QByteArray("zxml", 4) + QByteArray(4, '\0') + QByteArray("not zlib at all")
                                  << -1 << int(kKVStatusCxfBadEncoding);
     QTest::newRow("truncated zlib") << zxml(d50).left(40) << -1 << int(kKVStatusCxfBadEncoding);
+    // 17 MB of XML in a few kilobytes: inflating stops at the 16 MB limit.
+    QTest::newRow("zlib past the limit") << zxml(d50 + QByteArray(17 * 1024 * 1024, ' ')) << -1
+                                         << int(kKVStatusCxfBadEncoding);
     QTest::newRow("malformed") << utf8(d50.left(d50.size() - 10)) << -1 << int(kKVStatusCxfMalformedXml);
     QTest::newRow("mismatched tags") << utf8(QByteArray(d50).replace("</cc:Creator>", "</cc:Creatr>")) << -1
                                      << int(kKVStatusCxfMalformedXml);
