@@ -194,6 +194,11 @@ void HostWindow::showStep(int step)
     // The workflow keeps its pages: take the shown one back before the next goes in.
     m_stepArea->takeWidget();
     m_workflow->setViewForStep(static_cast<eWorkflowStep>(step), m_stepTitle, m_stepArea);
+    // A page that reports problems to its host (its signal sgLogError(QString)) writes to the log.
+    if (QWidget* page = m_stepArea->widget()) {
+        if (page->metaObject()->indexOfSignal("sgLogError(QString)") >= 0)
+            connect(page, SIGNAL(sgLogError(QString)), this, SLOT(onPageLogError(QString)), Qt::UniqueConnection);
+    }
     for (WorkflowButtonBase* button : qAsConst(m_flowButtons)) {
         const bool current = button->stepId() == step;
         button->setChecked(current);
@@ -211,6 +216,11 @@ void HostWindow::appendLog(const QString& line)
     if (m_log)
         m_log->appendPlainText(line);
     qCInfo(lcHost).noquote() << line;
+}
+
+void HostWindow::onPageLogError(const QString& text)
+{
+    appendLog(text);
 }
 
 void HostWindow::onFlowButtonClicked(QWidget* /*workflowWidget*/, WorkflowButtonBase* flowButton)
