@@ -555,6 +555,7 @@ void ColorPickerViewerPage::on_loadProfileButton_clicked()
     if (path.isEmpty())
         return;
     if (!PrinterProfileReader::isSupportedPrinterProfile(path)) {
+        emit sgLogError(PrinterProfileReader::unsupportedProfileProblem(path));
         m_prompts->information(this, applicationTitle(),
                                tr("Profile not supported. Please select an RGB or CMYK printer profile."));
         return;

@@ -198,6 +198,14 @@ QString PrinterProfileReader::remedyText(int status)
     }
 }
 
+QString PrinterProfileReader::unsupportedProfileProblem(const QString& path)
+{
+    int status = kKVStatusOk;
+    if (!openProfile(path, &status))
+        return profileProblem(path, status);
+    return tr("Printer profile %1: not a printer profile in RGB or CMYK").arg(path);
+}
+
 QString PrinterProfileReader::profileProblem(const QString& path, int status)
 {
     const QString remedy = remedyText(status);

@@ -33,6 +33,9 @@ public:
     static QString remedyText(int status);
     // The host's log line for a profile that cannot be used: the file, the reason and the remedy.
     static QString profileProblem(const QString& path, int status);
+    // The same for a file isSupportedPrinterProfile refused: why it cannot be opened, or that it
+    // is no RGB or CMYK printer profile.
+    static QString unsupportedProfileProblem(const QString& path);
 
     // "Custom", "D50", ..., "F12" by illuminant type number; empty for 13 to 15 and unknown ones.
     static QString illuminantName(int illuminant);

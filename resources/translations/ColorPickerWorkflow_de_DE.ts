@@ -403,5 +403,9 @@
         <source>Printer profile %1: %2: %3</source>
         <translation>Druckerprofil %1: %2: %3</translation>
     </message>
+    <message>
+        <source>Printer profile %1: not a printer profile in RGB or CMYK</source>
+        <translation>Druckerprofil %1: kein Druckerprofil in RGB oder CMYK</translation>
+    </message>
 </context>
 </TS>

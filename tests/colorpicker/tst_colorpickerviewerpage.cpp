@@ -315,10 +315,27 @@ private slots:
         QCOMPARE(p.prompts->dialogs[0], (QStringList{"Load Printer Profile", colorDirectory(), "Profiles (*.icc *.icm)"}));
         QVERIFY(p.page.printerProfilePath().isEmpty());
 
-        p.prompts->fileToOpen = m_display;
-        p.click("loadProfileButton");
-        QCOMPARE(p.prompts->informations,
-                 QStringList{"Profile not supported. Please select an RGB or CMYK printer profile."});
+        // Refused files: the message as before, the reason in the host's log.
+        QSignalSpy log(&p.page, &ColorPickerViewerPage::sgLogError);
+        const QString damaged = m_dir.filePath(QStringLiteral("damaged.icc"));
+        {
+            QFile f(damaged);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(200, 'x'));
+        }
+        for (const QString& file : {m_display, damaged}) {
+            p.prompts->fileToOpen = file;
+            p.click("loadProfileButton");
+        }
+        const QString refused = QStringLiteral("Profile not supported. Please select an RGB or CMYK printer profile.");
+        QCOMPARE(p.prompts->informations, (QStringList{refused, refused}));
+        QCOMPARE(log.count(), 2);
+        QCOMPARE(log.at(0).first().toString(),
+                 QStringLiteral("Printer profile %1: not a printer profile in RGB or CMYK").arg(m_display));
+        QCOMPARE(log.at(1).first().toString(), QStringLiteral("Printer profile %1: not a readable ICC profile: choose an ICC "
+                                                              "profile that is not damaged")
+                                                   .arg(damaged));
+        QVERIFY(p.page.printerProfilePath().isEmpty());
 
         p.prompts->fileToOpen = m_cmyk;
         p.click("loadProfileButton");
