@@ -7,16 +7,18 @@
 #include "ui_AddLabColorDialog.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 
 // The number offered in the next default name; advanced by every accepted dialog.
 int defaultNameCounter = 1;
 
+// The fields take the point and the decimal separator of the user's language alike.
 double numberOf(const QString& text)
 {
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = MyDoubleValidator::toNumber(text, &ok);
     return ok ? value : 0.0;
 }
 
@@ -62,6 +64,7 @@ AddLabColorDialog::AddLabColorDialog(const QString& profilePath, const QString& 
     connect(ui->lineEditB, &QLineEdit::textEdited, this, &AddLabColorDialog::onBvalueChanged);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &AddLabColorDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &AddLabColorDialog::reject);
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
 
     // A text left unfinished is replaced by the validator's fix-up when editing ends, which
     // is no edit of the user's: take the value the field then shows.
@@ -133,8 +136,12 @@ void AddLabColorDialog::accept()
 
 void AddLabColorDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
+    // Return and Enter press Ok, wherever the focus is; Escape cancels (QDialog's own keys).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)) {
+        QPushButton* ok = ui->buttonBox->button(QDialogButtonBox::Ok);
+        if (ok && ok->isEnabled())
+            ok->click();
         return;
     }
     QDialog::keyPressEvent(event);

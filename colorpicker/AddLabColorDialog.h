@@ -51,7 +51,7 @@ public slots:
     void onBvalueChanged(QString text);
 
 protected:
-    // Return and Enter neither accept nor close the dialog.
+    // Return and Enter press Ok (as its default button shows); Escape cancels.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

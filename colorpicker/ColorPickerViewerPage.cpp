@@ -14,6 +14,7 @@
 #include "ui_ColorPickerViewerPage.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QListWidgetItem>
@@ -344,21 +345,30 @@ void ColorPickerViewerPage::on_addLabColorButton_clicked()
 
 void ColorPickerViewerPage::on_exportColorsButton_clicked()
 {
-    if (ui->listWidget->count() == 0) {
+    // Without a selected entry the file would hold no swatch at all.
+    const QVector<ColorObjectWidget*> entries = colorEntries();
+    if (std::none_of(entries.begin(), entries.end(), [](const ColorObjectWidget* e) { return e->selected; })) {
         m_prompts->information(this, applicationTitle(), tr("No Colors selected."));
         return;
     }
-    const QString folder = SwatchExporter::exportFolder();
-    if (!QDir(folder).exists() && !QDir().mkpath(folder))
-        qCWarning(lcViewerPage) << "cannot create the export folder" << folder;
+    // The first time the export folder; after that the folder of the last export.
+    QString folder = m_lastExportFolder;
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = SwatchExporter::exportFolder();
+        if (!QDir(folder).exists() && !QDir().mkpath(folder))
+            qCWarning(lcViewerPage) << "cannot create the export folder" << folder;
+    }
 
-    const QString path = m_prompts->saveFileName(this, QStringLiteral("ASE FileName"), folder,
-                                                 QStringLiteral("ASE Documents (*.ase)"));
+    QString path = m_prompts->saveFileName(this, QStringLiteral("ASE FileName"), folder,
+                                           QStringLiteral("ASE Documents (*.ase)"));
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1String(".ase");
+    m_lastExportFolder = QFileInfo(path).absolutePath();
 
     SwatchExporter exporter(m_printerColorSpace);
-    for (ColorObjectWidget* entry : colorEntries()) {
+    for (ColorObjectWidget* entry : entries) {
         if (entry->selected)
             exporter.addColor(entry->name, entry->editedCmyk, entry->deviceRgb);
     }
@@ -544,6 +554,7 @@ void ColorPickerViewerPage::on_loadProfileButton_clicked()
     if (path.isEmpty())
         return;
     if (!PrinterProfileReader::isSupportedPrinterProfile(path)) {
+        emit sgLogError(PrinterProfileReader::unsupportedProfileProblem(path));
         m_prompts->information(this, applicationTitle(),
                                tr("Profile not supported. Please select an RGB or CMYK printer profile."));
         return;
@@ -568,6 +579,19 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
         return false;
     }
 
+    // Read into locals first: a profile that cannot be used leaves the loaded one as it was,
+    // and the user is not asked to agree to a recalculation that cannot happen.
+    QString colorSpace = m_printerColorSpace;
+    QString deviceClass;
+    PrinterProfileReader::readProfileInfo(path, &colorSpace, &deviceClass);
+    int illuminant = -1;
+    int status = 0;
+    if (!PrinterProfileReader::readProfileIlluminant(path, &illuminant, &status)) {
+        emit sgLogError(PrinterProfileReader::profileProblem(path, status));
+        m_prompts->information(this, applicationTitle(), tr("Error reading profile. Please select a different profile."));
+        return false;
+    }
+
     bool recalculate = false;
     if (ui->listWidget->count() > 0) {
         const QMessageBox::StandardButton answer = m_prompts->critical(
@@ -579,18 +603,6 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
             return false;
         }
         recalculate = true;
-    }
-
-    // Read into locals: a profile that cannot be used leaves the loaded one as it was.
-    QString colorSpace = m_printerColorSpace;
-    QString deviceClass;
-    PrinterProfileReader::readProfileInfo(path, &colorSpace, &deviceClass);
-    int illuminant = -1;
-    int status = 0;
-    if (!PrinterProfileReader::readProfileIlluminant(path, &illuminant, &status)) {
-        qCInfo(lcViewerPage) << "no viewing illuminant in" << path << "- status" << status;
-        m_prompts->information(this, applicationTitle(), tr("Error reading profile. Please select a different profile."));
-        return false;
     }
 
     m_printerColorSpace = colorSpace;

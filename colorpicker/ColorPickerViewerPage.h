@@ -136,6 +136,8 @@ private:
     bool m_allSelected = false;
     bool m_blinkState = false;
     int m_lastProfileIndex = 0;
+    // The folder of the last export; the save dialog starts there. Empty before the first.
+    QString m_lastExportFolder;
     bool m_connected = false;
     bool m_fillingSpinBoxes = false;
     int m_colorBookRequests = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // The number validator of the Lab entry fields: a QDoubleValidator whose fix-up replaces a
 // text that is not acceptable when editing ends by the lowest allowed value, written in fixed
-// notation with the validator's number of decimals ("0.00", "-128.00"). Numbers are taken
-// with a decimal point and no group separators whatever the user's language, the form in
-// which the fields are filled and read.
+// notation with the validator's number of decimals ("0.00", "-128.00"). A number may be typed
+// with a decimal point or with the decimal separator of the user's language ("55,5" in a
+// German session); group separators are never taken.
 
 #include <QDoubleValidator>
 
@@ -13,5 +13,12 @@ class MyDoubleValidator : public QDoubleValidator
 public:
     MyDoubleValidator(double bottom, double top, int decimals, QObject* parent = nullptr);
 
+    State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+
+    // `text` as a number, with the point or the decimal separator of `locale`; `ok` (may be
+    // null) tells whether it was one.
+    static double toNumber(const QString& text, bool* ok = nullptr, const QLocale& locale = QLocale());
+    // `text` with the decimal separator of `locale` written as a point.
+    static QString withDecimalPoint(const QString& text, const QLocale& locale = QLocale());
 };

@@ -1,5 +1,7 @@
 #include "PrinterProfileReader.h"
 
+#include <QFileInfo>
+
 #include "Tintora.h"
 
 #include <memory>
@@ -147,4 +149,82 @@ QString PrinterProfileReader::illuminantName(int illuminant)
     if (illuminant < 0 || illuminant >= int(sizeof(names) / sizeof(names[0])))
         return QString();
     return QString::fromLatin1(names[illuminant]);
+}
+
+QString PrinterProfileReader::statusText(int status)
+{
+    switch (status) {
+    case kKVStatusOk: return tr("no error");
+    case kKVStatusNullArgument:
+    case kKVStatusInvalidArgument: return tr("a value is missing or out of range");
+    case kKVStatusOutOfMemory: return tr("not enough memory");
+    case kKVStatusBufferTooSmall: return tr("a text is too long");
+    case kKVStatusUnsupportedColorSpace: return tr("this colour space is not supported");
+    case kKVStatusCoordinateCountMismatch: return tr("the number of values does not fit the colour space");
+    case kKVStatusColorSpaceMismatch: return tr("the colour is in the wrong colour space");
+    case kKVStatusUnsupportedConversion: return tr("there is no conversion between these colour spaces");
+    case kKVStatusUnknownIlluminant: return tr("unknown illuminant");
+    case kKVStatusUnknownObserver: return tr("unknown observer");
+    case kKVStatusNotFound: return tr("not found");
+    case kKVStatusFileNotFound: return tr("no such file");
+    case kKVStatusInvalidProfile: return tr("not a readable ICC profile");
+    case kKVStatusTransformFailed: return tr("the profiles cannot be joined with this intent");
+    case kKVStatusEngineError: return tr("the colour engine reported an error");
+    case kKVStatusNoCxfData: return tr("no viewing illuminant (the profile carries no printer parameters)");
+    case kKVStatusCxfBadEncoding: return tr("CxF tag: unknown encoding or damaged compressed data");
+    case kKVStatusCxfMalformedXml: return tr("CxF tag: the printer parameters are not well-formed XML");
+    case kKVStatusCxfSchemaViolation: return tr("CxF tag: the printer parameters are not a valid CxF3 document");
+    case kKVStatusCxfForbiddenDtd: return tr("CxF tag: the printer parameters contain a DTD, which is never loaded");
+    case kKVStatusCxfNoViewingIlluminant: return tr("no viewing illuminant");
+    case kKVStatusCxfUnknownIlluminant: return tr("CxF tag: the viewing illuminant is not one we know");
+    case kKVStatusWriteFailed: return tr("cannot be written");
+    case kKVStatusNoDisplayProfile: return tr("the desktop has no display profile");
+    default: return tr("unknown error %1").arg(status);
+    }
+}
+
+QString PrinterProfileReader::fileStatusText(const QString& path, int status)
+{
+    // The library answers "file not found" for everything it refuses to read as a file.
+    if (status == kKVStatusFileNotFound) {
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile())
+            return tr("not a regular file");
+        if (info.exists())
+            return tr("cannot be read");
+    }
+    return statusText(status);
+}
+
+QString PrinterProfileReader::remedyText(int status)
+{
+    switch (status) {
+    case kKVStatusNoCxfData:
+    case kKVStatusCxfBadEncoding:
+    case kKVStatusCxfMalformedXml:
+    case kKVStatusCxfSchemaViolation:
+    case kKVStatusCxfForbiddenDtd:
+    case kKVStatusCxfNoViewingIlluminant:
+    case kKVStatusCxfUnknownIlluminant:
+        return tr("add printer parameters with `colortool set-illuminant`");
+    case kKVStatusFileNotFound: return tr("check that the file is still there and may be read");
+    case kKVStatusInvalidProfile: return tr("choose an ICC profile that is not damaged");
+    default: return QString();
+    }
+}
+
+QString PrinterProfileReader::unsupportedProfileProblem(const QString& path)
+{
+    int status = kKVStatusOk;
+    if (!openProfile(path, &status))
+        return profileProblem(path, status);
+    return tr("Printer profile %1: not a printer profile in RGB or CMYK").arg(path);
+}
+
+QString PrinterProfileReader::profileProblem(const QString& path, int status)
+{
+    const QString remedy = remedyText(status);
+    const QString problem = fileStatusText(path, status);
+    return remedy.isEmpty() ? tr("Printer profile %1: %2").arg(path, problem)
+                            : tr("Printer profile %1: %2: %3").arg(path, problem, remedy);
 }

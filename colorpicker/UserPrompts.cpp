@@ -1,6 +1,7 @@
 #include "UserPrompts.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 UserPrompts::~UserPrompts() = default;
 
@@ -24,5 +25,14 @@ QString UserPrompts::openFileName(QWidget* parent, const QString& caption, const
 QString UserPrompts::saveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                   const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    // A name typed without an extension gets the filter's, before the dialog asks whether to
+    // replace an existing file of that name.
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    if (pattern.hasMatch())
+        dialog.setDefaultSuffix(pattern.captured(1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }

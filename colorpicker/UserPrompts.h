@@ -18,7 +18,8 @@ public:
     // QMessageBox::critical with `buttons`; the button the user pressed.
     virtual QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
                                                  QMessageBox::StandardButtons buttons);
-    // QFileDialog::getOpenFileName / getSaveFileName; empty when the user cancels.
+    // QFileDialog::getOpenFileName / getSaveFileName; empty when the user cancels. The save
+    // dialog adds the extension of the filter's first pattern to a name typed without one.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
                                  const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,

@@ -208,8 +208,13 @@ void HostWindow::showStep(int step)
         if (step == m_firstStep)
             m_workflow->setWorkflowAttribute(QStringLiteral("loadpigmentabooks"), nullptr);
     });
-    if (shown)
+    if (shown) {
         m_shownStep = step;
+        // A page that reports problems to its host (its signal sgLogError(QString)) writes to the log.
+        QWidget* page = m_stepArea->widget();
+        if (page && page->metaObject()->indexOfSignal("sgLogError(QString)") >= 0)
+            connect(page, SIGNAL(sgLogError(QString)), this, SLOT(onPageLogError(QString)), Qt::UniqueConnection);
+    }
     markFlowButtons(step);
 }
 
@@ -259,6 +264,11 @@ void HostWindow::appendLog(const QString& line)
     if (m_log)
         m_log->appendPlainText(line);
     qCInfo(lcHost).noquote() << line;
+}
+
+void HostWindow::onPageLogError(const QString& text)
+{
+    appendLog(text);
 }
 
 void HostWindow::onFlowButtonClicked(QWidget* /*workflowWidget*/, WorkflowButtonBase* flowButton)

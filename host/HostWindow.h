@@ -51,6 +51,7 @@ public:
     static constexpr int kFirstPluginStep = WorkflowStepFirstPlugin;
 
 private slots:
+    void onPageLogError(const QString& text);
     void onFlowButtonClicked(QWidget* workflowWidget, WorkflowButtonBase* flowButton);
     void onSelectorButtonClicked(std::string name, eWorkflowType type);
 

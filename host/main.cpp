@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
 #include <QTimer>
@@ -26,6 +27,12 @@ int main(int argc, char** argv)
     if (translator.load(QLocale::system(), QStringLiteral("pravix"), QStringLiteral("_"),
                         QApplication::applicationDirPath() + QStringLiteral("/Translations")))
         QApplication::installTranslator(&translator);
+    // Qt's own texts (the buttons of standard dialogs: OK, Cancel, Yes, No) in the user's
+    // language, from the catalogue the system installs with Qt.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale::system(), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QApplication::translate("main", "Host application of the Color Picker workflow."));

@@ -281,4 +281,139 @@
  Dieser Vorgang kann einige Minuten dauern.</translation>
     </message>
 </context>
+<context>
+    <name>PrinterProfileReader</name>
+    <message>
+        <source>no error</source>
+        <translation>kein Fehler</translation>
+    </message>
+    <message>
+        <source>a value is missing or out of range</source>
+        <translation>ein Wert fehlt oder liegt außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>nicht genug Speicher</translation>
+    </message>
+    <message>
+        <source>a text is too long</source>
+        <translation>ein Text ist zu lang</translation>
+    </message>
+    <message>
+        <source>this colour space is not supported</source>
+        <translation>dieser Farbraum wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>the number of values does not fit the colour space</source>
+        <translation>die Anzahl der Werte passt nicht zum Farbraum</translation>
+    </message>
+    <message>
+        <source>the colour is in the wrong colour space</source>
+        <translation>die Farbe liegt im falschen Farbraum</translation>
+    </message>
+    <message>
+        <source>there is no conversion between these colour spaces</source>
+        <translation>zwischen diesen Farbräumen gibt es keine Umrechnung</translation>
+    </message>
+    <message>
+        <source>unknown illuminant</source>
+        <translation>unbekannte Lichtart</translation>
+    </message>
+    <message>
+        <source>unknown observer</source>
+        <translation>unbekannter Beobachter</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>nicht gefunden</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>Datei nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>not a readable ICC profile</source>
+        <translation>kein lesbares ICC-Profil</translation>
+    </message>
+    <message>
+        <source>the profiles cannot be joined with this intent</source>
+        <translation>die Profile lassen sich mit diesem Intent nicht verbinden</translation>
+    </message>
+    <message>
+        <source>the colour engine reported an error</source>
+        <translation>die Farbberechnung hat einen Fehler gemeldet</translation>
+    </message>
+    <message>
+        <source>no viewing illuminant (the profile carries no printer parameters)</source>
+        <translation>keine Betrachtungslichtart (das Profil enthält keine Druckerparameter)</translation>
+    </message>
+    <message>
+        <source>CxF tag: unknown encoding or damaged compressed data</source>
+        <translation>CxF-Tag: unbekannte Kodierung oder beschädigte komprimierte Daten</translation>
+    </message>
+    <message>
+        <source>CxF tag: the printer parameters are not well-formed XML</source>
+        <translation>CxF-Tag: die Druckerparameter sind kein wohlgeformtes XML</translation>
+    </message>
+    <message>
+        <source>CxF tag: the printer parameters are not a valid CxF3 document</source>
+        <translation>CxF-Tag: die Druckerparameter sind kein gültiges CxF3-Dokument</translation>
+    </message>
+    <message>
+        <source>CxF tag: the printer parameters contain a DTD, which is never loaded</source>
+        <translation>CxF-Tag: die Druckerparameter enthalten eine DTD, die nie geladen wird</translation>
+    </message>
+    <message>
+        <source>no viewing illuminant</source>
+        <translation>keine Betrachtungslichtart</translation>
+    </message>
+    <message>
+        <source>CxF tag: the viewing illuminant is not one we know</source>
+        <translation>CxF-Tag: die Betrachtungslichtart ist unbekannt</translation>
+    </message>
+    <message>
+        <source>cannot be written</source>
+        <translation>lässt sich nicht schreiben</translation>
+    </message>
+    <message>
+        <source>the desktop has no display profile</source>
+        <translation>der Desktop hat kein Monitorprofil</translation>
+    </message>
+    <message>
+        <source>unknown error %1</source>
+        <translation>unbekannter Fehler %1</translation>
+    </message>
+    <message>
+        <source>add printer parameters with `colortool set-illuminant`</source>
+        <translation>Druckerparameter mit `colortool set-illuminant` hinzufügen</translation>
+    </message>
+    <message>
+        <source>check that the file is still there and may be read</source>
+        <translation>prüfen, ob die Datei noch vorhanden und lesbar ist</translation>
+    </message>
+    <message>
+        <source>choose an ICC profile that is not damaged</source>
+        <translation>ein unbeschädigtes ICC-Profil wählen</translation>
+    </message>
+    <message>
+        <source>Printer profile %1: %2</source>
+        <translation>Druckerprofil %1: %2</translation>
+    </message>
+    <message>
+        <source>Printer profile %1: %2: %3</source>
+        <translation>Druckerprofil %1: %2: %3</translation>
+    </message>
+    <message>
+        <source>Printer profile %1: not a printer profile in RGB or CMYK</source>
+        <translation>Druckerprofil %1: kein Druckerprofil in RGB oder CMYK</translation>
+    </message>
+</context>
 </TS>

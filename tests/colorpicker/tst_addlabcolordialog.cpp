@@ -224,7 +224,48 @@ private slots:
         QVERIFY(dialog.isVisible());
     }
 
-    void returnIsIgnored_data()
+    void decimalSeparator_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("German comma") << german << "lineEditL" << "55,5" << 55.5;
+        QTest::newRow("German point") << german << "lineEditL" << "55.5" << 55.5;
+        QTest::newRow("German negative comma") << german << "lineEditB" << "-12,25" << -12.25;
+        QTest::newRow("German third decimal refused") << german << "lineEditA" << "1,234" << 1.23;
+        QTest::newRow("English point") << english << "lineEditA" << "-7.5" << -7.5;
+    }
+
+    // The fields take the decimal separator of the session's language and the point alike;
+    // the typed text stays as typed, also after leaving the field.
+    void decimalSeparator()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        AddLabColorDialog dialog(QString(), QString(), {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* edit = ::field(&dialog, field.toLatin1().constData());
+        typeInto(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(edit->hasAcceptableInput());
+        const QString shown = edit->text();
+        QVERIFY2(typed.startsWith(shown), qPrintable(shown));
+        const double got = field == QLatin1String("lineEditL") ? dialog.l()
+                           : field == QLatin1String("lineEditA") ? dialog.a()
+                                                                 : dialog.b();
+        QCOMPARE(got, value);
+    }
+
+    void enterPressesOk_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("key");
@@ -234,22 +275,52 @@ private slots:
         }
     }
 
-    void returnIsIgnored()
+    // Return and Enter in any field press Ok (the dialog takes what the field shows); a name
+    // the list holds keeps the dialog open as Ok does; Escape cancels.
+    void enterPressesOk()
     {
         QFETCH(QString, field);
         QFETCH(int, key);
+        auto prompts = std::make_shared<ScriptedPrompts>();
+        AddLabColorDialog dialog(QString(), QString(), {QStringLiteral("Taken")});
+        dialog.setPrompts(prompts);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->isDefault());
+        typeInto(::field(&dialog, "colorNameLineEdit"), QStringLiteral("Taken"));
+        QLineEdit* edit = ::field(&dialog, field.toLatin1().constData());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(prompts->informations.size(), 1);
+
+        typeInto(::field(&dialog, "colorNameLineEdit"), QStringLiteral("Free"));
+        if (field != QLatin1String("colorNameLineEdit"))
+            typeInto(edit, QStringLiteral("-"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.name(), QStringLiteral("Free"));
+        if (field == QLatin1String("lineEditL"))
+            QCOMPARE(dialog.l(), 0.0); // the unfinished "-" became the lowest value first
+        else if (field == QLatin1String("lineEditB"))
+            QCOMPARE(dialog.b(), -128.0);
+    }
+
+    void escapeCancels()
+    {
         AddLabColorDialog dialog(QString(), QString(), {});
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QLineEdit* edit = ::field(&dialog, field.toLatin1().constData());
+        QLineEdit* edit = ::field(&dialog, "lineEditA");
         edit->setFocus();
-        QTest::keyClick(edit, Qt::Key(key));
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(finished.count(), 0);
-        // Escape still cancels.
         QTest::keyClick(edit, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
+        QCOMPARE(finished.count(), 1);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -320,10 +321,27 @@ private slots:
         QCOMPARE(p.prompts->dialogs[0], (QStringList{"Load Printer Profile", colorDirectory(), "Profiles (*.icc *.icm)"}));
         QVERIFY(p.page.printerProfilePath().isEmpty());
 
-        p.prompts->fileToOpen = m_display;
-        p.click("loadProfileButton");
-        QCOMPARE(p.prompts->informations,
-                 QStringList{"Profile not supported. Please select an RGB or CMYK printer profile."});
+        // Refused files: the message as before, the reason in the host's log.
+        QSignalSpy log(&p.page, &ColorPickerViewerPage::sgLogError);
+        const QString damaged = m_dir.filePath(QStringLiteral("damaged.icc"));
+        {
+            QFile f(damaged);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(200, 'x'));
+        }
+        for (const QString& file : {m_display, damaged}) {
+            p.prompts->fileToOpen = file;
+            p.click("loadProfileButton");
+        }
+        const QString refused = QStringLiteral("Profile not supported. Please select an RGB or CMYK printer profile.");
+        QCOMPARE(p.prompts->informations, (QStringList{refused, refused}));
+        QCOMPARE(log.count(), 2);
+        QCOMPARE(log.at(0).first().toString(),
+                 QStringLiteral("Printer profile %1: not a printer profile in RGB or CMYK").arg(m_display));
+        QCOMPARE(log.at(1).first().toString(), QStringLiteral("Printer profile %1: not a readable ICC profile: choose an ICC "
+                                                              "profile that is not damaged")
+                                                   .arg(damaged));
+        QVERIFY(p.page.printerProfilePath().isEmpty());
 
         p.prompts->fileToOpen = m_cmyk;
         p.click("loadProfileButton");
@@ -332,14 +350,22 @@ private slots:
         QCOMPARE(p.profiles()->currentIndex(), 0);
     }
 
-    // A profile without CxF3 printer parameters keeps the old profile and its texts.
+    // A profile without CxF3 printer parameters keeps the old profile and its texts; the host's
+    // log learns why and what to do about it.
     void profileWithoutViewingConditions()
     {
         Page p;
+        QSignalSpy log(&p.page, &ColorPickerViewerPage::sgLogError);
         p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
         const int rgbIndex = p.profiles()->currentIndex();
+        QCOMPARE(log.count(), 0);
         p.chooseProfile(QStringLiteral("Demo-CMYK-Press-NoCxF.icc"));
         QCOMPARE(p.prompts->informations, QStringList{"Error reading profile. Please select a different profile."});
+        QCOMPARE(log.count(), 1);
+        const QString line = log.first().first().toString();
+        QVERIFY2(line.contains(QLatin1String("Demo-CMYK-Press-NoCxF.icc: no viewing illuminant"))
+                     && line.endsWith(QLatin1String("add printer parameters with `colortool set-illuminant`")),
+                 qPrintable(line));
         QCOMPARE(p.page.printerProfilePath(), m_rgb);
         QCOMPARE(p.page.printerColorSpace(), QStringLiteral("RGB"));
         QCOMPARE(p.text("colorspaceLabel"), QStringLiteral("RGB"));
@@ -368,10 +394,14 @@ private slots:
         QCOMPARE(p.page.printerProfilePath(), m_cmyk);
         QCOMPARE(p.profiles()->currentIndex(), cmykIndex);
 
-        // Cancelled twice: the list still goes back to the loaded profile.
-        p.prompts->answers = {QMessageBox::Cancel};
+        // A profile that cannot be used is found out before the question, which is not asked;
+        // the list goes back to the loaded profile.
+        p.prompts->criticals.clear();
         p.chooseProfile(QStringLiteral("Demo-CMYK-Press-NoCxF.icc"));
+        QVERIFY(p.prompts->criticals.isEmpty());
+        QCOMPARE(p.prompts->informations, QStringList{"Error reading profile. Please select a different profile."});
         QCOMPARE(p.profiles()->currentIndex(), cmykIndex);
+        QCOMPARE(p.page.printerProfilePath(), m_cmyk);
         QCOMPARE(p.tracker.count("ProfileSelection", "CMYK"), 1);
 
         // Edit the second colour, then change the profile: the edits are recomputed away.

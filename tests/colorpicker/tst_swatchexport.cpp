@@ -217,22 +217,46 @@ private slots:
         QCOMPARE(file.values, (QList<QList<double>>{first, fourth}));
     }
 
-    // Nothing selected: a file without swatches, reported as success.
+    // Nothing selected: the page says so, asks for no file and writes none.
     void nothingSelected()
     {
         Page p;
         QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
         QVERIFY(p.page.addColor(ManualLab, 50, 0, 0, QStringLiteral("Grey")));
-        p.click(p.entry(0)); // the second click on the current colour deselects it
-        QVERIFY(!p.entry(0)->selected);
+        QVERIFY(p.page.addColor(ManualLab, 60, 0, 0, QStringLiteral("Light")));
+        p.click("selectAllColorsButton"); // "Select All", then "Deselect All"
+        p.click("selectAllColorsButton");
+        QVERIFY(!p.entry(0)->selected && !p.entry(1)->selected);
+        p.tracker.events.clear();
         p.prompts->fileToSave = target(QStringLiteral("none.ase"));
         p.click("exportColorsButton");
+        QCOMPARE(p.prompts->informations, QStringList{"No Colors selected."});
+        QVERIFY(p.prompts->saveDialogs.isEmpty());
+        QVERIFY(p.tracker.events.isEmpty());
+        QVERIFY(!QFileInfo::exists(p.prompts->fileToSave));
+    }
+
+    // A name typed without an extension gets ".ase"; the next dialog starts in the folder of
+    // that export.
+    void typedNameAndLastFolder()
+    {
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
+        QVERIFY(p.page.addColor(ManualLab, 50, 0, 0, QStringLiteral("Grey")));
+        const QString folder = target(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(folder));
+        p.prompts->fileToSave = folder + QStringLiteral("/swatches");
+        p.click("exportColorsButton");
         QCOMPARE(p.prompts->informations, QStringList{"Selected colors have been successfully exported to ASE."});
-        QCOMPARE(p.tracker.events.last(), (QStringList{"ColorPickerEvents", "ExportToASEButtonClick", ""}));
-        const SwatchFile file = readSwatches(p.prompts->fileToSave);
-        QCOMPARE(file.status, 0);
-        QVERIFY(file.names.isEmpty());
-        QCOMPARE(readAll(p.prompts->fileToSave), QByteArray("ASEF\0\1\0\0\0\0\0\0", 12));
+        QVERIFY(!QFileInfo::exists(p.prompts->fileToSave));
+        QCOMPARE(readSwatches(p.prompts->fileToSave + QStringLiteral(".ase")).names, QStringList{"Grey"});
+
+        p.prompts->fileToSave = folder + QStringLiteral("/swatches.v2.ase");
+        p.click("exportColorsButton");
+        QCOMPARE(p.prompts->saveDialogs.size(), 2);
+        QCOMPARE(p.prompts->saveDialogs.first().at(1), SwatchExporter::exportFolder());
+        QCOMPARE(p.prompts->saveDialogs.last().at(1), folder);
+        QVERIFY(QFileInfo::exists(p.prompts->fileToSave));
     }
 
     void unwritableTarget_data()

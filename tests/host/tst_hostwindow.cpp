@@ -213,6 +213,20 @@ private slots:
                  QStringLiteral("ColorPickerViewerPage"));
     }
 
+    // What the colour picker page reports with its signal sgLogError reaches the log once, also
+    // after the page was shown again.
+    void pageProblemsAreLogged()
+    {
+        HostWindow window(pluginPath());
+        QWidget* colorPage = window.stepArea()->widget();
+        window.showStep(101);
+        window.showStep(100);
+        QCOMPARE(window.stepArea()->widget(), colorPage);
+        const QString line = QStringLiteral("Printer profile /x.icc: no such file");
+        QVERIFY(QMetaObject::invokeMethod(colorPage, "sgLogError", Q_ARG(QString, line)));
+        QCOMPARE(window.logLines().count(line), 1);
+    }
+
     void selectorButtonIsLogged()
     {
         HostWindow window(pluginPath());

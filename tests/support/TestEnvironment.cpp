@@ -17,6 +17,12 @@
 
 namespace {
 
+constexpr const char* kAsanOptions = "fast_unwind_on_malloc=0:detect_leaks=1";
+constexpr const char* kUbsanOptions = "print_stacktrace=1:halt_on_error=1";
+// Qt 5's offscreen platform plug-in keeps a few objects from its start-up until exit; this
+// matches only Qt's own start-up, never our code.
+constexpr const char* kLeakSuppressions = "leak:QGuiApplicationPrivate::createPlatformIntegration\n";
+
 class TestEnvironment
 {
 public:
@@ -47,6 +53,17 @@ public:
         setenv("DBUS_SESSION_BUS_ADDRESS", noBus.c_str(), 1);
         setenv("DBUS_SYSTEM_BUS_ADDRESS", noBus.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+        // Programs the test starts (the host, colortool) are built with the same sanitizers
+        // but without these hooks: they get the same options through their environment.
+        const std::filesystem::path suppressions = m_root / "lsan.supp";
+        if (FILE* f = std::fopen(suppressions.c_str(), "w")) {
+            std::fputs(kLeakSuppressions, f);
+            std::fclose(f);
+        }
+        setenv("ASAN_OPTIONS", kAsanOptions, 0);
+        setenv("UBSAN_OPTIONS", kUbsanOptions, 0);
+        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions.string()).c_str(), 0);
     }
 
     ~TestEnvironment()
@@ -69,19 +86,17 @@ extern "C" {
 
 __attribute__((visibility("default"))) const char* __asan_default_options()
 {
-    return "fast_unwind_on_malloc=0:detect_leaks=1";
+    return kAsanOptions;
 }
 
 __attribute__((visibility("default"))) const char* __ubsan_default_options()
 {
-    return "print_stacktrace=1:halt_on_error=1";
+    return kUbsanOptions;
 }
 
-// Qt 5's offscreen platform plug-in keeps a few objects from its start-up until exit; this
-// matches only Qt's own start-up, never our code.
 __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
-    return "leak:QGuiApplicationPrivate::createPlatformIntegration\n";
+    return kLeakSuppressions;
 }
 
 } // extern "C"

@@ -16,10 +16,12 @@ struct ToolResult
 };
 
 inline ToolResult runTool(const QStringList& arguments, const QByteArray& input = QByteArray(),
-                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                          const QString& workingDirectory = QString())
 {
     QProcess p;
     p.setProcessEnvironment(env);
+    p.setWorkingDirectory(workingDirectory);
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/colortool"), arguments);
     ToolResult r;
     if (!p.waitForStarted())

@@ -68,6 +68,8 @@ private slots:
     void profileFacts_data();
     void profileFacts();
     void germanMessages();
+    void bareProfileNames();
+    void versionAndHelp();
 
 private:
     QTemporaryDir m_dir;
@@ -158,7 +160,7 @@ void TestColorTool::failures_data()
     QTest::newRow("convert bad intent") << QStringList{"convert", "--from", "lab", "--to", "srgb", "--intent", "4"} << 2
                                         << "intent";
     QTest::newRow("convert missing profile") << QStringList{"convert", "--from", "/nonexistent.icc", "--to", "srgb", "1", "2", "3"}
-                                             << 1 << "kKVStatusFileNotFound";
+                                             << 1 << "/nonexistent.icc: no such file";
     QTest::newRow("convert wrong count") << QStringList{"convert", "--from", "lab", "--to", "srgb", "1", "2"} << 1
                                          << "3 values expected for Lab, got 2.";
     QTest::newRow("spectrum 35 values") << (QStringList{"spectrum"} + ones(35)) << 2 << "got 35";
@@ -166,10 +168,15 @@ void TestColorTool::failures_data()
                                              << "Unknown illuminant \"TL84\".";
     QTest::newRow("spectrum bad observer") << (QStringList{"spectrum", "--observer", "5"} + ones(36)) << 2 << "observer";
     QTest::newRow("profile without file") << QStringList{"profile"} << 2 << "one profile file";
-    QTest::newRow("profile missing") << QStringList{"profile", "/nonexistent.icc"} << 1 << "kKVStatusFileNotFound";
+    QTest::newRow("profile missing") << QStringList{"profile", "/nonexistent.icc"} << 1 << "/nonexistent.icc: no such file";
+    QTest::newRow("convert to a missing bare name") << QStringList{"convert", "--from", "lab", "--to", "t.icc", "50", "0", "0"}
+                                                    << 1 << "t.icc: no such file";
+    QTest::newRow("convert from a file that is no profile")
+        << QStringList{"convert", "--from", QCoreApplication::applicationFilePath(), "--to", "lab", "50", "0", "0"} << 1
+        << QCoreApplication::applicationFilePath() + ": not a readable ICC profile";
     // Neither is read: one never ends, the other would wait for a writer.
-    QTest::newRow("profile device") << QStringList{"profile", "/dev/zero"} << 1 << "kKVStatusFileNotFound";
-    QTest::newRow("profile FIFO") << QStringList{"profile", m_dir.filePath("fifo.icc")} << 1 << "kKVStatusFileNotFound";
+    QTest::newRow("profile device") << QStringList{"profile", "/dev/zero"} << 1 << "/dev/zero: not a regular file";
+    QTest::newRow("profile FIFO") << QStringList{"profile", m_dir.filePath("fifo.icc")} << 1 << "fifo.icc: not a regular file";
     QTest::newRow("gamut with a value") << QStringList{"convert", "--from", "lab", "--to", "srgb", "--gamut=yes"} << 2
                                         << "The option --gamut takes no value.";
     QTest::newRow("gamut twice") << QStringList{"convert", "--gamut", "--from", "lab", "--to", "srgb", "--gamut"} << 2
@@ -184,6 +191,7 @@ void TestColorTool::failures()
     const ToolResult r = runTool(arguments);
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QLatin1String("kKVStatus")), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
 }
 
@@ -203,9 +211,9 @@ void TestColorTool::convertReadsLinesUntilABadOne()
 // range of the destination space, else with "unclipped".
 void TestColorTool::convertTellsClipping()
 {
-    const Result r = runTool({"convert", "--gamut", "--from", "lab", "--to", "srgb"}, "50 120 -120\n50 0 0\n100 0 0\n");
+    const ToolResult r = runTool({"convert", "--gamut", "--from", "lab", "--to", "srgb"}, "50 120 -120\n50 0 0\n100 0 0\n");
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    const Result toLab = runTool({"convert", "--from", "srgb", "--to", "lab", "--gamut", "255", "255", "255"});
+    const ToolResult toLab = runTool({"convert", "--from", "srgb", "--to", "lab", "--gamut", "255", "255", "255"});
     QVERIFY2(toLab.code == 0, qPrintable(toLab.err));
     // The numbers as without --gamut, then the note.
     const QStringList lines = (r.out + toLab.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -245,7 +253,8 @@ void TestColorTool::profileFacts()
     QVERIFY(lines[2].startsWith(QLatin1String("description: ")));
     QCOMPARE(lines[3], QStringLiteral("illuminant: ") + illuminant);
     if (code != 0)
-        QVERIFY2(r.err.contains(QLatin1String("kKVStatusCxfMalformedXml")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(m_dir.filePath(file) + QLatin1String(": CxF tag: the printer parameters are not well-formed XML")),
+                 qPrintable(r.err));
 }
 
 void TestColorTool::germanMessages()
@@ -256,6 +265,49 @@ void TestColorTool::germanMessages()
     const ToolResult r = runTool({"deltae", "1"}, QByteArray(), env);
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains(QStringLiteral("deltae braucht sechs Zahlen")), qPrintable(r.err));
+}
+
+// A bare profile name is taken from the current folder, else from the colour directory (also
+// its subfolders, as the page lists them); a path is never looked up elsewhere.
+void TestColorTool::bareProfileNames()
+{
+    QTemporaryDir data;
+    QTemporaryDir work;
+    QVERIFY(data.isValid() && work.isValid());
+    QVERIFY(QDir().mkpath(data.filePath("icc/vendor")));
+    QVERIFY(QFile::copy(m_dir.filePath("f11.icc"), data.filePath("icc/vendor/press.icc")));
+    QVERIFY(QFile::copy(m_dir.filePath("plain.icc"), data.filePath("icc/plain-here.icc")));
+    QVERIFY(QFile::copy(m_dir.filePath("plain.icc"), work.filePath("press.icc"))); // no parameters
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+
+    auto illuminantOf = [&](const QString& word, const QString& folder) {
+        const ToolResult r = runTool({"profile", word}, QByteArray(), env, folder);
+        return r.code == 0 ? r.out.section(QLatin1String("illuminant: "), 1).trimmed() : r.err.trimmed();
+    };
+    const QString empty = data.filePath("icc/vendor");
+    QCOMPARE(illuminantOf("press.icc", work.path()), QStringLiteral("none")); // the current folder first
+    QCOMPARE(illuminantOf("press.icc", data.path()), QStringLiteral("F11"));  // then the colour directory
+    QCOMPARE(illuminantOf("plain-here.icc", empty), QStringLiteral("none"));
+    QCOMPARE(illuminantOf("./other.icc", data.path()), QStringLiteral("colortool: ./other.icc: no such file"));
+
+    const QString demo = QStringLiteral("Demo-CMYK-Press-D50.icc");
+    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles/Demo/") + demo,
+                        data.filePath("icc/") + demo));
+    const ToolResult converted = runTool({"convert", "--from", "lab", "--to", demo, "50", "0", "0"}, QByteArray(), env, empty);
+    QVERIFY2(converted.code == 0, qPrintable(converted.err));
+    QCOMPARE(converted.out.split(QLatin1Char(' ')).size(), 4);
+}
+
+void TestColorTool::versionAndHelp()
+{
+    const ToolResult version = runTool({"--version"});
+    QCOMPARE(version.code, 0);
+    QVERIFY2(QRegularExpression(QStringLiteral("^colortool \\d+\\.\\d+")).match(version.out).hasMatch(),
+             qPrintable(version.out));
+    const ToolResult help = runTool({"--help"});
+    QCOMPARE(help.code, 0);
+    QVERIFY2(help.out.contains(QLatin1String("absolute colorimetric: give --intent 3")), qPrintable(help.out));
 }
 
 QTEST_GUILESS_MAIN(TestColorTool)

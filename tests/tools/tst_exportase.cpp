@@ -102,7 +102,7 @@ private slots:
         }
     }
 
-    // Blank lines and Windows line ends are fine; without colours the file has no swatches.
+    // Blank lines and Windows line ends are fine.
     void lineForms()
     {
         const QString out = path(QStringLiteral("forms.ase"));
@@ -117,9 +117,6 @@ private slots:
         QCOMPARE(r.code, 0);
         QCOMPARE(readSwatches(out).names, (QStringList{"A", "B"}));
 
-        r = runTool({"export-ase", "--profile", m_demo + "Demo-CMYK-Press-D50.icc", "--display", m_display, out}, "");
-        QCOMPARE(r.code, 0);
-        QCOMPARE(readAll(out), QByteArray("ASEF\0\1\0\0\0\0\0\0", 12));
     }
 
     void badInput_data()
@@ -148,11 +145,15 @@ private slots:
         QTest::newRow("no profile") << QStringList{} << QByteArray() << 2
                                     << QStringList{"export-ase needs --profile PRINTER.icc and one output file."};
         QTest::newRow("missing profile") << QStringList{"--profile", "%demo/missing.icc"} << QByteArray() << 1
-                                         << QStringList{"Cannot open the profile"};
+                                         << QStringList{"missing.icc: no such file"};
         QTest::newRow("display profile") << QStringList{"--profile", "%display"} << QByteArray() << 1
                                          << QStringList{"is not a printer profile (its class is \"mntr\")."};
+        QTest::newRow("no colours") << cmyk << QByteArray("") << 1
+                                    << QStringList{"No colours on the standard input;", "is not written."};
+        QTest::newRow("only blank lines") << cmyk << QByteArray("\n  \r\n") << 1
+                                          << QStringList{"No colours on the standard input;"};
         QTest::newRow("missing display") << QStringList{"--profile", "%demo/Demo-CMYK-Press-D50.icc", "--display", "%demo/none.icc"}
-                                         << QByteArray("A\t50 0 0\n") << 1 << QStringList{"Cannot open the profile"};
+                                         << QByteArray("A\t50 0 0\n") << 1 << QStringList{"none.icc: no such file"};
     }
 
     // Bad input: a message with the line number, exit status 1, and no file written (one

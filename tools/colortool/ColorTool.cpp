@@ -1,6 +1,7 @@
 #include "ColorTool.h"
 
 #include "ApplicationPaths.h"
+#include "Exception.h"
 #include "ColorConversions.h"
 #include "PrinterProfileReader.h"
 #include "ProfileMaker.h"
@@ -8,6 +9,7 @@
 #include "SwatchExporter.h"
 #include "Tintora.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
@@ -43,6 +45,18 @@ QString illuminantText(int type)
     if (type >= 13 && type <= 15)
         return QStringLiteral("F%1").arg(type - 9);
     return QString::fromLatin1(KVIlluminantTypeName(type));
+}
+
+// A status code of the colour-science library in words.
+QString inWords(int status)
+{
+    return PrinterProfileReader::statusText(status);
+}
+
+// The same for a status about the file at path.
+QString inWords(const QString& path, int status)
+{
+    return PrinterProfileReader::fileStatusText(path, status);
 }
 
 // Releases a library handle when it goes out of scope.
@@ -86,6 +100,10 @@ int ColorTool::run(const QStringList& arguments)
         return usage(tr("No command given."));
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
+    if (command == QLatin1String("--version")) {
+        m_out << "colortool " << QStringLiteral(KV_VERSION) << '\n';
+        return Success;
+    }
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         printHelp();
         return Success;
@@ -124,9 +142,14 @@ void ColorTool::printHelp()
                 "      standard input. PROFILE is an ICC file or \"lab\" or \"srgb\". Values:\n"
                 "      Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra\n"
                 "      inks in percent. Intent: 0 perceptual, 1 relative colorimetric\n"
-                "      (default), 2 saturation, 3 absolute colorimetric. Results outside\n"
-                "      0..255 (RGB) or 0..100 (inks) are clipped to that range; with --gamut\n"
-                "      each line ends with \"clipped\" or \"unclipped\".\n"
+                "      (default), 2 saturation, 3 absolute colorimetric. The colour picker\n"
+                "      and export-ase use absolute colorimetric: give --intent 3 for the\n"
+                "      page's numbers. Results outside 0..255 (RGB) or 0..100 (inks) are\n"
+                "      clipped to that range; with --gamut each line ends with \"clipped\"\n"
+                "      or \"unclipped\".\n"
+                "      A PROFILE given by a bare name that is not in the current folder is\n"
+                "      looked for in the colour directory, where the page lists printer\n"
+                "      profiles.\n"
                 "  spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730\n"
                 "      L* a* b* of 36 reflectance factors (0..1, 380 to 730 nm in 10 nm\n"
                 "      steps); by default under D50 and the 2 degree observer.\n"
@@ -149,6 +172,9 @@ void ColorTool::printHelp()
                 "      device RGB otherwise. One swatch per name, the first line wins.\n"
                 "      The display profile (for device RGB of printers with extra inks)\n"
                 "      is by default the desktop's, else the installed sRGB profile.\n"
+                "      Without any colour on the standard input nothing is written.\n"
+                "  --version\n"
+                "      The program's version.\n"
                 "\n"
                 "Numbers are printed as plain decimals separated by blanks, one result per\n"
                 "line. Exit status: 0 success, 1 bad input, 2 bad usage.\n");
@@ -236,7 +262,7 @@ QString ColorTool::profilePath(const QString& word)
 {
     const bool lab = word == QLatin1String("lab");
     if (!lab && word != QLatin1String("srgb"))
-        return word;
+        return profileFile(word);
     if (!m_builtIns) {
         m_builtIns = std::make_unique<QTemporaryDir>();
         if (!m_builtIns->isValid())
@@ -252,6 +278,30 @@ QString ColorTool::profilePath(const QString& word)
         return QString();
     }
     return path;
+}
+
+QString ColorTool::profileFile(const QString& word)
+{
+    // A bare name not in the current folder: the colour directory in which the colour picker
+    // lists printer profiles, then its subfolders (in path order, as the page lists them).
+    if (QFileInfo::exists(word) || word.contains(QLatin1Char('/')) || word.isEmpty())
+        return word;
+    QString directory;
+    try {
+        directory = colorDirectory();
+    } catch (const Exception&) {
+        return word;
+    }
+    if (QFileInfo::exists(directory + word))
+        return directory + word;
+    QStringList found;
+    QDirIterator it(directory, {word}, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+    while (it.hasNext())
+        found.append(it.next());
+    if (found.isEmpty())
+        return word;
+    found.sort();
+    return found.first();
 }
 
 int ColorTool::deltaE(const QStringList& arguments)
@@ -273,7 +323,7 @@ int ColorTool::deltaE(const QStringList& arguments)
     Held<KVColorRef, KVColorRelease> reference{KVColorCreate(v.data(), 3, kKVColorSpaceLab, 0, &status)};
     Held<KVColorRef, KVColorRelease> sample{KVColorCreate(v.data() + 3, 3, kKVColorSpaceLab, 0, &status)};
     if (!reference.ref || !sample.ref)
-        return fail(tr("The colours cannot be made (%1).").arg(QString::fromLatin1(KVStatusName(status))));
+        return fail(tr("The colours cannot be made: %1.").arg(inWords(status)));
     double result = 0.0;
     if (formula == QLatin1String("76"))
         result = KVCalculateDeltaE(reference.ref, sample.ref, &status);
@@ -284,7 +334,7 @@ int ColorTool::deltaE(const QStringList& arguments)
     else
         result = KVCalculateDeltaE2000(reference.ref, sample.ref, 1.0, 1.0, 1.0, &status);
     if (status != 0)
-        return fail(tr("The difference cannot be computed (%1).").arg(QString::fromLatin1(KVStatusName(status))));
+        return fail(tr("The difference cannot be computed: %1.").arg(inWords(status)));
     m_out << formatNumber(result) << '\n';
     return Success;
 }
@@ -309,15 +359,18 @@ int ColorTool::convert(const QStringList& arguments)
     const QString to = profilePath(options.values.value(QStringLiteral("to")));
     if (from.isEmpty() || to.isEmpty())
         return BadInput;
+    // Each profile on its own first, so that a message can name the one at fault.
+    if (!checkProfile(from, nullptr, nullptr) || !checkProfile(to, nullptr, nullptr))
+        return BadInput;
     int status = 0;
     const std::u16string src = utf16(from);
     const std::u16string dst = utf16(to);
     Held<KVTransformRef, KVTransformRelease> transform{
         KVTransformCreateHandleFromTwoProfiles(src.c_str(), dst.c_str(), intent, &status)};
     if (!transform.ref)
-        return fail(tr("Cannot convert from %1 to %2 (%3).")
+        return fail(tr("Cannot convert from %1 to %2: %3.")
                         .arg(options.values.value(QStringLiteral("from")), options.values.value(QStringLiteral("to")),
-                             QString::fromLatin1(KVStatusName(status))));
+                             inWords(status)));
     const int space = KVTransformGetSourceColorSpace(transform.ref, &status);
     const int count = KVColorSpaceCoordinateCount(space, &status);
 
@@ -337,7 +390,7 @@ int ColorTool::convert(const QStringList& arguments)
         Held<KVColorRef, KVColorRelease> in{KVColorCreate(v.data(), count, space, 0, &s)};
         Held<KVColorRef, KVColorRelease> out{in.ref ? KVTransformDoTransform(transform.ref, in.ref, &s) : nullptr};
         if (!out.ref) {
-            fail(where + tr("The conversion failed (%1).").arg(QString::fromLatin1(KVStatusName(s))));
+            fail(where + tr("The conversion failed: %1.").arg(inWords(s)));
             return false;
         }
         const int n = KVColorGetNumberOfCoordinates(out.ref, &s);
@@ -401,7 +454,7 @@ int ColorTool::spectrum(const QStringList& arguments)
     Held<KVColorRef, KVColorRelease> lab{
         definition.ref ? KVConvertColorWithColorSpaceDefinition(color.ref, definition.ref, &status) : nullptr};
     if (!lab.ref)
-        return fail(tr("The spectrum cannot be converted (%1).").arg(QString::fromLatin1(KVStatusName(status))));
+        return fail(tr("The spectrum cannot be converted: %1.").arg(inWords(status)));
     double out[3];
     KVColorGetCoordinates(lab.ref, out, 3, &status);
     m_out << formatNumber(out[0]) << ' ' << formatNumber(out[1]) << ' ' << formatNumber(out[2]) << '\n';
@@ -415,13 +468,15 @@ int ColorTool::profile(const QStringList& arguments)
         return BadUsage;
     if (options.positional.size() != 1)
         return usage(tr("profile needs one profile file."));
-    const QString path = options.positional.first();
+    const QString path = profilePath(options.positional.first());
+    if (path.isEmpty())
+        return BadInput;
     const std::u16string p = utf16(path);
     int status = 0;
     Held<KVUniStringRef, KVUniStringRelease> name{KVUniStringCreate(p.c_str(), -1, &status)};
     Held<KVProfileRef, KVProfileRelease> profile{KVProfileFromPathCreate(name.ref, &status)};
     if (!profile.ref)
-        return fail(tr("Cannot open the profile %1 (%2).").arg(path, QString::fromLatin1(KVStatusName(status))));
+        return fail(tr("%1: %2").arg(path, inWords(path, status)));
     char cls[5] = {};
     KVProfileGetDeviceClass(profile.ref, cls, &status);
     const int space = KVProfileGetColorSpace(profile.ref, &status);
@@ -452,7 +507,7 @@ int ColorTool::profile(const QStringList& arguments)
     }
     if (status != 0) {
         m_out << "illuminant: none\n";
-        return fail(tr("The printer parameters of %1 cannot be read (%2).").arg(path, QString::fromLatin1(KVStatusName(status))));
+        return fail(tr("%1: %2").arg(path, inWords(path, status)));
     }
     m_out << "illuminant: " << illuminantText(type) << '\n';
     return Success;
@@ -470,7 +525,7 @@ int ColorTool::addPrinterParameters(const QString& source, const QString& destin
         KVProfileWriteCxfData(src.c_str(), dst.c_str(), document.ref, kKVCxfEncodingZxml, &status);
     }
     if (status != 0)
-        return fail(tr("Cannot write %1 (%2).").arg(destination, QString::fromLatin1(KVStatusName(status))));
+        return fail(tr("Cannot write %1: %2.").arg(destination, inWords(status)));
     return Success;
 }
 
@@ -511,7 +566,9 @@ int ColorTool::setIlluminant(const QStringList& arguments)
         return BadUsage;
     if (options.positional.size() != 3)
         return usage(tr("set-illuminant needs IN.icc NAME OUT.icc."));
-    const QString in = options.positional.at(0);
+    const QString in = profilePath(options.positional.at(0));
+    if (in.isEmpty())
+        return BadInput;
     const QString name = options.positional.at(1);
     const QString out = options.positional.at(2);
     int status = 0;
@@ -522,7 +579,7 @@ int ColorTool::setIlluminant(const QStringList& arguments)
     Held<KVUniStringRef, KVUniStringRelease> path{KVUniStringCreate(p.c_str(), -1, &status)};
     Held<KVProfileRef, KVProfileRelease> profile{KVProfileFromPathCreate(path.ref, &status)};
     if (!profile.ref)
-        return fail(tr("Cannot open the profile %1 (%2).").arg(in, QString::fromLatin1(KVStatusName(status))));
+        return fail(tr("%1: %2").arg(in, inWords(in, status)));
     char cls[5] = {};
     KVProfileGetDeviceClass(profile.ref, cls, &status);
     if (qstrcmp(cls, "prtr") != 0)
@@ -541,7 +598,7 @@ bool ColorTool::checkProfile(const QString& path, int* colorSpace, QString* devi
     Held<KVUniStringRef, KVUniStringRelease> name{KVUniStringCreate(p.c_str(), -1, &status)};
     Held<KVProfileRef, KVProfileRelease> profile{name.ref ? KVProfileFromPathCreate(name.ref, &status) : nullptr};
     if (!profile.ref) {
-        fail(tr("Cannot open the profile %1 (%2).").arg(path, QString::fromLatin1(KVStatusName(status))));
+        fail(tr("%1: %2").arg(path, inWords(path, status)));
         return false;
     }
     char cls[5] = {};
@@ -558,10 +615,12 @@ int ColorTool::exportAse(const QStringList& arguments)
     Options options;
     if (!parseOptions(arguments, {QStringLiteral("profile"), QStringLiteral("display")}, &options))
         return BadUsage;
-    const QString printer = options.values.value(QStringLiteral("profile"));
-    if (printer.isEmpty() || options.positional.size() != 1)
+    if (options.values.value(QStringLiteral("profile")).isEmpty() || options.positional.size() != 1)
         return usage(tr("export-ase needs --profile PRINTER.icc and one output file."));
     const QString out = options.positional.first();
+    const QString printer = profilePath(options.values.value(QStringLiteral("profile")));
+    if (printer.isEmpty())
+        return BadInput;
 
     // The printer profile as the colour picker takes it: a printer profile whose colour space
     // has a text of the page's.
@@ -581,6 +640,11 @@ int ColorTool::exportAse(const QStringList& arguments)
     if (!QFileInfo::exists(lab))
         lab = installedProfilesFolder() + QLatin1String(ProfileFiles::kGenericLab);
     QString display = options.values.value(QStringLiteral("display"));
+    if (!display.isEmpty()) {
+        display = profilePath(display);
+        if (display.isEmpty())
+            return BadInput;
+    }
     if (display.isEmpty())
         display = displayProfilePath();
     if (display.isEmpty())
@@ -644,6 +708,8 @@ int ColorTool::exportAse(const QStringList& arguments)
     }
     if (bad)
         return BadInput;
+    if (firstLine.isEmpty())
+        return fail(tr("No colours on the standard input; %1 is not written.").arg(out));
     if (!exporter.write(out))
         return fail(tr("The swatch file %1 cannot be written.").arg(out));
     return Success;

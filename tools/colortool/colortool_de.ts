@@ -83,9 +83,14 @@ Commands:
       standard input. PROFILE is an ICC file or "lab" or "srgb". Values:
       Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra
       inks in percent. Intent: 0 perceptual, 1 relative colorimetric
-      (default), 2 saturation, 3 absolute colorimetric. Results outside
-      0..255 (RGB) or 0..100 (inks) are clipped to that range; with --gamut
-      each line ends with "clipped" or "unclipped".
+      (default), 2 saturation, 3 absolute colorimetric. The colour picker
+      and export-ase use absolute colorimetric: give --intent 3 for the
+      page's numbers. Results outside 0..255 (RGB) or 0..100 (inks) are
+      clipped to that range; with --gamut each line ends with "clipped"
+      or "unclipped".
+      A PROFILE given by a bare name that is not in the current folder is
+      looked for in the colour directory, where the page lists printer
+      profiles.
   spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730
       L* a* b* of 36 reflectance factors (0..1, 380 to 730 nm in 10 nm
       steps); by default under D50 and the 2 degree observer.
@@ -108,6 +113,9 @@ Commands:
       device RGB otherwise. One swatch per name, the first line wins.
       The display profile (for device RGB of printers with extra inks)
       is by default the desktop's, else the installed sRGB profile.
+      Without any colour on the standard input nothing is written.
+  --version
+      The program's version.
 
 Numbers are printed as plain decimals separated by blanks, one result per
 line. Exit status: 0 success, 1 bad input, 2 bad usage.
@@ -123,10 +131,14 @@ Befehle:
       Standardeingabe. PROFIL ist eine ICC-Datei oder "lab" oder "srgb".
       Werte: Lab als L* a* b*, XYZ mit Y 100 für Weiß, RGB 0..255, CMYK und
       Zusatzfarben in Prozent. Intent: 0 perzeptiv, 1 relativ farbmetrisch
-      (Vorgabe), 2 Sättigung, 3 absolut farbmetrisch. Ergebnisse außerhalb
-      von 0..255 (RGB) oder 0..100 (Farben) werden auf diesen Bereich
-      beschnitten; mit --gamut endet jede Zeile mit "beschnitten" oder
-      "unbeschnitten".
+      (Vorgabe), 2 Sättigung, 3 absolut farbmetrisch. Der Farbwähler und
+      export-ase rechnen absolut farbmetrisch: --intent 3 ergibt die Zahlen
+      der Seite. Ergebnisse außerhalb von 0..255 (RGB) oder 0..100 (Farben)
+      werden auf diesen Bereich beschnitten; mit --gamut endet jede Zeile
+      mit "beschnitten" oder "unbeschnitten".
+      Ein PROFIL, das als bloßer Name angegeben und nicht im aktuellen
+      Ordner ist, wird im Farbverzeichnis gesucht, in dem die Seite die
+      Druckerprofile auflistet.
   spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730
       L* a* b* von 36 Remissionswerten (0..1, 380 bis 730 nm in Schritten
       von 10 nm); als Vorgabe unter D50 und dem 2-Grad-Beobachter.
@@ -150,6 +162,9 @@ Befehle:
       Zeile gilt. Das Monitorprofil (für Geräte-RGB von Druckern mit
       Zusatzfarben) ist als Vorgabe das des Desktops, sonst das
       mitgelieferte sRGB-Profil.
+      Ohne eine Farbe auf der Standardeingabe wird nichts geschrieben.
+  --version
+      Die Version des Programms.
 
 Zahlen werden als einfache Dezimalzahlen durch Leerzeichen getrennt ausgegeben,
 ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
@@ -207,13 +222,13 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
     </message>
     <message>
         <location filename="ColorTool.cpp" line="246" />
-        <source>The colours cannot be made (%1).</source>
-        <translation>Die Farben lassen sich nicht anlegen (%1).</translation>
+        <source>The colours cannot be made: %1.</source>
+        <translation>Die Farben lassen sich nicht anlegen: %1.</translation>
     </message>
     <message>
         <location filename="ColorTool.cpp" line="257" />
-        <source>The difference cannot be computed (%1).</source>
-        <translation>Der Farbabstand lässt sich nicht berechnen (%1).</translation>
+        <source>The difference cannot be computed: %1.</source>
+        <translation>Der Farbabstand lässt sich nicht berechnen: %1.</translation>
     </message>
     <message>
         <location filename="ColorTool.cpp" line="268" />
@@ -227,8 +242,8 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
     </message>
     <message>
         <location filename="ColorTool.cpp" line="286" />
-        <source>Cannot convert from %1 to %2 (%3).</source>
-        <translation>Umrechnung von %1 nach %2 nicht möglich (%3).</translation>
+        <source>Cannot convert from %1 to %2: %3.</source>
+        <translation>Umrechnung von %1 nach %2 nicht möglich: %3.</translation>
     </message>
     <message>
         <location filename="ColorTool.cpp" line="301" />
@@ -237,8 +252,8 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
     </message>
     <message>
         <location filename="ColorTool.cpp" line="308" />
-        <source>The conversion failed (%1).</source>
-        <translation>Die Umrechnung ist fehlgeschlagen (%1).</translation>
+        <source>The conversion failed: %1.</source>
+        <translation>Die Umrechnung ist fehlgeschlagen: %1.</translation>
     </message>
     <message>
         <location filename="ColorTool.cpp" line="330" />
@@ -264,8 +279,8 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
     </message>
     <message>
         <location filename="ColorTool.cpp" line="369" />
-        <source>The spectrum cannot be converted (%1).</source>
-        <translation>Das Spektrum lässt sich nicht umrechnen (%1).</translation>
+        <source>The spectrum cannot be converted: %1.</source>
+        <translation>Das Spektrum lässt sich nicht umrechnen: %1.</translation>
     </message>
     <message>
         <location filename="ColorTool.cpp" line="382" />
@@ -286,8 +301,8 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
     <message>
         <location filename="ColorTool.cpp" line="438" />
         <location filename="ColorTool.cpp" line="468" />
-        <source>Cannot write %1 (%2).</source>
-        <translation>%1 lässt sich nicht schreiben (%2).</translation>
+        <source>Cannot write %1: %2.</source>
+        <translation>%1 lässt sich nicht schreiben: %2.</translation>
     </message>
     <message>
         <location filename="ColorTool.cpp" line="449" />
@@ -340,6 +355,18 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
     <message>
         <source>The swatch file %1 cannot be written.</source>
         <translation>Die Farbfelddatei %1 lässt sich nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>No colours on the standard input; %1 is not written.</source>
+        <translation>Keine Farben auf der Standardeingabe; %1 wird nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1 (%2).</source>
+        <translation>%1 lässt sich nicht schreiben (%2).</translation>
     </message>
 </context>
 <context>

@@ -12,10 +12,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("colortool"));
+    // The tool's own texts, and those of the colour picker code it shares (the words for the
+    // colour-science library's status codes, among others).
+    const QString translations = QCoreApplication::applicationDirPath() + QStringLiteral("/Translations");
     QTranslator translator;
-    if (translator.load(QLocale(), QStringLiteral("colortool"), QStringLiteral("_"),
-                        QCoreApplication::applicationDirPath() + QStringLiteral("/Translations")))
+    if (translator.load(QLocale(), QStringLiteral("colortool"), QStringLiteral("_"), translations))
         QCoreApplication::installTranslator(&translator);
+    QTranslator shared;
+    if (shared.load(QLocale(), QStringLiteral("ColorPickerWorkflow"), QStringLiteral("_"), translations))
+        QCoreApplication::installTranslator(&shared);
 
     QTextStream in(stdin);
     QTextStream out(stdout);
