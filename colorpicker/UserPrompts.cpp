@@ -1,5 +1,7 @@
 #include "UserPrompts.h"
 
+#include "Os.h"
+
 #include <QFileDialog>
 
 UserPrompts::~UserPrompts() = default;
@@ -25,4 +27,9 @@ QString UserPrompts::saveFileName(QWidget* parent, const QString& caption, const
                                   const QString& filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+}
+
+void UserPrompts::beep()
+{
+    Os::beep();
 }

@@ -1,0 +1,319 @@
+// The page's side of the instrument, driven through simulated instruments and the page's widgets
+// by their object names: the device row through connecting, calibrating (and failing to), the
+// blink, the head change, the instrument's errors, the beep after a measurement by the button, and
+// measurements that become colour entries.
+
+#include "PageTestSupport.h"
+
+#include "DeviceCenter.h"
+#include "DeviceController.h"
+#include "DeviceKeys.h"
+#include "LightWidget.h"
+#include "LightWidgetBase.h"
+#include "Vireo3DeviceController.h"
+
+#include <KelvraDeviceSimulator.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+
+using namespace KelvraDevice;
+
+namespace {
+
+const DeviceKeys& keys()
+{
+    return DeviceKeys::texts();
+}
+
+Vireo3DeviceController* controller()
+{
+    return dynamic_cast<Vireo3DeviceController*>(DeviceController::controllerForIdentifier(keys().kKVDeviceIdentifierVireo3));
+}
+
+// Nothing left to do: the instruments have answered and every answer has been handled.
+bool quiet()
+{
+    if (KVSimulatorPendingWork() != 0)
+        return false;
+    QCoreApplication::processEvents();
+    return KVSimulatorPendingWork() == 0;
+}
+
+// Counts the mode commands answered by the instruments.
+struct ModeCommands : ICommandResponseObserver
+{
+    ModeCommands() { DeviceCenter::distributedCenter().registerCommandResponseObserver(this, "", true); }
+    ~ModeCommands() override { DeviceCenter::distributedCenter().unregisterCommandResponseObserver(this, ""); }
+    void commandResponse(const CommandResponse& response) override
+    {
+        if (response.command().name() == keys().kKVDeviceCommandSetMode)
+            ++count;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+class TestMeasuring : public QObject
+{
+    Q_OBJECT
+
+    QString m_demo;
+
+    static QString banner(const support::Page& p) { return p.child<QLabel>("textLabel")->text(); }
+    static QString calibrateText(const support::Page& p) { return p.child<QPushButton>("calibrateButton")->text(); }
+    static LightWidgetBase* lamp(const support::Page& p) { return p.child<LightWidget>("lightsWidget")->lamp(); }
+
+    // Plugs in an instrument and waits until the page has run its steps to "calibration needed".
+    int attach(int variant = kKVSimVireo3Standard)
+    {
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, variant);
+        [&] {
+            QTRY_COMPARE(controller()->state(), int(DeviceController::NeedsCalibration));
+            QTRY_VERIFY(quiet());
+        }();
+        return id;
+    }
+
+    // Calibrates with the page's button on the plate and takes the instrument off again.
+    void calibrate(const support::Page& p, int id)
+    {
+        KVSimulatorSetOnPlate(id, true);
+        QTRY_VERIFY(quiet());
+        p.click("calibrateButton");
+        QTRY_COMPARE(controller()->state(), int(DeviceController::ReadyForSpot));
+        QTRY_VERIFY(quiet());
+        KVSimulatorSetOnPlate(id, false);
+        QTRY_VERIFY(quiet());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KVSimulatorSetTimeScale(0.02);
+        m_demo = support::installProfiles();
+        QVERIFY(controller());
+    }
+
+    void cleanup()
+    {
+        KVSimulatorSetTimeScale(0.02);
+        KVSimulatorDetachAll();
+        QTRY_VERIFY(DeviceCenter::distributedCenter().devices().empty());
+        QTRY_VERIFY(quiet());
+        controller()->setModelConstraint(-1);
+    }
+
+    void connectAndCalibrate()
+    {
+        support::Page p;
+        QCOMPARE(banner(p), QStringLiteral("Please connect your Vireo 3"));
+        QVERIFY(!p.child<QPushButton>("calibrateButton")->isEnabled());
+        QCOMPARE(lamp(p)->color, QColor(255, 212, 0));
+
+        const int id = attach();
+        QCOMPARE(banner(p), QStringLiteral("Vireo 3 connected. Calibration needed."));
+        QCOMPARE(p.page.deviceName(), QStringLiteral("Vireo 3"));
+        QCOMPARE(p.page.deviceType(), 0);
+        QVERIFY(p.child<QPushButton>("calibrateButton")->isEnabled());
+
+        // Off the plate the calibration fails.
+        p.click("calibrateButton");
+        QTRY_COMPARE(banner(p), QStringLiteral("Device not on plate"));
+        QTRY_VERIFY(quiet());
+        QCOMPARE(calibrateText(p), QStringLiteral("Calibrate"));
+        QVERIFY(lamp(p)->isOn());
+
+        calibrate(p, id);
+        QCOMPARE(banner(p), QStringLiteral("Vireo 3 connected. Ready to measure."));
+        QCOMPARE(lamp(p)->color, QColor(55, 132, 233));
+        QVERIFY(lamp(p)->isOn());
+        QCOMPARE(calibrateText(p), QStringLiteral("Calibrate"));
+
+        // Unplugged, the row says so again.
+        KVSimulatorDetach(id);
+        QTRY_COMPARE(banner(p), QStringLiteral("Please connect your Vireo 3"));
+        QVERIFY(!p.child<QPushButton>("calibrateButton")->isEnabled());
+        QCOMPARE(lamp(p)->color, QColor(255, 212, 0));
+        QVERIFY(p.prompts->informations.isEmpty());
+    }
+
+    // The page hidden and shown again hears the state at once; a calibrated instrument is ready.
+    void showingAgainReplaysTheState()
+    {
+        support::Page p;
+        const int id = attach(kKVSimVireo3Plus);
+        calibrate(p, id);
+        p.page.hide();
+        p.page.show();
+        QTRY_VERIFY(quiet());
+        QTRY_COMPARE(banner(p), QStringLiteral("Vireo 3 PLUS connected. Ready to measure."));
+        QCOMPARE(controller()->state(), int(DeviceController::ReadyForSpot));
+    }
+
+    // A calibration by the instrument's button blinks the lamp every 400 ms until it ends.
+    void calibrationByButtonBlinks()
+    {
+        support::Page p;
+        const int id = attach();
+        KVSimulatorSetOnPlate(id, true);
+        QTRY_VERIFY(quiet());
+        KVSimulatorSetTimeScale(1.0); // a real calibration takes about 1.5 s
+
+        QList<qint64> changes;
+        QElapsedTimer clock;
+        clock.start();
+        bool last = lamp(p)->isOn();
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (lamp(p)->isOn() != last) {
+                last = lamp(p)->isOn();
+                changes << clock.elapsed();
+            }
+        });
+        watch.start(5);
+        KVSimulatorPressButton(id);
+        QTRY_COMPARE(calibrateText(p), QStringLiteral("Calibrating..."));
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->state(), int(DeviceController::ReadyForSpot), 5000);
+        const qint64 finished = clock.elapsed();
+        QTest::qWait(900);
+        watch.stop();
+
+        // The blink starts from the process's blink phase, so the first tick may leave the lit
+        // lamp lit; a 1.5 s calibration shows at least two changes.
+        QVERIFY2(changes.size() >= 2, qPrintable(QStringLiteral("%1 lamp changes").arg(changes.size())));
+        for (int i = 1; i < changes.size(); ++i) {
+            if (changes[i] > finished)
+                break;
+            const qint64 step = changes[i] - changes[i - 1];
+            QVERIFY2(step > 300 && step < 550, qPrintable(QStringLiteral("lamp changed after %1 ms").arg(step)));
+        }
+        // Over: the lamp is lit in the ready colour and stays so.
+        QVERIFY(changes.last() <= finished + 50);
+        QVERIFY(lamp(p)->isOn());
+        QCOMPARE(lamp(p)->color, QColor(55, 132, 233));
+        QCOMPARE(calibrateText(p), QStringLiteral("Calibrate"));
+        QCOMPARE(banner(p), QStringLiteral("Vireo 3 connected. Ready to measure."));
+    }
+
+    void headChangeSwitchesTheModeOnce()
+    {
+        support::Page p;
+        const int id = attach(kKVSimVireo3Plus);
+        calibrate(p, id);
+        QVERIFY(!p.page.m3Mode());
+        ModeCommands modes;
+        QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadM3), int(kKVSimOk));
+        QTRY_VERIFY(p.page.m3Mode());
+        QTRY_COMPARE(controller()->state(), int(DeviceController::NeedsCalibration));
+        QTRY_VERIFY(quiet());
+        QCOMPARE(modes.count, 1);
+        QCOMPARE(controller()->currentMode(), keys().kKVDeviceModeSpotM3Reflectance);
+        QCOMPARE(controller()->mode(), keys().kKVDeviceModeSpotM3Reflectance);
+        QCOMPARE(controller()->modelConstraint(), 1);
+        QCOMPARE(banner(p), QStringLiteral("Vireo 3 PLUS M3 connected. Calibration needed."));
+
+        // A second report of the M3 head changes nothing.
+        KVSimulatorSetStringAttribute(id, keys().kKVDeviceVireoAttributeHeadSensorKey.c_str(), "M3;Reattached");
+        QTRY_VERIFY(quiet());
+        QTRY_VERIFY(quiet());
+        QCOMPARE(modes.count, 1);
+        QVERIFY(p.page.m3Mode());
+
+        // Back to the standard head: the standard mode again.
+        QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadStandard), int(kKVSimOk));
+        QTRY_VERIFY(!p.page.m3Mode());
+        QTRY_VERIFY(quiet());
+        QCOMPARE(modes.count, 2);
+        QCOMPARE(controller()->currentMode(), keys().kKVDeviceModeSpotReflectance);
+    }
+
+    void deviceErrors_data()
+    {
+        QTest::addColumn<bool>("calibrated");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("beep");
+        QTest::addColumn<bool>("calibrateEnabled");
+        QTest::newRow("hardware") << true << int(kKVDeviceErrorHardware) << "Vireo 3 HW error." << false << false;
+        QTest::newRow("lamp") << true << int(kKVDeviceErrorLampFailure) << "Vireo 3 HW error." << false << false;
+        QTest::newRow("sensor") << true << int(kKVDeviceErrorSensorFailure) << "Vireo 3 HW error." << false << false;
+        QTest::newRow("measure again") << true << int(kKVDeviceErrorMeasureAgain) << "" << true << true;
+        QTest::newRow("while calibration is needed") << false << int(kKVDeviceErrorHardware) << "Calibration error"
+                                                     << false << true;
+    }
+
+    void deviceErrors()
+    {
+        QFETCH(bool, calibrated);
+        QFETCH(int, code);
+        QFETCH(QString, logged);
+        QFETCH(bool, beep);
+        QFETCH(bool, calibrateEnabled);
+        support::Page p;
+        const int id = attach();
+        if (calibrated)
+            calibrate(p, id);
+        QSignalSpy errors(&p.page, &ColorPickerViewerPage::sgLogError);
+        KVSimulatorInjectError(id, nullptr, code);
+        controller()->measure(); // answered with the code
+        QTRY_VERIFY(errors.size() + p.prompts->beeps.size() > 0);
+        QTRY_VERIFY(quiet());
+        QStringList texts;
+        for (const QList<QVariant>& e : qAsConst(errors))
+            texts << e.at(0).toString();
+        QCOMPARE(texts, logged.isEmpty() ? QStringList() : QStringList{logged});
+        QCOMPARE(p.prompts->beeps.size() > 0, beep);
+        QCOMPARE(p.child<QPushButton>("calibrateButton")->isEnabled(), calibrateEnabled);
+        QCOMPARE(p.page.colorEntries().size(), 0);
+    }
+
+    // The beep after a measurement by the instrument's button comes 900 ms later, and the window
+    // goes on working meanwhile.
+    void buttonBeepWaitsWithoutBlocking()
+    {
+        support::Page p;
+        const int id = attach();
+        calibrate(p, id);
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
+        qint64 longestGap = 0;
+        QElapsedTimer tick;
+        tick.start();
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, tick.restart());
+        });
+        watch.start(10);
+        const qint64 pressed = p.prompts->clock.elapsed();
+        KVSimulatorPressButton(id);
+        QTRY_COMPARE_WITH_TIMEOUT(p.prompts->beeps.size(), 1, 3000);
+        watch.stop();
+        const qint64 delay = p.prompts->beeps.first() - pressed;
+        QVERIFY2(delay >= 900, qPrintable(QStringLiteral("beep after %1 ms").arg(delay)));
+        QVERIFY2(longestGap < 300, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longestGap)));
+
+        // A measurement started by the software does not beep.
+        controller()->measure();
+        QTRY_VERIFY(quiet());
+        QTest::qWait(1000);
+        QCOMPARE(p.prompts->beeps.size(), 1);
+    }
+
+    void measuringWithoutProfileAddsNothing()
+    {
+        support::Page p;
+        const int id = attach();
+        calibrate(p, id);
+        KVSimulatorPressButton(id);
+        QTRY_COMPARE(p.prompts->informations, QStringList{"Please load ICC Profile before measuring."});
+        QCOMPARE(p.prompts->parents, QList<QWidget*>{nullptr});
+        QCOMPARE(p.prompts->titles, QStringList{"Pravix Test"});
+        QCOMPARE(p.page.colorEntries().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestMeasuring)
+#include "tst_measuring.moc"
