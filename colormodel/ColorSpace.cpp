@@ -1,5 +1,9 @@
 #include "ColorSpace.h"
 
+#include "DeviceKeys.h"
+
+#include <map>
+
 namespace KVCT {
 
 QString colorSpaceName(int colorSpace)
@@ -19,6 +23,25 @@ QString colorSpaceName(int colorSpace)
     case None: return QStringLiteral("None");
     }
     return QStringLiteral("ColorSpace(%1)").arg(colorSpace);
+}
+
+bool colorSpaceOfDeviceName(const std::string& name, int* colorSpace)
+{
+    static const auto* table = [] {
+        const KelvraDevice::DeviceKeys& keys = KelvraDevice::DeviceKeys::texts();
+        return new std::map<std::string, int>{
+            {keys.kKVDeviceColorSpaceXYZ, XYZ},
+            {keys.kKVDeviceColorSpaceLab, Lab},
+            {keys.kKVDeviceColorSpaceSpectral, Spectral},
+            {keys.kKVDeviceColorSpaceYxy, Yxy},
+        };
+    }();
+    const auto found = table->find(name);
+    if (found == table->end())
+        return false;
+    if (colorSpace)
+        *colorSpace = found->second;
+    return true;
 }
 
 } // namespace KVCT

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace KVCT {
 
 enum ColorSpace {
@@ -23,5 +25,9 @@ enum ColorSpace {
 
 // "Lab", "FiveColor", ... for the numbers above; "ColorSpace(<n>)" for any other number.
 QString colorSpaceName(int colorSpace);
+
+// The colour space of an instrument's colour-space name ("XYZ", "Lab", "Spectral", "yxY"), from
+// one process-wide table. False (colorSpace unchanged) for any other name, "LUX" among them.
+bool colorSpaceOfDeviceName(const std::string& name, int* colorSpace);
 
 } // namespace KVCT

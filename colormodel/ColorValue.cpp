@@ -12,6 +12,7 @@
 #include "RgbColorValue.h"
 #include "SevenColorValue.h"
 #include "SixColorValue.h"
+#include "SpectralColorValue.h"
 #include "XYZColorValue.h"
 #include "YxyColorValue.h"
 
@@ -119,6 +120,7 @@ ColorValue* ColorValue::factoryHelper(int colorSpace, const ColorValue* source)
     case Yxy: value = create<YxyColorValue>(source); break;
     case RGB: value = create<RgbColorValue>(source); break;
     case CMYK: value = create<CmykColorValue>(source); break;
+    case Spectral: value = create<SpectralColorValue>(source); break;
     case FiveColor: value = create<FiveColorValue>(source); break;
     case SixColor: value = create<SixColorValue>(source); break;
     case SevenColor: value = create<SevenColorValue>(source); break;
@@ -326,8 +328,8 @@ KVColorRef ColorValue::kvUpdate()
         m_colorRef = nullptr;
     }
     int status = 0;
-    KVColorRef created =
-        KVColorCreate(m_coordinates.constData(), m_coordinates.size(), m_colorSpace, 0, &status);
+    const QVector<double> coords = libraryCoordinates();
+    KVColorRef created = KVColorCreate(coords.constData(), coords.size(), m_colorSpace, 0, &status);
     if (created && status == kKVStatusOk) {
         KVColorSetEmmisive(created, emissive, nullptr);
         m_colorRef = created;
@@ -385,8 +387,8 @@ void ColorValue::setEmissive(bool emissive)
         return;
     }
     int status = 0;
-    KVColorRef created =
-        KVColorCreate(m_coordinates.constData(), m_coordinates.size(), m_colorSpace, 0, &status);
+    const QVector<double> coords = libraryCoordinates();
+    KVColorRef created = KVColorCreate(coords.constData(), coords.size(), m_colorSpace, 0, &status);
     if (created && status == kKVStatusOk) {
         KVColorSetEmmisive(created, emissive ? 1 : 0, nullptr);
         m_colorRef = created;

@@ -112,6 +112,9 @@ protected:
     bool takeMeasurement(const KelvraDevice::MeasurementRep& rep);
     // Makes this value a copy of `other` as the copy constructor does.
     void assignFrom(const ColorValue& other);
+    // The coordinates the library colour is made from: the value's own, unless a class keeps
+    // them in a form the library does not take.
+    virtual QVector<double> libraryCoordinates() const { return m_coordinates; }
 
 private:
     QMap<int, QColor> m_displayRGBs;

@@ -108,6 +108,7 @@ private slots:
     void kvUpdateRebuildsFromCoordinatesAndKeepsEmissive();
     void kvUpdateReportsRefusedCoordinates();
     void kvUpdateWritesThePatchLocation();
+    void defaultPatchLocationWritesNothing_data();
     void defaultPatchLocationWritesNothing();
     void copiesHaveNoLibraryColorAndNoPatch();
     void convertToSrgb_data();
@@ -403,10 +404,27 @@ void TestColorValue::kvUpdateWritesThePatchLocation()
     QVERIFY(lab.patch() == nullptr);
 }
 
+void TestColorValue::defaultPatchLocationWritesNothing_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("default location") << -1 << -1 << -1;
+    QTest::newRow("row only") << -1 << 3 << -1;
+    QTest::newRow("no page") << -1 << 3 << 4;
+    QTest::newRow("no column") << 1 << 3 << -1;
+}
+
 void TestColorValue::defaultPatchLocationWritesNothing()
 {
+    QFETCH(int, page);
+    QFETCH(int, row);
+    QFETCH(int, column);
     Patch patch;
-    patch.location.row = 3; // page and column still unknown
+    patch.location.page = page;
+    patch.location.row = row;
+    patch.location.column = column;
     LabColorValue lab;
     lab.setPatch(&patch);
 
