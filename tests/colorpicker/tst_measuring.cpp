@@ -6,6 +6,7 @@
 #include "PageTestSupport.h"
 
 #include "DeviceCenter.h"
+#include "ColorDifference.h"
 #include "DeviceController.h"
 #include "DeviceKeys.h"
 #include "LightWidget.h"
@@ -13,6 +14,7 @@
 #include "Vireo3DeviceController.h"
 
 #include <KelvraDeviceSimulator.h>
+#include <Tintora.h>
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -54,6 +56,34 @@ struct ModeCommands : ICommandResponseObserver
     }
     int count = 0;
 };
+
+// A smooth reflectance (36 samples, 380 nm to 730 nm in 10 nm steps): a light blue.
+QVector<double> lightBlue()
+{
+    QVector<double> r;
+    for (int i = 0; i < 36; ++i) {
+        const double x = (380.0 + 10.0 * i - 470.0) / 45.0;
+        r << 0.30 + 0.45 * std::exp(-0.5 * x * x);
+    }
+    return r;
+}
+
+// The colour-science library's CIELAB of a 36-sample reflectance under a standard illuminant.
+QVector<double> libraryLab(const QVector<double>& reflectance, int illuminant)
+{
+    int status = 0;
+    KVColorRef color = KVColorCreate(reflectance.constData(), reflectance.size(), kKVColorSpaceSpectral, 0, &status);
+    KVIlluminantRef light = KVIlluminantCreateForStandard(illuminant, &status);
+    KVColorSpaceDefinitionRef lab = KVCreateColorSpaceWithSpaceIllumAndObserver(kKVColorSpaceLab, light, 0, &status);
+    KVColorRef result = KVConvertColorWithColorSpaceDefinition(color, lab, &status);
+    double v[3] = {0, 0, 0};
+    KVColorGetCoordinates(result, v, 3, &status);
+    KVColorRelease(result);
+    KVColorSpaceDefinitionRelease(lab);
+    KVIlluminantRelease(light);
+    KVColorRelease(color);
+    return {v[0], v[1], v[2]};
+}
 
 } // namespace
 
@@ -312,6 +342,76 @@ private slots:
         QCOMPARE(p.prompts->parents, QList<QWidget*>{nullptr});
         QCOMPARE(p.prompts->titles, QStringList{"Pravix Test"});
         QCOMPARE(p.page.colorEntries().size(), 0);
+    }
+
+    // The whole road: a sample set by Lab, measured under a D50 printer profile, becomes the
+    // current entry "Measured Color <n>" within 0.5 dE2000 of the sample; the names count on.
+    void measurementBecomesAnEntry_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QVector<double>>("sample");
+        QTest::newRow("Vireo 3, grey") << int(kKVSimVireo3Standard) << QVector<double>{50, 0, 0};
+        QTest::newRow("Vireo 3, blue") << int(kKVSimVireo3Standard) << QVector<double>{62, 18, -24};
+        QTest::newRow("Vireo 3, red") << int(kKVSimVireo3Standard) << QVector<double>{48, 68, 48};
+        QTest::newRow("Vireo 3, pale yellow") << int(kKVSimVireo3Standard) << QVector<double>{92, -4, 30};
+        QTest::newRow("PLUS M3, green (M3 only)") << int(kKVSimVireo3PlusM3) << QVector<double>{55, -50, 25};
+    }
+
+    void measurementBecomesAnEntry()
+    {
+        QFETCH(int, variant);
+        QFETCH(QVector<double>, sample);
+        support::Page p;
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
+        QCOMPARE(p.page.illuminant(), int(kKVIlluminantD50));
+        const int id = attach(variant);
+        calibrate(p, id);
+        QCOMPARE(KVSimulatorSetSampleLab(id, sample[0], sample[1], sample[2]), int(kKVSimOk));
+        QTRY_VERIFY(quiet());
+        for (int n = 0; n < 2; ++n) {
+            KVSimulatorPressButton(id);
+            QTRY_COMPARE(p.page.colorEntries().size(), n + 1);
+        }
+        const QStringList names = p.page.colorNames();
+        const int first = names[0].mid(int(strlen("Measured Color "))).toInt();
+        QVERIFY(first >= 1);
+        QCOMPARE(names, (QStringList{QStringLiteral("Measured Color %1").arg(first),
+                                     QStringLiteral("Measured Color %1").arg(first + 1)}));
+        ColorObjectWidget* entry = p.entry(1);
+        QCOMPARE(p.page.currentColor(), entry);
+        QCOMPARE(p.child<QListWidget>("listWidget")->item(1)->data(Qt::UserRole).toInt(), int(Measured));
+        double dE = -1;
+        QVERIFY(ColorDifference::computeDeltaE(5, sample.constData(), entry->cieLab, &dE));
+        QVERIFY2(dE < 0.5, qPrintable(QStringLiteral("dE2000 %1: %2 %3 %4").arg(dE).arg(entry->cieLab[0])
+                                          .arg(entry->cieLab[1]).arg(entry->cieLab[2])));
+        // The entry's device values are the printer's, as for typed Lab.
+        QVERIFY(entry->deviceCmyk[0] + entry->deviceCmyk[1] + entry->deviceCmyk[2] + entry->deviceCmyk[3] > 0);
+        QCOMPARE(p.child<QWidget>("ColorValuesWidget")->findChild<QLabel*>(QStringLiteral("colorNameLabel"))->text(),
+                 names[1]);
+    }
+
+    // Under a D65 printer profile the entry is the measured spectrum's CIELAB under D65.
+    void entryFollowsTheIlluminant()
+    {
+        support::Page p;
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-RGB-Printer-D65.icc")));
+        QCOMPARE(p.page.illuminant(), int(kKVIlluminantD65));
+        const int id = attach();
+        calibrate(p, id);
+        const QVector<double> reflectance = lightBlue();
+        QCOMPARE(KVSimulatorSetSampleSpectrum(id, reflectance.constData(), size_t(reflectance.size()), 380, 10),
+                 int(kKVSimOk));
+        QTRY_VERIFY(quiet());
+        KVSimulatorPressButton(id);
+        QTRY_COMPARE(p.page.colorEntries().size(), 1);
+        const QVector<double> d65 = libraryLab(reflectance, kKVIlluminantD65);
+        const QVector<double> d50 = libraryLab(reflectance, kKVIlluminantD50);
+        const double* lab = p.entry(0)->cieLab;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::fabs(lab[i] - d65[i]) < 0.01, qPrintable(QStringLiteral("%1: %2 against %3").arg(i).arg(lab[i]).arg(d65[i])));
+        double dE = 0;
+        ColorDifference::computeDeltaE(5, d50.constData(), d65.constData(), &dE);
+        QVERIFY(dE > 1); // the illuminant makes a difference for this sample
     }
 };
 
