@@ -6,9 +6,7 @@
 #include "ColorObjectWidget.h"
 #include "DeviceKeys.h"
 #include "DeviceStatusRow.h"
-#include "LabColorValue.h"
-#include "Patch.h"
-#include "SpectralColorValue.h"
+#include "MeasurementConversion.h"
 #include "Vireo3DeviceController.h"
 #include "PrinterProfileReader.h"
 #include "SwatchExporter.h"
@@ -977,34 +975,7 @@ void ColorPickerViewerPage::measurementsReceived(KelvraDevice::DeviceController*
     if (measurements.size() != 1)
         return;
     double lab[3];
-    if (!measuredLab(measurements.front(), lab))
+    if (!MeasurementConversion::labOf(measurements.front(), m_illuminant, lab))
         return;
     addColor(Measured, lab[0], lab[1], lab[2], QString());
-}
-
-bool ColorPickerViewerPage::measuredLab(const KelvraDevice::Measurement& measurement, double lab[3]) const
-{
-    // A measurement stopped midway keeps what it took; the M0 or M3 spectrum may be among it.
-    KVCT::MeasuredColor measured;
-    measured.setMeasuredColorValues(measurement);
-    KVCT::Patch patch;
-    patch.setMeasuredColor(measured);
-    KVCT::MeasuredColorValue* value = nullptr;
-    if (!patch.measuredColorValue(KVCT::MeasuredColorValue::M0, &value)
-        && !patch.measuredColorValue(KVCT::MeasuredColorValue::M3, &value)) {
-        qCWarning(lcViewerPage) << "the measurement has no M0 or M3 reading; no colour added";
-        return false;
-    }
-    KVCT::ColorValue* spectrum = nullptr;
-    if (!value->colors.find(kKVColorSpaceSpectral, &spectrum)) {
-        qCWarning(lcViewerPage) << "the measurement's reading has no spectrum; no colour added";
-        return false;
-    }
-    KVCT::LabColorValue converted;
-    if (!static_cast<KVCT::SpectralColorValue*>(spectrum)->convertTo(converted, m_illuminant, kKVObserver1931_2deg))
-        return false; // reported by the colour value
-    lab[0] = converted.L();
-    lab[1] = converted.a();
-    lab[2] = converted.b();
-    return true;
 }

@@ -150,9 +150,6 @@ private:
     void selectDeviceMode();
     // Starts the instrument's steps again, unless it reports a launch error.
     static void restartSteps(KelvraDevice::Vireo3DeviceController* controller);
-    // The CIE Lab of a measurement under the printer profile's illuminant: its M0 spectrum (the
-    // M3 one without M0), observer 0. False, with a report, when it has neither or the conversion fails.
-    bool measuredLab(const KelvraDevice::Measurement& measurement, double lab[3]) const;
     QString applicationTitle() const;
 
     Ui::ColorPickerViewerPageForm* ui;
