@@ -85,6 +85,7 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
     m_calibrationTimer->setInterval(400);
     m_beepTimer = new QTimer(this);
     m_beepTimer->setSingleShot(true);
+    m_beepTimer->setTimerType(Qt::PreciseTimer); // the wait is never shorter than 900 ms
     m_beepTimer->setInterval(kButtonBeepDelayMs);
     connect(m_beepTimer, &QTimer::timeout, this, [this] { m_prompts->beep(); });
 

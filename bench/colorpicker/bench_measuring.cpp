@@ -108,20 +108,30 @@ bool prepare()
         return false;
     s.controller = dynamic_cast<KelvraDevice::Vireo3DeviceController*>(
         DeviceController::controllerForIdentifier(KelvraDevice::DeviceKeys::texts().kKVDeviceIdentifierVireo3));
+    // Listening before the instrument comes: a Vireo 3 controller starts its steps afresh for a
+    // listener added while it is ready.
+    Catcher catcher;
+    if (s.controller)
+        s.controller->addListener(&catcher);
     const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
     if (!s.controller || id <= 0
-        || !waitFor([&] { return s.controller->state() == DeviceController::NeedsCalibration; }))
+        || !waitFor([&] { return s.controller->state() == DeviceController::NeedsCalibration; })) {
+        std::fprintf(stderr, "the simulated Vireo 3 did not come up (state %d)\n", s.controller ? s.controller->state() : -1);
+        if (s.controller)
+            s.controller->removeListener(&catcher);
         return false;
+    }
     KVSimulatorSetOnPlate(id, true);
     waitFor([] { return true; });
     s.controller->calibrate();
-    if (!waitFor([&] { return s.controller->state() == DeviceController::ReadyForSpot; }))
+    if (!waitFor([&] { return s.controller->state() == DeviceController::ReadyForSpot; })) {
+        std::fprintf(stderr, "the simulated Vireo 3 did not calibrate (state %d)\n", s.controller->state());
+        s.controller->removeListener(&catcher);
         return false;
+    }
     KVSimulatorSetOnPlate(id, false);
     KVSimulatorSetSampleLab(id, 40, 10, -50);
     waitFor([] { return true; });
-    Catcher catcher;
-    s.controller->addListener(&catcher);
     s.controller->measure();
     const bool measured = waitFor([&] { return !catcher.got.empty(); });
     s.controller->removeListener(&catcher);
