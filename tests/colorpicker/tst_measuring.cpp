@@ -359,6 +359,7 @@ private slots:
         QTest::newRow("Vireo 3, blue") << int(kKVSimVireo3Standard) << QVector<double>{62, 18, -24};
         QTest::newRow("Vireo 3, red") << int(kKVSimVireo3Standard) << QVector<double>{48, 68, 48};
         QTest::newRow("Vireo 3, pale yellow") << int(kKVSimVireo3Standard) << QVector<double>{92, -4, 30};
+        QTest::newRow("Vireo 3, yellow green") << int(kKVSimVireo3Standard) << QVector<double>{72, -30, 55};
         QTest::newRow("PLUS M3, green (M3 only)") << int(kKVSimVireo3PlusM3) << QVector<double>{55, -50, 25};
     }
 
