@@ -68,9 +68,15 @@ bool MeasuredColor::setMeasuredColorValues(const KelvraDevice::Measurement& meas
 {
     try {
         const std::string modeText = measurement.mode();
+        // Each representation's colour-space name, read once.
+        const std::vector<KelvraDevice::MeasurementRep>& reps = measurement.representations();
+        std::vector<std::string> names;
+        names.reserve(reps.size());
+        for (const KelvraDevice::MeasurementRep& rep : reps)
+            names.push_back(rep.colorSpace());
         for (const std::string& name : measurement.colorSpaces()) {
-            for (const KelvraDevice::MeasurementRep& rep : measurement.representationsOfColorSpace(name)) {
-                if (!takeRepresentation(rep, modeText, name))
+            for (size_t i = 0; i < reps.size(); ++i) {
+                if (names[i] == name && !takeRepresentation(reps[i], modeText, name))
                     return false;
             }
         }

@@ -1,12 +1,18 @@
 // The colour values' hot paths against the colour-science library doing the same work:
 // the screen colour of a Lab value (a cached transform from the Lab profile to the screen),
-// a Lab value converted to sRGB, and a CMYK value converted to sRGB through its profile.
+// a Lab value converted to sRGB, a CMYK value converted to sRGB through its profile, and an
+// instrument measurement turned into its measured colour and its M0 spectrum into Lab.
 // The standard profiles must be in the build's bin/Profiles. The ratios (our time / bare
 // time) are printed at the end.
 
 #include "CmykColorValue.h"
 #include "LabColorValue.h"
+#include "MeasuredColor.h"
+#include "MeasuredColorValue.h"
 #include "RgbColorValue.h"
+#include "SpectralColorValue.h"
+
+#include "Measurement.h"
 
 #include "ProfilesDirectory.h"
 #include "Tintora.h"
@@ -19,9 +25,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,6 +184,119 @@ void BareCmykToSrgb(benchmark::State& state)
     KVTransformRelease(t);
 }
 
+// A Vireo 3 measurement as the instrument reports it: a spectrum, Lab, XYZ and yxY under each
+// of M0, M1 and M2.
+KelvraDevice::Measurement vireoMeasurement()
+{
+    std::vector<double> spectrum;
+    for (int i = 0; i < 36; ++i)
+        spectrum.push_back(0.1 + 0.7 * std::exp(-0.5 * std::pow((380.0 + 10.0 * i - 450.0) / 40.0, 2.0)));
+    const std::vector<double> lab{45.0, 10.0, -45.0};
+    const std::vector<double> xyz{17.0, 14.5, 45.0};
+    const std::vector<double> yxy{0.19, 0.22, 14.5};
+    std::vector<KVTypeRef> colors;
+    const struct
+    {
+        KVStringRef space;
+        const std::vector<double>* values;
+    } spaces[] = {{kKVDeviceColorSpaceSpectral, &spectrum},
+                  {kKVDeviceColorSpaceLab, &lab},
+                  {kKVDeviceColorSpaceXYZ, &xyz},
+                  {kKVDeviceColorSpaceYxy, &yxy}};
+    for (const auto& space : spaces) {
+        for (KVStringRef condition : {kKVDeviceIlluminationM0, kKVDeviceIlluminationM1, kKVDeviceIlluminationM2}) {
+            KVStringRef key = kKVDeviceAttributeIllumination;
+            KVTypeRef value = condition;
+            KVDictionaryRef attributes = KVDictionaryCreate(&key, &value, 1);
+            const bool spectral = space.values == &spectrum;
+            colors.push_back(KVMeasurementColorCreate(space.space, space.values->data(), space.values->size(),
+                                                      spectral ? 380.0 : 0.0, spectral ? 730.0 : 0.0,
+                                                      spectral ? 10.0 : 0.0, attributes));
+            KVRelease(attributes);
+        }
+    }
+    KVArrayRef array = KVArrayCreate(colors.data(), colors.size());
+    for (KVTypeRef color : colors)
+        KVRelease(color);
+    KVMeasurementRef measurement = KVMeasurementCreate(kKVDeviceMeasurementModeReflective, array);
+    KVRelease(array);
+    return KelvraDevice::Measurement(measurement, KelvraDevice::Measurement::Adopt);
+}
+
+// What the measuring flow does with a measurement: its measured colour, the M0 value and its
+// spectrum as Lab under the printer profile's illuminant (D65 here).
+void OurMeasurementToLab(benchmark::State& state)
+{
+    const KelvraDevice::Measurement measurement = vireoMeasurement();
+    KVCT::LabColorValue lab;
+    for (auto _ : state) {
+        KVCT::MeasuredColor measured;
+        KVCT::MeasuredColorValue* m0 = nullptr;
+        KVCT::ColorValue* spectrum = nullptr;
+        if (!measured.setMeasuredColorValues(measurement) || !measured.find(KVCT::MeasuredColorValue::M0, &m0)
+            || !m0->colors.find(KVCT::Spectral, &spectrum)
+            || !static_cast<KVCT::SpectralColorValue*>(spectrum)->convertTo(lab, kKVIlluminantD65, 0)) {
+            state.SkipWithError("conversion failed");
+            break;
+        }
+        benchmark::DoNotOptimize(lab.coordinates().constData());
+    }
+}
+
+// A spectrum's values into a library colour, converted to Lab under a new D65 illuminant.
+void bareSpectrumToLab(KVMeasurementColorRef spectrum, double lab[3])
+{
+    int s = 0;
+    KVColorRef color = KVColorCreate(KVMeasurementColorGetValues(spectrum),
+                                     int(KVMeasurementColorGetValueCount(spectrum)), kKVColorSpaceSpectral, 0, &s);
+    KVIlluminantRef d65 = KVIlluminantCreateForStandard(kKVIlluminantD65, &s);
+    KVColorSpaceDefinitionRef definition = KVCreateColorSpaceWithSpaceIllumAndObserver(kKVColorSpaceLab, d65, 0, &s);
+    KVColorRef out = KVConvertColorWithColorSpaceDefinition(color, definition, &s);
+    KVColorGetCoordinates(out, lab, 3, &s);
+    KVColorRelease(out);
+    KVColorSpaceDefinitionRelease(definition);
+    KVIlluminantRelease(d65);
+    KVColorRelease(color);
+}
+
+// The same conversion straight from the library: the M0 spectrum to Lab.
+void BareMeasurementToLab(benchmark::State& state)
+{
+    const KelvraDevice::Measurement measurement = vireoMeasurement();
+    auto m = static_cast<KVMeasurementRef>(measurement.ref());
+    double lab[3];
+    for (auto _ : state) {
+        bareSpectrumToLab(KVMeasurementGetColorAtIndex(m, 0), lab);
+        benchmark::DoNotOptimize(lab);
+    }
+}
+
+// The whole of the measured colour's work straight from the library: every representation's
+// values into a library colour marked emissive (as the measured colour keeps them), then the
+// M0 spectrum to Lab as above.
+void BareMeasurementToColorsAndLab(benchmark::State& state)
+{
+    const KelvraDevice::Measurement measurement = vireoMeasurement();
+    auto m = static_cast<KVMeasurementRef>(measurement.ref());
+    const size_t count = KVMeasurementGetColorCount(m);
+    const int spaces[] = {kKVColorSpaceSpectral, kKVColorSpaceLab, kKVColorSpaceXYZ, kKVColorSpaceYxy};
+    std::vector<KVColorRef> colors(count);
+    double lab[3];
+    for (auto _ : state) {
+        int s = 0;
+        for (size_t i = 0; i < count; ++i) {
+            KVMeasurementColorRef rep = KVMeasurementGetColorAtIndex(m, i);
+            colors[i] = KVColorCreate(KVMeasurementColorGetValues(rep), int(KVMeasurementColorGetValueCount(rep)),
+                                      spaces[i / 3], 0, &s);
+            KVColorSetEmmisive(colors[i], 1, &s);
+        }
+        bareSpectrumToLab(KVMeasurementGetColorAtIndex(m, 0), lab);
+        for (KVColorRef c : colors)
+            KVColorRelease(c);
+        benchmark::DoNotOptimize(lab);
+    }
+}
+
 BENCHMARK(OurDisplayRGB);
 BENCHMARK(BareDisplayRGB);
 BENCHMARK(OurLabToSrgb);
@@ -184,6 +305,9 @@ BENCHMARK(BareLabToSrgbNewDefinition);
 BENCHMARK(OurCmykToSrgb);
 BENCHMARK(BareCmykToSrgb);
 BENCHMARK(BareCmykToSrgbNewTransform);
+BENCHMARK(OurMeasurementToLab);
+BENCHMARK(BareMeasurementToLab);
+BENCHMARK(BareMeasurementToColorsAndLab);
 
 
 } // namespace
@@ -203,7 +327,9 @@ int main(int argc, char** argv)
                              {"OurLabToSrgb", "BareLabToSrgb"},
                              {"OurLabToSrgb", "BareLabToSrgbNewDefinition"},
                              {"OurCmykToSrgb", "BareCmykToSrgb"},
-                             {"OurCmykToSrgb", "BareCmykToSrgbNewTransform"}});
+                             {"OurCmykToSrgb", "BareCmykToSrgbNewTransform"},
+                             {"OurMeasurementToLab", "BareMeasurementToLab"},
+                             {"OurMeasurementToLab", "BareMeasurementToColorsAndLab"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

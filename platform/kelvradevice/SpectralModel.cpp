@@ -2,6 +2,8 @@
 
 #include "SpectralModel.h"
 
+#include "SpectralWeighting.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,18 +11,9 @@ namespace kvsim {
 
 namespace {
 
-struct TableRow
-{
-    double nm, xbar, ybar, zbar, d50;
-};
-
-const TableRow kTable[] = {
-#include "data/Cie1931D50Table.inc"
-};
-constexpr int kTableRows = int(sizeof(kTable) / sizeof(kTable[0]));
-
-// Weights of each instrument sample for X, Y and Z: the table rows beyond the last sample count for
-// the last sample, since a reflectance is taken as constant past its end.
+// Weights of each instrument sample for X, Y and Z under D50 with the 1931 2-degree observer: the
+// CIE weighting shared with the colour-science library, so that the instrument's XYZ and Lab of a
+// spectrum are the ones that library computes from the same samples.
 struct Weights
 {
     std::array<double, kSampleCount> x{}, y{}, z{};
@@ -29,23 +22,17 @@ struct Weights
 
 const Weights& weights()
 {
+    static_assert(kSampleCount == cie::kBandCount, "the instrument samples on the CIE weighting's bands");
     static const Weights w = [] {
         Weights r;
-        double norm = 0.0;
-        for (int i = 0; i < kTableRows; ++i)
-            norm += kTable[i].d50 * kTable[i].ybar;
-        const double k = 100.0 / norm;
-        for (int i = 0; i < kTableRows; ++i) {
-            int s = std::min(i, kSampleCount - 1);
-            r.x[s] += k * kTable[i].d50 * kTable[i].xbar;
-            r.y[s] += k * kTable[i].d50 * kTable[i].ybar;
-            r.z[s] += k * kTable[i].d50 * kTable[i].zbar;
-        }
+        cie::SpectralWeights d50;
+        cie::spectralWeights(cie::kIlluminantD50, 0, d50);
         for (int s = 0; s < kSampleCount; ++s) {
-            r.white.X += r.x[s];
-            r.white.Y += r.y[s];
-            r.white.Z += r.z[s];
+            r.x[s] = d50.factors[s][0];
+            r.y[s] = d50.factors[s][1];
+            r.z[s] = d50.factors[s][2];
         }
+        r.white = {d50.white[0], d50.white[1], d50.white[2]};
         return r;
     }();
     return w;

@@ -25,8 +25,8 @@ struct Lab
     double L, a, b;
 };
 
-// XYZ scaled so that the perfect reflecting diffuser has Y = 100. The spectrum is taken as constant
-// beyond its last sample.
+// XYZ scaled so that the perfect reflecting diffuser has Y = 100, with the CIE weighting the
+// colour-science library uses (Sprague interpolation to 5 nm, constant beyond the last sample).
 Tristimulus spectrumToXYZ(const Spectrum& reflectance);
 Tristimulus whitePoint();
 Lab xyzToLab(const Tristimulus& xyz);

@@ -1,13 +1,13 @@
-// Standard illuminants and the 10 nm weighting of spectra.
+// Standard illuminants and the weighting of spectra.
 //
-// Weighting: the 36 bands of a spectrum (380..730 nm, 10 nm) are weighted with factors built
-// from the 5 nm tables (380..780 nm): each 5 nm sample S(l)*cmf(l) goes to the band at its
-// wavelength, or half to each of the two bands around it, and every sample above 730 nm goes
-// to the last band (the reflectance is taken as constant beyond the measured range). The sum
-// of the weights is therefore the full 5 nm sum, and the white of a perfect reflector is the
-// illuminant's CIE white (D50, 2 deg: X 96.41, Y 100, Z 82.50).
+// Weighting: the 36 samples of a spectrum (380..730 nm, 10 nm) are weighted with the factors of
+// the shared CIE weighting (SpectralWeighting.h): the samples are interpolated to 5 nm by
+// Sprague's method, held at the last sample's value above 730 nm and summed with the 5 nm
+// tables. The white of a perfect reflector is the sum of the factors, with Y exactly 100, so it
+// converts to Lab 100, 0, 0 exactly (D50, 2 deg: X 96.41, Y 100, Z 82.50).
 
 #include "CieTables.h"
+#include "SpectralWeighting.h"
 #include "Internal.h"
 
 #include <cmath>
@@ -16,10 +16,7 @@ namespace tintora {
 
 namespace {
 
-const double* const kObserverTables[2][3] = {
-    {kCie1931X, kCie1931Y, kCie1931Z},
-    {kCie1964X, kCie1964Y, kCie1964Z},
-};
+using namespace cie;
 
 void fill(std::array<double, kCieSampleCount>& out, const double* table)
 {
@@ -57,45 +54,18 @@ void planck(std::array<double, kCieSampleCount>& out, double kelvin)
         v = v / at560 * 100.0;
 }
 
-void computeWeights(KVIlluminant* ill)
+// The band weights and whites of both observers; false for a light the weighting refuses.
+bool computeWeights(KVIlluminant* ill)
 {
     for (int obs = 0; obs < 2; ++obs) {
-        auto& w = ill->weights[obs];
-        for (auto& band : w)
-            band = Xyz{0.0, 0.0, 0.0};
-        for (int j = 0; j < kCieSampleCount; ++j) {
-            const int nm = 380 + 5 * j;
-            Xyz s;
-            for (int axis = 0; axis < 3; ++axis)
-                s[axis] = ill->power[j] * kObserverTables[obs][axis][j];
-            auto add = [&](int band, double f) {
-                for (int axis = 0; axis < 3; ++axis)
-                    w[band][axis] += f * s[axis];
-            };
-            if (nm > 730) {
-                add(kSpectralCount - 1, 1.0);
-            } else if ((nm - 380) % 10 == 0) {
-                add((nm - 380) / 10, 1.0);
-            } else {
-                const int below = (nm - 385) / 10;
-                add(below, 0.5);
-                add(below + 1, 0.5);
-            }
-        }
-        double sumY = 0.0;
-        for (const auto& band : w)
-            sumY += band[1];
-        Xyz white{0.0, 0.0, 0.0};
-        if (sumY > 0.0) {
-            for (auto& band : w)
-                for (int axis = 0; axis < 3; ++axis) {
-                    band[axis] *= 100.0 / sumY;
-                    white[axis] += band[axis];
-                }
-        }
-        white[1] = 100.0;
-        ill->white[obs] = white;
+        SpectralWeights w;
+        if (!spectralWeights(ill->power.data(), obs, w))
+            return false;
+        for (int band = 0; band < kSpectralCount; ++band)
+            ill->weights[obs][band] = Xyz{w.factors[band][0], w.factors[band][1], w.factors[band][2]};
+        ill->white[obs] = Xyz{w.white[0], w.white[1], w.white[2]};
     }
+    return true;
 }
 
 } // namespace
@@ -123,8 +93,7 @@ bool standardIlluminant(int type, KVIlluminant* out)
         return false;
     }
     out->type = type;
-    computeWeights(out);
-    return true;
+    return computeWeights(out);
 }
 
 bool customIlluminant(double start, double interval, const double* values, int count,
@@ -160,8 +129,7 @@ bool customIlluminant(double start, double interval, const double* values, int c
         out->power[j] = v;
     }
     out->type = kKVIlluminantCustom;
-    computeWeights(out);
-    return out->white[0][0] > 0.0;
+    return computeWeights(out) && out->white[0][0] > 0.0;
 }
 
 Xyz spectralToXyz(const KVIlluminant& illuminant, int observer, const double* values)

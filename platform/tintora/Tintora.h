@@ -201,11 +201,11 @@ void KVColorSpaceDefinitionRelease(KVColorSpaceDefinitionRef definition);
 /*
  * A new colour in the definition's space. Sources: spectral (weighted at 10 nm under the
  * definition's illuminant and observer), XYZ, Lab, Yxy, LCh and RGB (sRGB).
- * Spectral weighting: 10 nm weighting factors built from the 5 nm CIE tables (380..780 nm);
- * each 5 nm sample goes to the band at its wavelength or half to each neighbour, and the
- * samples above 730 nm go to the last band. A perfect reflector therefore has the full CIE
- * white of the illuminant (D50 2 deg: 96.41, 100, 82.50) and Lab 100, 0, 0. The result's white
- * point is the definition's white; sRGB results are clipped to 0..255. The emissive flag is kept.
+ * Spectral weighting: the 36 samples are interpolated to 5 nm by Sprague's method (held at the
+ * last sample's value above 730 nm) and summed with the 5 nm CIE tables (380..780 nm). A
+ * perfect reflector has the full CIE white of the illuminant (D50 2 deg: 96.41, 100, 82.50)
+ * and Lab exactly 100, 0, 0. The result's white point is the definition's white; sRGB results
+ * are clipped to 0..255. The emissive flag is kept.
  */
 KVColorRef KVConvertColorWithColorSpaceDefinition(KVColorRef color,
                                                   KVColorSpaceDefinitionRef definition,

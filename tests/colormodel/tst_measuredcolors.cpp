@@ -12,9 +12,14 @@
 #include "RgbColorValue.h"
 #include "SpectralColorValue.h"
 #include "XYZColorValue.h"
+#include "YxyColorValue.h"
 
+#include "CommandResponse.h"
+#include "DeviceCenter.h"
 #include "Measurement.h"
 #include "MeasurementRep.h"
+
+#include <KelvraDeviceSimulator.h>
 
 #include <QtTest>
 
@@ -129,6 +134,62 @@ QString cannotConvert(int line)
         .arg(line);
 }
 
+// The measurements of the simulated instruments, as the device centre delivers them.
+struct MeasureRecorder : KelvraDevice::IDeviceObserver, KelvraDevice::ICommandResponseObserver
+{
+    MeasureRecorder()
+    {
+        KelvraDevice::DeviceCenter::distributedCenter().registerDeviceObserver(this, "");
+        KelvraDevice::DeviceCenter::distributedCenter().registerCommandResponseObserver(this, "", true);
+    }
+    ~MeasureRecorder() override
+    {
+        KelvraDevice::DeviceCenter::distributedCenter().unregisterDeviceObserver(this, "");
+        KelvraDevice::DeviceCenter::distributedCenter().unregisterCommandResponseObserver(this, "");
+    }
+    void deviceChanged(const KelvraDevice::Device& device, int event) override
+    {
+        if (event == kKVDeviceEventAttached)
+            path = device.path();
+    }
+    void commandResponse(const KelvraDevice::CommandResponse& response) override
+    {
+        if (response.command().name() == "Calibrate")
+            calibrated = response.errorCode() == 0;
+        if (response.command().name() == "Measure" && response.errorCode() == 0)
+            for (const KelvraDevice::Measurement& m : response.measurements())
+                measurements.push_back(m);
+    }
+    std::string path;
+    bool calibrated = false;
+    std::vector<KelvraDevice::Measurement> measurements;
+};
+
+// The library's conversion of the spectrum `value` into `colorSpace` under D50, 2 degrees.
+Coordinates libraryConversion(SpectralColorValue& value, int colorSpace)
+{
+    int status = 0;
+    KVIlluminantRef d50 = KVIlluminantCreateForStandard(kKVIlluminantD50, &status);
+    KVColorSpaceDefinitionRef definition = KVCreateColorSpaceWithSpaceIllumAndObserver(colorSpace, d50, 0, &status);
+    KVColorRef source = KVColorCreate(value.librarySamples().constData(), 36, Spectral, 0, &status);
+    KVColorRef result = KVConvertColorWithColorSpaceDefinition(source, definition, &status);
+    Coordinates out(3, qQNaN());
+    KVColorGetCoordinates(result, out.data(), 3, &status);
+    KVColorRelease(result);
+    KVColorRelease(source);
+    KVColorSpaceDefinitionRelease(definition);
+    KVIlluminantRelease(d50);
+    return out;
+}
+
+double largestDifference(const Coordinates& a, const Coordinates& b)
+{
+    double largest = a.size() == b.size() ? 0.0 : qInf();
+    for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+        largest = qMax(largest, qAbs(a.at(i) - b.at(i)));
+    return largest;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<Rep>)
@@ -137,6 +198,13 @@ class TestMeasuredColors : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { KVSimulatorSetTimeScale(0.02); }
+    void cleanup()
+    {
+        KVSimulatorDetachAll();
+        QTRY_COMPARE(KVSimulatorPendingWork(), 0);
+    }
+
     void spectrumTakesItsMeasuredRange_data();
     void spectrumTakesItsMeasuredRange();
     void librarySamplesOnTheGrid_data();
@@ -151,6 +219,8 @@ private slots:
     void emissiveValuesAreMarkedEmissive();
     void copiesAreDeepAndPatchesClaimTheirValues();
     void colorAddReplacesTheSameSpace();
+    void instrumentColorsAreTheLibrarysOfItsSpectrum_data();
+    void instrumentColorsAreTheLibrarysOfItsSpectrum();
 };
 
 void TestMeasuredColors::spectrumTakesItsMeasuredRange_data()
@@ -551,6 +621,55 @@ void TestMeasuredColors::colorAddReplacesTheSameSpace()
     QCOMPARE(copy.at(0)->coordinates(), second->coordinates());
     copy.clear();
     QVERIFY(copy.isEmpty());
+}
+
+void TestMeasuredColors::instrumentColorsAreTheLibrarysOfItsSpectrum_data()
+{
+    QTest::addColumn<Coordinates>("sample");
+    QTest::newRow("saturated blue") << Coordinates{35.0, 20.0, -60.0};
+    QTest::newRow("saturated green") << Coordinates{55.0, -60.0, 35.0};
+    QTest::newRow("orange") << Coordinates{65.0, 40.0, 60.0};
+    QTest::newRow("dark grey") << Coordinates{20.0, 0.0, 0.0};
+    QTest::newRow("paper white") << Coordinates{95.0, 1.0, -4.0};
+}
+
+void TestMeasuredColors::instrumentColorsAreTheLibrarysOfItsSpectrum()
+{
+    QFETCH(Coordinates, sample);
+    MeasureRecorder recorder;
+    const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+    QTRY_VERIFY(!recorder.path.empty());
+    QCOMPARE(KVSimulatorSetOnPlate(id, true), int(kKVSimOk));
+    KelvraDevice::DeviceCenter::distributedCenter().deviceByPath(recorder.path)->sendCommand(KelvraDevice::Command("Calibrate"));
+    QTRY_VERIFY(recorder.calibrated);
+    QCOMPARE(KVSimulatorSetOnPlate(id, false), int(kKVSimOk));
+    QCOMPARE(KVSimulatorSetSampleLab(id, sample[0], sample[1], sample[2]), int(kKVSimOk));
+    QCOMPARE(KVSimulatorPressButton(id), int(kKVSimOk));
+    QTRY_COMPARE(recorder.measurements.size(), size_t(1));
+
+    MeasuredColor measured;
+    QVERIFY(measured.setMeasuredColorValues(recorder.measurements.front()));
+    MeasuredColorValue* m0 = nullptr;
+    QVERIFY(measured.find(MeasuredColorValue::M0, &m0));
+    ColorValue* spectral = nullptr;
+    ColorValue* reportedLab = nullptr;
+    ColorValue* reportedXyz = nullptr;
+    ColorValue* reportedYxy = nullptr;
+    QVERIFY(m0->colors.find(Spectral, &spectral));
+    QVERIFY(m0->colors.find(Lab, &reportedLab));
+    QVERIFY(m0->colors.find(XYZ, &reportedXyz));
+    QVERIFY(m0->colors.find(Yxy, &reportedYxy));
+    auto* spectrumValue = static_cast<SpectralColorValue*>(spectral);
+
+    // The page's conversion of the measured spectrum gives the instrument's own Lab.
+    LabColorValue converted;
+    QVERIFY(spectrumValue->convertTo(converted, kKVIlluminantD50, 0));
+    const double labDifference = largestDifference(converted.coordinates(), reportedLab->coordinates());
+    QVERIFY2(labDifference < 0.01, qPrintable(QString::number(labDifference)));
+    QVERIFY(largestDifference(converted.coordinates(), sample) < 0.1);
+    // So do its XYZ and Yxy.
+    QVERIFY(largestDifference(libraryConversion(*spectrumValue, XYZ), reportedXyz->coordinates()) < 1e-6);
+    QVERIFY(largestDifference(libraryConversion(*spectrumValue, Yxy), reportedYxy->coordinates()) < 1e-6);
 }
 
 QTEST_MAIN(TestMeasuredColors)

@@ -1,6 +1,7 @@
 // Colour objects, illuminants, conversions through colour-space definitions and colour
 // differences of the colour-science library.
 
+#include "CieTables.h"
 #include "Tintora.h"
 
 #include <QtTest>
@@ -67,6 +68,61 @@ KVColorRef spectral(double value)
     return KVColorCreate(r.data(), 36, kKVColorSpaceSpectral, 0, &status);
 }
 
+// Reflectances as functions of the wavelength in nm, for the exact 5 nm summation.
+// A smooth band: a Gaussian peak at `centre` nm with standard deviation `width` nm.
+double band(double nm, double centre, double width)
+{
+    const double d = (nm - centre) / width;
+    return 0.05 + 0.85 * std::exp(-0.5 * d * d);
+}
+
+double blueBand(double nm)
+{
+    return band(nm, 450.0, 40.0);
+}
+
+double greenBand(double nm)
+{
+    return band(nm, 530.0, 40.0);
+}
+
+// 40 nm wide at half its height: about as narrow as 10 nm samples can carry.
+double narrowBlueBand(double nm)
+{
+    return band(nm, 450.0, 17.0);
+}
+
+double redEdge(double nm)
+{
+    return 0.04 + 0.86 / (1.0 + std::exp(-(nm - 600.0) / 12.0));
+}
+
+double lightGrey(double)
+{
+    return 0.8;
+}
+
+// CIELAB of `reflectance` by the CIE's 5 nm summation from 380 to 780 nm, straight from the
+// tables, under `power` (5 nm relative powers) with the 1931 2-degree observer.
+std::vector<double> exactLab(double (*reflectance)(double), const double* power)
+{
+    double xyz[3] = {0, 0, 0};
+    double white[3] = {0, 0, 0};
+    const double* cmf[3] = {cie::kCie1931X, cie::kCie1931Y, cie::kCie1931Z};
+    for (int j = 0; j < cie::kCieSampleCount; ++j) {
+        const double r = reflectance(cie::kCieStartWavelength + cie::kCieInterval * j);
+        for (int axis = 0; axis < 3; ++axis) {
+            xyz[axis] += r * power[j] * cmf[axis][j];
+            white[axis] += power[j] * cmf[axis][j];
+        }
+    }
+    const auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
+    const double fx = f(xyz[0] / white[0]);
+    const double fy = f(xyz[1] / white[1]);
+    const double fz = f(xyz[2] / white[2]);
+    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
 } // namespace
 
 class TestColorScience : public QObject
@@ -85,6 +141,8 @@ private slots:
     void perfectReflectorIsWhite_data();
     void perfectReflectorIsWhite();
     void d50WhitePointByWeighting();
+    void spectraAgainstExactSummation_data();
+    void spectraAgainstExactSummation();
     void conversions_data();
     void conversions();
     void emissiveXyzToSrgbAgainstWhitePoint();
@@ -284,9 +342,56 @@ void TestColorScience::perfectReflectorIsWhite()
     ColorHolder white{spectral(1.0)};
     const std::vector<double> out = convert(white.ref, kKVColorSpaceLab, illuminant, observer);
     QCOMPARE(out.size(), size_t(3));
-    QVERIFY(std::fabs(out[0] - 100.0) < 1e-9);
-    QVERIFY(std::fabs(out[1]) < 1e-9);
-    QVERIFY(std::fabs(out[2]) < 1e-9);
+    // Exactly, not within a rounding.
+    QVERIFY2(out[0] == 100.0 && out[1] == 0.0 && out[2] == 0.0,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(out[0], 0, 'g', 17).arg(out[1], 0, 'g', 17).arg(out[2], 0, 'g', 17)));
+}
+
+void TestColorScience::spectraAgainstExactSummation_data()
+{
+    QTest::addColumn<void*>("reflectance");
+    QTest::addColumn<int>("illuminant");
+    QTest::addColumn<double>("tolerance");
+    // Folding the 5 nm tables into 10 nm bands by halves was 0.43 to 0.52 off for the two
+    // bands and 0.84 to 0.92 for the narrow one.
+    const struct
+    {
+        const char* name;
+        double (*f)(double);
+        double tolerance;
+    } reflectances[] = {{"blue 450 nm", blueBand, 0.001},
+                       {"green 530 nm", greenBand, 0.001},
+                       {"narrow blue 450 nm", narrowBlueBand, 0.01},
+                       {"red edge", redEdge, 0.001},
+                       {"grey", lightGrey, 1e-9}};
+    for (const auto& r : reflectances) {
+        QTest::addRow("%s, D50", r.name) << reinterpret_cast<void*>(r.f) << int(kKVIlluminantD50) << r.tolerance;
+        QTest::addRow("%s, D65", r.name) << reinterpret_cast<void*>(r.f) << int(kKVIlluminantD65) << r.tolerance;
+    }
+}
+
+void TestColorScience::spectraAgainstExactSummation()
+{
+    QFETCH(void*, reflectance);
+    QFETCH(int, illuminant);
+    QFETCH(double, tolerance);
+    const auto f = reinterpret_cast<double (*)(double)>(reflectance);
+    const double* power = illuminant == kKVIlluminantD50 ? cie::kIlluminantD50 : cie::kIlluminantD65;
+    std::vector<double> samples;
+    for (int i = 0; i < 36; ++i)
+        samples.push_back(f(380.0 + 10.0 * i));
+    ColorHolder color;
+    int status = -1;
+    color.ref = KVColorCreate(samples.data(), 36, kKVColorSpaceSpectral, 0, &status);
+    QCOMPARE(status, 0);
+
+    const std::vector<double> fromSamples = convert(color.ref, kKVColorSpaceLab, illuminant, 0);
+    const std::vector<double> exact = exactLab(f, power);
+
+    QCOMPARE(fromSamples.size(), size_t(3));
+    const double dE = std::sqrt(std::pow(fromSamples[0] - exact[0], 2) + std::pow(fromSamples[1] - exact[1], 2)
+                                + std::pow(fromSamples[2] - exact[2], 2));
+    QVERIFY2(dE < tolerance, qPrintable(QStringLiteral("dE76 %1").arg(dE)));
 }
 
 void TestColorScience::d50WhitePointByWeighting()

@@ -3,7 +3,7 @@
 // standard observers, the standard illuminants and the daylight basis functions, all at 5 nm
 // from 380 to 780 nm (generated into CieTables.cpp by data/make_cie_tables.py).
 
-namespace tintora {
+namespace cie {
 
 constexpr int kCieSampleCount = 81;
 constexpr double kCieStartWavelength = 380.0;
@@ -38,4 +38,4 @@ extern const double kDaylightS0[kCieSampleCount];
 extern const double kDaylightS1[kCieSampleCount];
 extern const double kDaylightS2[kCieSampleCount];
 
-} // namespace tintora
+} // namespace cie

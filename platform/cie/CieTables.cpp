@@ -4,7 +4,7 @@
 
 #include "CieTables.h"
 
-namespace tintora {
+namespace cie {
 
 const double kCie1931X[kCieSampleCount] = {
     0.001368, 0.002236, 0.004243, 0.00765, 0.01431, 0.02319, 0.04351, 0.07763, 0.13438,
@@ -267,4 +267,4 @@ const double kDaylightS2[kCieSampleCount] = {
     8.95, 9.6, 9.05, 8.5, 7.75, 7.0, 7.3, 7.6, 7.8,
     8.0, 7.35, 6.7, 5.95, 5.2, 6.3, 7.4, 7.1, 6.8};
 
-} // namespace tintora
+} // namespace cie
