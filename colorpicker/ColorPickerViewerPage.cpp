@@ -4,8 +4,10 @@
 #include "ApplicationPaths.h"
 #include "ColorDifference.h"
 #include "ColorObjectWidget.h"
-#include "LightWidget.h"
-#include "LightWidgetBase.h"
+#include "DeviceKeys.h"
+#include "DeviceStatusRow.h"
+#include "MeasurementConversion.h"
+#include "Vireo3DeviceController.h"
 #include "PrinterProfileReader.h"
 #include "SwatchExporter.h"
 #include "UserPrompts.h"
@@ -32,7 +34,15 @@ namespace {
 // Incremented for every measured colour of the process; never reset.
 int measuredColorCounter = 0;
 
-const QString kVireo3Name = QStringLiteral("Vireo 3");
+// The wait between a measurement by the instrument's button and the beep that confirms it.
+constexpr int kButtonBeepDelayMs = 400 + 500;
+
+// The process's Vireo 3 controller, or null when there is none of that type.
+KelvraDevice::Vireo3DeviceController* vireo3Controller()
+{
+    return dynamic_cast<KelvraDevice::Vireo3DeviceController*>(KelvraDevice::DeviceController::controllerForIdentifier(
+        KelvraDevice::DeviceKeys::texts().kKVDeviceIdentifierVireo3));
+}
 
 // The screen colour of RGB values 0..255, each channel truncated toward zero; values outside
 // the range (a transform may leave them there) are clamped so the colour stays valid.
@@ -71,8 +81,14 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
     ui->setupUi(this);
     setAttribute(Qt::WA_MouseTracking);
 
+    m_deviceRow = std::make_unique<DeviceStatusRow>(ui->deviceTitleWidget, ui->lightsWidget, ui->calibrateButton);
     m_calibrationTimer = new QTimer(this);
     m_calibrationTimer->setInterval(400);
+    m_beepTimer = new QTimer(this);
+    m_beepTimer->setSingleShot(true);
+    m_beepTimer->setTimerType(Qt::PreciseTimer); // the wait is never shorter than 900 ms
+    m_beepTimer->setInterval(kButtonBeepDelayMs);
+    connect(m_beepTimer, &QTimer::timeout, this, [this] { m_prompts->beep(); });
 
     m_deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
     ui->listWidget->setStyleSheet(QStringLiteral("QListWidget:item { selection-background-color: blue; }"));
@@ -86,7 +102,7 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
 
     m_profileDirectory = colorDirectory();
 
-    showNotConnected();
+    m_deviceRow->showNotConnected();
 
     ui->loadProfileButton->setEnabled(true);
     ui->cbProfileList->setEnabled(true);
@@ -98,6 +114,10 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
 
 ColorPickerViewerPage::~ColorPickerViewerPage()
 {
+    // The controller lives on: it must not call a page that is gone.
+    if (m_connected)
+        if (KelvraDevice::Vireo3DeviceController* controller = vireo3Controller())
+            controller->removeListener(this);
     for (const QVector<ColorObjectWidget*>& book : qAsConst(m_books))
         qDeleteAll(book);
 }
@@ -701,6 +721,8 @@ void ColorPickerViewerPage::showEvent(QShowEvent* event)
     // A window coming back from the task bar is not the step being shown again.
     if (event->spontaneous())
         return;
+    if (!m_connected)
+        selectDeviceMode();
     connectPage();
     fillProfileList();
 }
@@ -720,6 +742,9 @@ void ColorPickerViewerPage::connectPage()
     if (m_connected)
         return;
     m_connected = true;
+    // The controller answers at once with its current state.
+    if (KelvraDevice::Vireo3DeviceController* controller = vireo3Controller())
+        controller->addListener(this);
     connect(m_calibrationTimer, &QTimer::timeout, this, &ColorPickerViewerPage::onUpdateCalibrationTimer);
     for (QDoubleSpinBox* box : {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox})
         connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ColorPickerViewerPage::onCmykChanged);
@@ -737,6 +762,8 @@ void ColorPickerViewerPage::disconnectPage()
     if (!m_connected)
         return;
     m_connected = false;
+    if (KelvraDevice::Vireo3DeviceController* controller = vireo3Controller())
+        controller->removeListener(this);
     disconnect(m_calibrationTimer, &QTimer::timeout, this, &ColorPickerViewerPage::onUpdateCalibrationTimer);
     for (QDoubleSpinBox* box : {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox})
         disconnect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
@@ -751,19 +778,216 @@ void ColorPickerViewerPage::disconnectPage()
     disconnect(m_deleteShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::deleteListWidgetItem);
 }
 
-void ColorPickerViewerPage::showNotConnected()
+void ColorPickerViewerPage::onPigmentaThreadFinished()
 {
-    ui->deviceTitleWidget->showNotConnected(kVireo3Name);
-    ui->lightsWidget->showWarning();
+    m_bookLoadingState = 0;
+}
+
+// ---- Measuring and calibrating ---------------------------------------------------------------
+
+void ColorPickerViewerPage::selectDeviceMode()
+{
+    KelvraDevice::Vireo3DeviceController* controller = vireo3Controller();
+    if (!controller)
+        return;
+    const KelvraDevice::DeviceKeys& k = KelvraDevice::DeviceKeys::texts();
+    const int model = controller->modelType();
+    if (model == 0 || model == 1)
+        controller->selectMode(k.kKVDeviceModeSpotReflectance);
+    else if (model == 2)
+        controller->selectMode(k.kKVDeviceModeSpotM3Reflectance);
+    else
+        emit sgLogError(QStringLiteral("Connected device %1 not supported in  Valtrine")
+                            .arg(QString::fromStdString(controller->identifier())));
+}
+
+void ColorPickerViewerPage::restartSteps(KelvraDevice::Vireo3DeviceController* controller)
+{
+    if (controller->lastLaunchErrorCode() == 0)
+        controller->restart();
+}
+
+void ColorPickerViewerPage::deviceStateChanged(KelvraDevice::DeviceController* controller, int state)
+{
+    using KelvraDevice::DeviceController;
+    auto* vireo3 = dynamic_cast<KelvraDevice::Vireo3DeviceController*>(controller);
+    if (!vireo3) {
+        emit sgLogError(QStringLiteral("Unable to get Vireo3 device controller"));
+        return;
+    }
+    switch (state) {
+    case DeviceController::Idle:
+        onDeviceDisconnected();
+        break;
+    case DeviceController::Connected:
+        onDeviceConnected(controller);
+        vireo3->advance();
+        break;
+    case DeviceController::NeedsCalibration:
+        m_deviceRow->enableCalibrateButton(true);
+        m_deviceRow->showLampWarning();
+        break;
+    case DeviceController::ReadyForSpot:
+        // Ready without a calibration (it was cleared meanwhile): run the steps again.
+        if (vireo3->calibrationStatus() != 1)
+            restartSteps(vireo3);
+        break;
+    case DeviceController::ModeSelected:
+        vireo3->advance();
+        break;
+    case DeviceController::ClearingCalibration:
+        vireo3->resetCalibration(false);
+        break;
+    default: // ReadyForScan, Error and the chart readers' states
+        break;
+    }
+}
+
+void ColorPickerViewerPage::onDeviceConnected(KelvraDevice::DeviceController* controller)
+{
+    auto* vireo3 = dynamic_cast<KelvraDevice::Vireo3DeviceController*>(controller);
+    if (!vireo3)
+        return;
+    m_deviceType = vireo3->modelType();
+    vireo3->setModelConstraint(m_deviceType);
+    const std::map<int, QString> names = KelvraDevice::DeviceController::deviceModelNames();
+    const auto name = names.find(m_deviceType);
+    m_deviceName = name != names.end() ? name->second : QString();
+
+    ui->loadProfileButton->setEnabled(true);
+    ui->cbProfileList->setEnabled(true);
+    ui->addPigmentaColorButton->setEnabled(true);
+    ui->addLabColorButton->setEnabled(true);
+
+    m_deviceRow->showNeedsCalibration(m_deviceName);
+    KelvraDevice::Vireo3DeviceController* registered = vireo3Controller();
+    if (registered && registered->calibrationStatus() == 1) {
+        m_deviceRow->enableCalibrateButton(true);
+        m_deviceRow->showReady(m_deviceName);
+    }
+}
+
+void ColorPickerViewerPage::onDeviceDisconnected()
+{
+    m_calibrationTimer->stop();
+    m_deviceRow->showCalibrate();
+    m_deviceRow->enableCalibrateButton(false);
+    m_deviceRow->showNotConnected();
+    ui->loadProfileButton->setEnabled(true);
+    ui->cbProfileList->setEnabled(true);
+    ui->addPigmentaColorButton->setEnabled(true);
+    ui->addLabColorButton->setEnabled(true);
+}
+
+void ColorPickerViewerPage::on_calibrateButton_clicked()
+{
+    if (KelvraDevice::Vireo3DeviceController* controller = vireo3Controller())
+        controller->calibrate();
 }
 
 void ColorPickerViewerPage::onUpdateCalibrationTimer()
 {
-    m_blinkState = !m_blinkState;
-    ui->lightsWidget->lamp()->setOn(m_blinkState);
+    m_deviceRow->blink();
 }
 
-void ColorPickerViewerPage::onPigmentaThreadFinished()
+void ColorPickerViewerPage::calibrationStarted(KelvraDevice::DeviceController*)
 {
-    m_bookLoadingState = 0;
+    m_calibrationTimer->start(400);
+    m_deviceRow->showCalibrating();
+}
+
+void ColorPickerViewerPage::calibrationFinished(KelvraDevice::DeviceController* controller, bool, int errorCode)
+{
+    m_calibrationTimer->stop();
+    m_deviceRow->endBlink();
+    m_deviceRow->showCalibrate();
+    if (errorCode == 0) {
+        m_deviceRow->showReady(m_deviceName);
+        controller->advance();
+    } else {
+        m_deviceRow->showNotOnPlate();
+    }
+}
+
+void ColorPickerViewerPage::modeChanged(KelvraDevice::DeviceController*, std::string)
+{
+}
+
+void ColorPickerViewerPage::calibrationStatusChanged(KelvraDevice::DeviceController*, int status)
+{
+    if (status != 1)
+        return;
+    m_calibrationTimer->stop();
+    m_deviceRow->showCalibrate();
+    m_deviceRow->showLampReady();
+}
+
+void ColorPickerViewerPage::deviceError(KelvraDevice::DeviceController* controller, int errorCode)
+{
+    if (controller->state() != KelvraDevice::DeviceController::NeedsCalibration) {
+        if (errorCode == kKVDeviceErrorHardware || errorCode == kKVDeviceErrorLampFailure
+            || errorCode == kKVDeviceErrorSensorFailure) {
+            m_deviceRow->enableCalibrateButton(false);
+            emit sgLogError(QStringLiteral("Vireo 3 HW error."));
+        } else {
+            m_prompts->beep();
+        }
+        return;
+    }
+    if (errorCode < 1)
+        return;
+    emit sgLogError(QStringLiteral("Calibration error"));
+    if (controller->calibrationStatus() == -1)
+        m_deviceRow->showCalibrating();
+}
+
+void ColorPickerViewerPage::attributesChanged(KelvraDevice::DeviceController*,
+                                              std::map<std::string, std::string> changed)
+{
+    const KelvraDevice::DeviceKeys& k = KelvraDevice::DeviceKeys::texts();
+    const auto head = changed.find(k.kKVDeviceVireoAttributeHeadSensorKey);
+    if (head == changed.end())
+        return;
+    const std::string kind = head->second.substr(0, head->second.find(';'));
+    KelvraDevice::Vireo3DeviceController* controller = vireo3Controller();
+    if (!controller)
+        return;
+    controller->setModelConstraint(controller->modelType());
+    if (m_m3Mode && kind == "Standard") {
+        m_m3Mode = false;
+        controller->selectMode(k.kKVDeviceModeSpotReflectance);
+    } else if (!m_m3Mode && kind == "M3") {
+        m_m3Mode = true;
+        controller->selectMode(k.kKVDeviceModeSpotM3Reflectance);
+    }
+    restartSteps(controller);
+}
+
+void ColorPickerViewerPage::controllerDeviceChanged(KelvraDevice::DeviceController*)
+{
+}
+
+void ColorPickerViewerPage::measurementStarted(KelvraDevice::DeviceController* controller, bool byHardwareButton)
+{
+    if (controller->state() == KelvraDevice::DeviceController::Error)
+        controller->advance();
+    // The beep confirms a measurement by the button once the instrument has finished reading;
+    // the window stays responsive meanwhile.
+    if (byHardwareButton)
+        m_beepTimer->start();
+}
+
+void ColorPickerViewerPage::measurementsReceived(KelvraDevice::DeviceController*,
+                                                 const std::vector<KelvraDevice::Measurement>& measurements)
+{
+    if (m_illuminant == -1) {
+        m_prompts->information(nullptr, applicationTitle(), QObject::tr("Please load ICC Profile before measuring."));
+        return;
+    }
+    if (measurements.size() != 1)
+        return;
+    double lab[3];
+    if (!MeasurementConversion::labOf(measurements.front(), m_illuminant, lab))
+        return;
+    addColor(Measured, lab[0], lab[1], lab[2], QString());
 }

@@ -2,12 +2,15 @@
 // The page of the colour picker step: the colour list, the preview of the current colour, the
 // printer profile with the device values the printer would use for each colour (editable), and
 // the colour differences between the CIE colour, the printer's colour and the edited colour.
+// The page is also the listener of the Vireo 3 controller while it is shown: it drives the
+// instrument's steps, shows its state in the device row and turns each measurement into an entry.
 // The colour arithmetic lives in ColorConversions and ColorDifference; questions to the user go
-// through UserPrompts.
+// through UserPrompts; the device row's looks through DeviceStatusRow.
 
 #include "ColorConversions.h"
 #include "ColorOrigin.h"
 #include "PrinterProfileCatalog.h"
+#include "VireoDeviceControllerListener.h"
 #include "WorkflowPage.h"
 
 #include <QMap>
@@ -18,6 +21,7 @@
 #include <memory>
 
 class ColorObjectWidget;
+class DeviceStatusRow;
 class QListWidgetItem;
 class QShortcut;
 class QTimer;
@@ -28,7 +32,11 @@ namespace Ui {
 class ColorPickerViewerPageForm;
 }
 
-class ColorPickerViewerPage : public WorkflowPage
+namespace KelvraDevice {
+class Vireo3DeviceController;
+}
+
+class ColorPickerViewerPage : public WorkflowPage, public KelvraDevice::VireoDeviceControllerListener
 {
     Q_OBJECT
 public:
@@ -82,6 +90,29 @@ public:
     UserPrompts& prompts() const { return *m_prompts; }
     void setPrompts(std::shared_ptr<UserPrompts> prompts);
 
+    // The instrument as the device row knows it: its model number (-1 before one connected), its
+    // display name and whether its M3 head is in use.
+    int deviceType() const { return m_deviceType; }
+    const QString& deviceName() const { return m_deviceName; }
+    bool m3Mode() const { return m_m3Mode; }
+
+    // The Vireo 3 controller's listener operations (called by the controller on the GUI thread).
+    void deviceStateChanged(KelvraDevice::DeviceController* controller, int state) override;
+    void measurementsReceived(KelvraDevice::DeviceController* controller,
+                              const std::vector<KelvraDevice::Measurement>& measurements) override;
+    void calibrationStarted(KelvraDevice::DeviceController* controller) override;
+    void calibrationFinished(KelvraDevice::DeviceController* controller, bool byHardwareButton, int errorCode) override;
+    void modeChanged(KelvraDevice::DeviceController* controller, std::string mode) override;
+    void calibrationStatusChanged(KelvraDevice::DeviceController* controller, int status) override;
+    void deviceError(KelvraDevice::DeviceController* controller, int errorCode) override;
+    void attributesChanged(KelvraDevice::DeviceController* controller, std::map<std::string, std::string> changed) override;
+    void controllerDeviceChanged(KelvraDevice::DeviceController* controller) override;
+    void measurementStarted(KelvraDevice::DeviceController* controller, bool byHardwareButton) override;
+
+    // An instrument became usable / went away.
+    virtual void onDeviceConnected(KelvraDevice::DeviceController* controller);
+    virtual void onDeviceDisconnected();
+
 signals:
     void sgLogError(QString text);
 
@@ -93,6 +124,7 @@ private slots:
     void on_cbProfileList_activated(int index);
     void on_addLabColorButton_clicked();
     void on_addPigmentaColorButton_clicked();
+    void on_calibrateButton_clicked();
     void on_selectAllColorsButton_clicked();
     void on_exportColorsButton_clicked();
     void on_loadProfileButton_clicked();
@@ -114,7 +146,10 @@ private:
     void setSpinBoxes(const double* values, int count, bool cmyk);
     void syncItemSelection();
     void resetPreview();
-    void showNotConnected();
+    // Chooses the measuring mode from the connected model (on show, before listening).
+    void selectDeviceMode();
+    // Starts the instrument's steps again, unless it reports a launch error.
+    static void restartSteps(KelvraDevice::Vireo3DeviceController* controller);
     QString applicationTitle() const;
 
     // Owned so that the form goes also when the constructor throws (no colour directory).
@@ -124,8 +159,11 @@ private:
     QString m_title;
     QString m_helpKey;
     int m_bookLoadingState = 0;
+    int m_deviceType = -1;
     int m_illuminant = -1;
+    QString m_deviceName;
     QTimer* m_calibrationTimer = nullptr;
+    bool m_m3Mode = false;
     int m_deltaEType = 5;
     QString m_printerProfilePath;
     QString m_printerColorSpace;
@@ -134,7 +172,6 @@ private:
     QString m_profileDirectory;
 
     bool m_allSelected = false;
-    bool m_blinkState = false;
     int m_lastProfileIndex = 0;
     // The folder of the last export; the save dialog starts there. Empty before the first.
     QString m_lastExportFolder;
@@ -144,4 +181,7 @@ private:
     ColorConversions m_conversions;
     PrinterProfileCatalog m_catalog;
     std::shared_ptr<UserPrompts> m_prompts;
+    std::unique_ptr<DeviceStatusRow> m_deviceRow;
+    // Waits between a measurement by the instrument's button and its beep.
+    QTimer* m_beepTimer = nullptr;
 };

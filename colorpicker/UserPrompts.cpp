@@ -1,5 +1,7 @@
 #include "UserPrompts.h"
 
+#include "Os.h"
+
 #include <QFileDialog>
 #include <QRegularExpression>
 
@@ -35,4 +37,9 @@ QString UserPrompts::saveFileName(QWidget* parent, const QString& caption, const
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
+}
+
+void UserPrompts::beep()
+{
+    Os::beep();
 }

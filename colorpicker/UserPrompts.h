@@ -1,7 +1,8 @@
 #pragma once
 // How the colour picker page asks the user something: information boxes, the one critical
-// question and the file dialogs. The program uses the plain Qt dialogs; tests put an object of
-// their own in its place to read the messages and give the answers.
+// question and the file dialogs, and the short beep with which it signals. The program uses the
+// plain Qt dialogs; tests put an object of their own in its place to read the messages and give
+// the answers.
 
 #include <QMessageBox>
 #include <QString>
@@ -24,4 +25,6 @@ public:
                                  const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                  const QString& filter);
+    // A short alert sound (the instrument's signals to the user).
+    virtual void beep();
 };

@@ -221,15 +221,18 @@ void DeviceController::handleDeviceEvent(const Device& changed, int event)
         m_devicePath = path;
     if (path == m_devicePath) {
         const Device* known = device();
-        const bool usable = lastLaunchErrorCode() != 0
-                            || (known && known->connected() && known->available() && known->enabled());
+        const bool usable = (lastLaunchErrorCode() != 0
+                             || (known && known->connected() && known->available() && known->enabled()))
+                            && acceptsDevice();
         if (usable != m_ready) {
             m_ready = usable;
             m_awaitingReceipt = false;
-            if (usable)
+            if (usable) {
                 onDeviceReady();
-            else
+            } else {
+                endInterruptedCommands();
                 onDeviceLost();
+            }
         }
         if (event == kKVDeviceEventChanged) {
             applyChanges();
@@ -244,6 +247,8 @@ void DeviceController::handleDeviceEvent(const Device& changed, int event)
                     break;
                 }
             }
+            m_calibrationStarted = false;
+            m_measurementStarted = false;
             if (next) {
                 m_ready = false;
                 m_state = Idle;
@@ -327,6 +332,7 @@ void DeviceController::handleResponse(const CommandResponse& response)
     qCDebug(lcDeviceController).noquote() << QString::fromStdString(m_identifier) << "response"
                                           << QString::fromStdString(name) << "code" << code << "in"
                                           << stateName(m_state);
+    trackStartedCommand(name, command);
     if (name == k.kKVDeviceCommandBeginCalibrate) {
         onBeginCalibrate(command);
     } else if (name == k.kKVDeviceCommandCalibrate || name == k.kKVDeviceVireoCommandCalibrateBlack) {
@@ -345,6 +351,49 @@ void DeviceController::handleResponse(const CommandResponse& response)
     } else if (!handleCommandResponse(response)) {
         onCommand(command, code);
     }
+}
+
+void DeviceController::trackStartedCommand(const std::string& name, const Command& command)
+{
+    const DeviceKeys& k = DeviceKeys::texts();
+    if (name == k.kKVDeviceCommandBeginCalibrate) {
+        m_calibrationStarted = true;
+        m_calibrationByButton = startedByHardwareButton(command);
+    } else if (name == k.kKVDeviceCommandCalibrate || name == k.kKVDeviceVireoCommandCalibrateBlack) {
+        m_calibrationStarted = false;
+    } else if (name == k.kKVDeviceCommandBeginMeasure) {
+        m_measurementStarted = true;
+    } else if (name == k.kKVDeviceCommandMeasure || name == k.kKVDeviceCommandCancelMeasure) {
+        m_measurementStarted = false;
+    }
+}
+
+void DeviceController::endInterruptedCommands()
+{
+    if (m_calibrationStarted) {
+        m_calibrationStarted = false;
+        const bool byButton = m_calibrationByButton;
+        forEachListener([this, byButton](IDeviceControllerListener* l) {
+            l->calibrationFinished(this, byButton, kKVDeviceErrorNotConnected);
+        });
+    }
+    if (m_measurementStarted) {
+        m_measurementStarted = false;
+        notifyError(kKVDeviceErrorNotConnected);
+    }
+}
+
+void DeviceController::markNotReady()
+{
+    m_ready = false;
+    m_awaitingReceipt = false;
+    m_calibrationStarted = false;
+    m_measurementStarted = false;
+}
+
+bool DeviceController::acceptsDevice()
+{
+    return true;
 }
 
 // ---- Failures -----------------------------------------------------------------------------------

@@ -149,6 +149,9 @@ protected:
     virtual void notifyStateChanged() = 0;
     // Responses of commands without a hook of their own; true when handled (onCommand is skipped).
     virtual bool handleCommandResponse(const CommandResponse& response);
+    // Whether the followed instrument may be used by this controller at all (a family may turn
+    // away a model it does not serve); an instrument turned away is not ready.
+    virtual bool acceptsDevice();
 
 public:
     // Device centre callback for command responses.
@@ -192,11 +195,19 @@ protected:
     std::string deviceStringAttribute(const std::string& key) const;
     // Sends kKVDeviceCommandSetAttribute with "key" and "value".
     void sendSetAttribute(const std::string& key, const std::string& value);
+    // The followed instrument is no longer usable for this controller (its state is left to the
+    // caller); the next device event asks acceptsDevice() again.
+    void markNotReady();
 
 private:
     void handleDeviceEvent(const Device& device, int event);
     void applyChanges();
     void handleResponse(const CommandResponse& response);
+    // Notes a calibration or measurement that has begun and not yet ended.
+    void trackStartedCommand(const std::string& name, const Command& command);
+    // A started calibration ends with calibrationFinished and a started measurement with
+    // deviceError, both with kKVDeviceErrorNotConnected, when the instrument goes mid-command.
+    void endInterruptedCommands();
 
     int m_state = Idle;
     bool m_ready = false;
@@ -207,6 +218,9 @@ private:
     std::map<std::string, std::string> m_attributeCache;
     bool m_awaitingReceipt = false;
     Receipt m_lastReceipt;
+    bool m_calibrationStarted = false;
+    bool m_calibrationByButton = false;
+    bool m_measurementStarted = false;
 };
 
 } // namespace KelvraDevice

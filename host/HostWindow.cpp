@@ -5,6 +5,7 @@
 #include "DynamicWorkflow.h"
 #include "GenericLabProfile.h"
 #include "HostAnalyticsTracker.h"
+#include "InstrumentsPanel.h"
 #include "WorkflowButtonBase.h"
 #include "WorkflowPluginLoader.h"
 
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -33,6 +35,8 @@ QMainWindow { background: #eef1f5; }
 #workflowListHeader { font-weight: bold; padding: 4px 2px; }
 #workflowListContainer QPushButton { background: #3a4354; border: 1px solid #4d5870; border-radius: 3px; }
 #workflowListContainer QPushButton:hover { background: #47526a; }
+#instrumentsButton { background: #3a4354; color: #ffffff; border: 1px solid #4d5870; border-radius: 3px; padding: 4px; }
+#instrumentsButton:checked { background: #47526a; }
 #workflowListContainer QLabel { color: #ffffff; }
 #stepTitleLabel { font-size: 16pt; font-weight: bold; color: #273043; padding: 6px 2px; }
 #stepScrollArea { background: #ffffff; border: 1px solid #c8cfda; }
@@ -75,7 +79,7 @@ void HostWindow::buildUi()
     setObjectName(QStringLiteral("PravixMainWindow"));
     setWindowTitle(tr("Pravix"));
     setStyleSheet(QString::fromLatin1(kStyle));
-    resize(1180, 760);
+    resize(1520, 800);
 
     auto* central = new QWidget(this);
     auto* rootLayout = new QVBoxLayout(central);
@@ -128,6 +132,13 @@ void HostWindow::buildUi()
     listLayout->setSpacing(4);
     panelLayout->addWidget(m_workflowList);
     panelLayout->addStretch();
+    m_instruments = new InstrumentsPanel(this);
+    addDockWidget(Qt::RightDockWidgetArea, m_instruments);
+    auto* instrumentsButton = new QToolButton(panel);
+    instrumentsButton->setObjectName(QStringLiteral("instrumentsButton"));
+    instrumentsButton->setDefaultAction(m_instruments->toggleViewAction());
+    instrumentsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    panelLayout->addWidget(instrumentsButton);
     body->addWidget(panel);
 
     // The step: its title and its page, with the host's log under them.

@@ -15,6 +15,7 @@
 class DemoWorkflowButton;
 class DynamicWorkflow;
 class HostAnalyticsTracker;
+class InstrumentsPanel;
 class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
@@ -38,6 +39,8 @@ public:
     QWidget* workflowListContainer() const { return m_workflowList; }
     DemoWorkflowButton* selectorButton() const { return m_selectorButton; }
     QStringList logLines() const { return m_logLines; }
+    // The panel of simulated instruments (a dock at the window's right).
+    InstrumentsPanel* instrumentsPanel() const { return m_instruments; }
     // The workflow's flow buttons, as placed in the workflow bar.
     QList<WorkflowButtonBase*> flowButtons() const { return m_flowButtons; }
 
@@ -82,4 +85,5 @@ private:
     QScrollArea* m_stepArea = nullptr;
     QPlainTextEdit* m_log = nullptr;
     QStringList m_logLines;
+    InstrumentsPanel* m_instruments = nullptr;
 };

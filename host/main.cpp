@@ -1,7 +1,9 @@
 // pravix: the host application. Loads the Color Picker workflow plug-in from its own folder and
-// shows it. With --screenshot FILE it renders its window to a PNG and exits.
+// shows it. With --simulate MODEL it plugs in a simulated instrument at start; with --screenshot
+// FILE it renders its window to a PNG and exits.
 
 #include "HostWindow.h"
+#include "InstrumentsPanel.h"
 #include "WorkflowPluginLoader.h"
 #include "WorkflowTypes.h"
 
@@ -42,9 +44,26 @@ int main(int argc, char** argv)
     const QCommandLineOption pluginOption(QStringLiteral("plugin"),
         QApplication::translate("main", "Load the workflow plug-in from <path> instead of the program's folder."),
         QStringLiteral("path"));
+    const QCommandLineOption simulateOption(QStringLiteral("simulate"),
+        QApplication::translate("main", "Plug in a simulated instrument at start: %1. May be given more than once.")
+            .arg(InstrumentsPanel::modelNames().join(QStringLiteral(", "))),
+        QStringLiteral("model"));
     parser.addOption(screenshotOption);
     parser.addOption(pluginOption);
+    parser.addOption(simulateOption);
     parser.process(app);
+
+    QList<QPair<int, int>> simulated;
+    for (const QString& name : parser.values(simulateOption)) {
+        int family = 0, variant = 0;
+        if (!InstrumentsPanel::modelForName(name, &family, &variant)) {
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QApplication::translate("main", "Unknown instrument \"%1\" for --simulate; known are: %2")
+                                        .arg(name, InstrumentsPanel::modelNames().join(QStringLiteral(", ")))));
+            return 2;
+        }
+        simulated.append({family, variant});
+    }
 
     // The first known workflow whose library sits next to the program (the last one tried when
     // none does, so that the window names what is missing).
@@ -59,11 +78,15 @@ int main(int argc, char** argv)
 
     HostWindow window(pluginPath);
     window.show();
+    for (const auto& model : qAsConst(simulated))
+        window.instrumentsPanel()->attach(model.first, model.second);
 
     if (parser.isSet(screenshotOption)) {
         const QString file = parser.value(screenshotOption);
-        // Long enough for the flow button's check mark to finish growing (300 ms).
-        QTimer::singleShot(700, &window, [&window, file] {
+        // Long enough for the flow button's check mark to finish growing (300 ms) and for a
+        // simulated instrument to be plugged in and set up (about 1 s).
+        const int wait = simulated.isEmpty() ? 700 : 1800;
+        QTimer::singleShot(wait, &window, [&window, file] {
             const bool saved = window.grab().save(file, "PNG");
             if (saved)
                 std::printf("%s\n", qPrintable(QApplication::translate("main", "Screenshot written to %1").arg(QDir(file).absolutePath())));

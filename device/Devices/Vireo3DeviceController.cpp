@@ -110,16 +110,34 @@ void Vireo3DeviceController::onDeviceReady()
     VireoDeviceController::onDeviceReady();
 }
 
-void Vireo3DeviceController::onAttributesChanged(std::map<std::string, std::string> changed)
+bool Vireo3DeviceController::matchesModelConstraint()
 {
     const int variant = vireo3Variant();
-    if (variant != 0 && m_modelConstraint != -1) {
-        const bool matches = (m_modelConstraint == 0 && variant == 1) || (m_modelConstraint == 1 && variant == 2);
-        if (!matches) {
-            onDeviceLost();
-            setState(Idle, false);
-            return;
-        }
+    if (variant == 0 || m_modelConstraint == -1)
+        return true;
+    return (m_modelConstraint == 0 && variant == 1) || (m_modelConstraint == 1 && variant == 2);
+}
+
+bool Vireo3DeviceController::acceptsDevice()
+{
+    if (m_rejectedPath.empty())
+        return true;
+    if (m_rejectedPath != devicePath()) {
+        m_rejectedPath.clear(); // another instrument: it is judged when its attributes come
+        return true;
+    }
+    return matchesModelConstraint();
+}
+
+void Vireo3DeviceController::onAttributesChanged(std::map<std::string, std::string> changed)
+{
+    if (!matchesModelConstraint()) {
+        // Not ready any more, so that a listener added later is not driven into the steps with it.
+        m_rejectedPath = devicePath();
+        markNotReady();
+        onDeviceLost();
+        setState(Idle, false);
+        return;
     }
     forEachListener<VireoDeviceControllerListener>(
         [this, &changed](VireoDeviceControllerListener* l) { l->attributesChanged(this, changed); });

@@ -38,9 +38,16 @@ protected:
     void onDeviceReady() override;
     void onAttributesChanged(std::map<std::string, std::string> changed) override;
     bool handleCommandResponse(const CommandResponse& response) override;
+    // An instrument turned away by the model constraint stays away while it does not match.
+    bool acceptsDevice() override;
 
 private:
+    // Whether the followed instrument's variant is one the constraint accepts.
+    bool matchesModelConstraint();
+
     int m_modelConstraint = -1;
+    // The path of the instrument last turned away by the model constraint.
+    std::string m_rejectedPath;
 };
 
 } // namespace KelvraDevice

@@ -37,12 +37,22 @@ void VireoDeviceController::clearCalibration(bool send)
 void VireoDeviceController::resetInstrumentCalibration(bool clear)
 {
     if (clear && isReady()) {
-        // The reset goes first: the controller answers only the response of its last command, and
-        // that must be the clearing one, whose response moves the steps on.
+        // The reset goes first, and the clearing command follows its successful answer: the
+        // controller hears only the response of its last command, so both answers are heard and a
+        // failed reset is reported like any failed command.
         setState(ClearingCalibration, false);
+        m_clearAfterReset = true;
         sendSetAttribute(DeviceKeys::texts().kKVDeviceAttributeReset, "All");
+        return;
     }
     clearCalibration(clear);
+}
+
+bool VireoDeviceController::isCalibrationReset(const Command& command)
+{
+    const DeviceKeys& k = DeviceKeys::texts();
+    return command.name() == k.kKVDeviceCommandSetAttribute
+           && command.argumentForKey(k.kKVDeviceCommandArgKey) == k.kKVDeviceAttributeReset;
 }
 
 void VireoDeviceController::setScanningDirection(int direction)
@@ -310,9 +320,14 @@ void VireoDeviceController::onSetMode(const Command&, int errorCode)
 
 void VireoDeviceController::onCommand(const Command& command, int errorCode)
 {
+    const bool resetAnswered = m_clearAfterReset && isCalibrationReset(command);
+    if (resetAnswered)
+        m_clearAfterReset = false;
     if (errorCode == 0) {
         if (command.name() == DeviceKeys::texts().kKVDeviceCommandClearCalibration)
             advance();
+        else if (resetAnswered)
+            clearCalibration(true);
         return;
     }
     notifyError(errorCode);

@@ -86,8 +86,12 @@ protected:
 
 private:
     bool hasFeature(const std::string& key);
+    // Whether command is the instrument's calibration reset ("Reset" = "All").
+    static bool isCalibrationReset(const Command& command);
 
     std::string m_currentMode;
+    // A calibration reset was sent; its successful answer sends the clearing command.
+    bool m_clearAfterReset = false;
 };
 
 } // namespace KelvraDevice

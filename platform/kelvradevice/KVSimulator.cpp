@@ -316,7 +316,9 @@ const KVMeasurementSetObject* measure(const Instrument& in)
     } else {
         std::vector<const char*> conditions;
         if (in.family == kKVSimFamilyVireo3) {
-            if (in.head == kKVSimHeadM3 && mode == kKVDeviceModeSpotM3Reflectance->chars)
+            // The M3 head has a polarising filter in its light path: it measures M3 only,
+            // whichever reflectance mode is chosen.
+            if (in.head == kKVSimHeadM3)
                 conditions = {kKVDeviceIlluminationM3->chars};
             else
                 conditions = {kKVDeviceIlluminationM0->chars, kKVDeviceIlluminationM1->chars, kKVDeviceIlluminationM2->chars};

@@ -94,6 +94,18 @@
         <source>ASE export Error</source>
         <translation>Fehler beim ASE-Export</translation>
     </message>
+    <message>
+        <source>Device not on plate</source>
+        <translation>Gerät nicht auf der Kalibrierplatte</translation>
+    </message>
+    <message>
+        <source>Calibrating...</source>
+        <translation>Kalibriere...</translation>
+    </message>
+    <message>
+        <source>Calibrate</source>
+        <translation>Kalibrieren</translation>
+    </message>
 </context>
 <context>
     <name>ColorPickerViewerPageForm</name>
@@ -236,6 +248,13 @@
     </message>
 </context>
 <context>
+    <name>DeviceController</name>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+</context>
+<context>
     <name>ImageInspectorPage</name>
     <message>
         <source>Form</source>
@@ -244,6 +263,13 @@
     <message>
         <source>Image Inspector</source>
         <translation>Bildinspektor</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Please load ICC Profile before measuring.</source>
+        <translation>Bitte laden Sie vor dem Messen ein ICC-Profil.</translation>
     </message>
 </context>
 <context>
@@ -259,13 +285,6 @@
     <message>
         <source>%1 connected. Calibration needed.</source>
         <translation>%1 verbunden. Kalibrierung erforderlich.</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceController</name>
-    <message>
-        <source>unknown</source>
-        <translation>unbekannt</translation>
     </message>
 </context>
 <context>

@@ -59,6 +59,213 @@
     </message>
 </context>
 <context>
+    <name>InstrumentsPanel</name>
+    <message>
+        <source>Vireo 3</source>
+        <translation>Vireo 3</translation>
+    </message>
+    <message>
+        <source>Vireo 3 PLUS</source>
+        <translation>Vireo 3 PLUS</translation>
+    </message>
+    <message>
+        <source>Vireo 3 PLUS M3</source>
+        <translation>Vireo 3 PLUS M3</translation>
+    </message>
+    <message>
+        <source>Vireo (2nd generation)</source>
+        <translation>Vireo (2. Generation)</translation>
+    </message>
+    <message>
+        <source>Pocketa</source>
+        <translation>Pocketa</translation>
+    </message>
+    <message>
+        <source>Standard head</source>
+        <translation>Standardmesskopf</translation>
+    </message>
+    <message>
+        <source>M3 head</source>
+        <translation>M3-Messkopf</translation>
+    </message>
+    <message>
+        <source>Ambient light head</source>
+        <translation>Umgebungslicht-Messkopf</translation>
+    </message>
+    <message>
+        <source>28 hardware error</source>
+        <translation>28 Hardwarefehler</translation>
+    </message>
+    <message>
+        <source>62 lamp failure</source>
+        <translation>62 Lampenausfall</translation>
+    </message>
+    <message>
+        <source>65 sensor failure</source>
+        <translation>65 Sensorausfall</translation>
+    </message>
+    <message>
+        <source>41 not on the plate</source>
+        <translation>41 nicht auf der Platte</translation>
+    </message>
+    <message>
+        <source>80 measure again</source>
+        <translation>80 erneut messen</translation>
+    </message>
+    <message>
+        <source>White paper</source>
+        <translation>Weißes Papier</translation>
+    </message>
+    <message>
+        <source>Saturated red</source>
+        <translation>Sattes Rot</translation>
+    </message>
+    <message>
+        <source>Light blue</source>
+        <translation>Hellblau</translation>
+    </message>
+    <message>
+        <source>Leaf green</source>
+        <translation>Blattgrün</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>Mid grey</source>
+        <translation>Mittelgrau</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Messgerät</translation>
+    </message>
+    <message>
+        <source>Instruments</source>
+        <translation>Messgeräte</translation>
+    </message>
+    <message>
+        <source>Plug in</source>
+        <translation>Anschließen</translation>
+    </message>
+    <message>
+        <source>Unplug</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>On the calibration plate</source>
+        <translation>Auf der Kalibrierplatte</translation>
+    </message>
+    <message>
+        <source>Sample under the aperture</source>
+        <translation>Probe unter der Messöffnung</translation>
+    </message>
+    <message>
+        <source>Use Lab</source>
+        <translation>Lab übernehmen</translation>
+    </message>
+    <message>
+        <source>Pick a screen colour...</source>
+        <translation>Bildschirmfarbe wählen...</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Stored sample</source>
+        <translation>Gespeicherte Probe</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>Press the instrument&apos;s button</source>
+        <translation>Taste am Messgerät drücken</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Wechseln</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Messkopf</translation>
+    </message>
+    <message>
+        <source>Next command fails</source>
+        <translation>Nächster Befehl scheitert</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Vanish during the next command</source>
+        <translation>Beim nächsten Befehl verschwinden</translation>
+    </message>
+    <message>
+        <source>%1: the instrument is no longer plugged in.</source>
+        <translation>%1: Das Messgerät ist nicht mehr angeschlossen.</translation>
+    </message>
+    <message>
+        <source>%1: no surface colour has these Lab values.</source>
+        <translation>%1: Keine Oberflächenfarbe hat diese Lab-Werte.</translation>
+    </message>
+    <message>
+        <source>%1: this instrument cannot do that.</source>
+        <translation>%1: Das kann dieses Messgerät nicht.</translation>
+    </message>
+    <message>
+        <source>%1: refused (%2).</source>
+        <translation>%1: abgelehnt (%2).</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>verbunden</translation>
+    </message>
+    <message>
+        <source>connecting...</source>
+        <translation>verbindet...</translation>
+    </message>
+    <message>
+        <source>on the plate</source>
+        <translation>auf der Platte</translation>
+    </message>
+    <message>
+        <source>No instrument plugged in</source>
+        <translation>Kein Messgerät angeschlossen</translation>
+    </message>
+    <message>
+        <source>%1 (the white tile is under the aperture)</source>
+        <translation>%1 (die weiße Kachel liegt unter der Messöffnung)</translation>
+    </message>
+    <message>
+        <source>Calibration plate</source>
+        <translation>Kalibrierplatte</translation>
+    </message>
+    <message>
+        <source>Sample colour</source>
+        <translation>Probenfarbe</translation>
+    </message>
+    <message>
+        <source>Sample: the screen colour cannot be converted to Lab.</source>
+        <translation>Probe: Die Bildschirmfarbe lässt sich nicht in Lab umrechnen.</translation>
+    </message>
+    <message>
+        <source>Screen colour %1</source>
+        <translation>Bildschirmfarbe %1</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <translation>Taste</translation>
+    </message>
+    <message>
+        <source>Vanish</source>
+        <translation>Verschwinden</translation>
+    </message>
+</context>
+<context>
     <name>WorkflowPluginLoader</name>
     <message>
         <source>Cannot load %1: %2</source>
@@ -94,6 +301,14 @@
     <message>
         <source>Cannot write the screenshot %1</source>
         <translation>Das Bildschirmfoto %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Plug in a simulated instrument at start: %1. May be given more than once.</source>
+        <translation>Beim Start ein simuliertes Messgerät anschließen: %1. Darf mehrfach angegeben werden.</translation>
+    </message>
+    <message>
+        <source>Unknown instrument &quot;%1&quot; for --simulate; known are: %2</source>
+        <translation>Unbekanntes Messgerät „%1“ für --simulate; bekannt sind: %2</translation>
     </message>
 </context>
 </TS>

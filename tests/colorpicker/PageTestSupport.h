@@ -1,5 +1,5 @@
 #pragma once
-// What the Lab entry and swatch export suites share: prompts that record the messages and give
+// What the page suites share: prompts that record the messages and give
 // scripted answers, a tracker that records analytics events, the test's own profiles where
 // the page looks for them, a shown page, and the answering of a modal dialog.
 
@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -44,6 +45,8 @@ public:
         return QMessageBox::Ok;
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+    // Records when it beeps, in milliseconds since the prompts were made.
+    void beep() override { beeps.append(clock.elapsed()); }
     QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
                          const QString& filter) override
     {
@@ -59,6 +62,12 @@ public:
     QList<QStringList> saveDialogs;
     QList<QWidget*> saveParents;
     QString fileToSave;
+    QList<qint64> beeps;
+    QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
 };
 
 class RecordingTracker : public AnalyticsTracker

@@ -276,7 +276,9 @@ private slots:
         c.setModelConstraint(constraint);
         c.startObserving();
         c.addListener(&page);
-        attach(c, kKVSimFamilyVireo3, variant);
+        // A rejected instrument is ready only for a moment: wait for it in the centre instead.
+        KVSimulatorAttach(kKVSimFamilyVireo3, variant);
+        QTRY_VERIFY(!DeviceCenter::distributedCenter().devices().empty());
         // The set-up commands change attributes; the variant is checked then.
         QTRY_VERIFY(quiet());
         QTRY_VERIFY(quiet());
@@ -476,15 +478,83 @@ private slots:
         QVERIFY(!c.isReady());
         QVERIFY(c.devicePath().empty());
         QVERIFY(c.device() == nullptr);
-        QVERIFY(page.has("measurement started button"));
         QVERIFY(page.measurements.empty());
-        QCOMPARE(page.count("error 3"), 0);
+        // The started measurement ends with "not connected" before the controller goes Idle.
+        const int started = int(page.events.indexOf("measurement started button"));
+        const int error = int(page.events.indexOf("error 3"));
+        QVERIFY(started >= 0);
+        QVERIFY(error > started);
+        QVERIFY(int(page.events.indexOf("state Idle", error)) > error);
+        QCOMPARE(page.count("error 3"), 1);
         QCOMPARE(page.lastState(), int(DeviceController::Idle));
 
         // Plugged in again, it is taken up and needs calibrating.
         attach(c, kKVSimFamilyVireo3, kKVSimVireo3Standard);
         QTRY_COMPARE(c.state(), int(DeviceController::NeedsCalibration));
         QVERIFY(!c.devicePath().empty());
+    }
+
+    void unpluggedMidCalibration_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("by the software") << false;
+        QTest::newRow("by the button") << true;
+    }
+
+    void unpluggedMidCalibration()
+    {
+        QFETCH(bool, byButton);
+        VireoRecorder page;
+        page.drive = true;
+        Vireo3DeviceController c;
+        c.startObserving();
+        c.addListener(&page);
+        const int id = attach(c, kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QTRY_COMPARE(c.state(), int(DeviceController::NeedsCalibration));
+        KVSimulatorSetOnPlate(id, true);
+        QTRY_VERIFY(quiet());
+        KVSimulatorArmFault(id, kKVSimFaultVanish, keys().kKVDeviceCommandCalibrate.c_str(), 0);
+        page.clear();
+        if (byButton)
+            KVSimulatorPressButton(id);
+        else
+            c.calibrate();
+        QTRY_COMPARE(c.state(), int(DeviceController::Idle));
+        QTRY_VERIFY(quiet());
+        const QString finished = QStringLiteral("calibration finished %1 3").arg(byButton ? "button" : "software");
+        QCOMPARE(page.events, (QStringList{"calibration started", finished, "state Idle"}));
+    }
+
+    // A Vireo 3 turned away by the model constraint stays away: a listener removed and added again
+    // (the page hidden and shown) and later device events do not take it through the steps again.
+    void rejectedModelStaysAway()
+    {
+        VireoRecorder page;
+        page.drive = true;
+        Vireo3DeviceController c;
+        c.setModelConstraint(0);
+        c.startObserving();
+        c.addListener(&page);
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Plus);
+        QTRY_VERIFY(!DeviceCenter::distributedCenter().devices().empty());
+        QTRY_VERIFY(quiet());
+        QTRY_VERIFY(quiet());
+        QCOMPARE(c.state(), int(DeviceController::Idle));
+        QVERIFY(!c.isReady());
+
+        page.clear();
+        c.removeListener(&page);
+        c.addListener(&page);
+        KVSimulatorSetOnPlate(id, true);
+        QTRY_VERIFY(quiet());
+        QTRY_VERIFY(quiet());
+        QCOMPARE(page.events, QStringList{"state Idle"});
+        QCOMPARE(c.state(), int(DeviceController::Idle));
+
+        // Accepting any variant again takes it up with its next event.
+        c.setModelConstraint(-1);
+        KVSimulatorSetOnPlate(id, false);
+        QTRY_COMPARE(c.state(), int(DeviceController::NeedsCalibration));
     }
 
     void secondInstrumentTakesOver()
@@ -936,6 +1006,19 @@ private slots:
         QTRY_COMPARE(c->state(), int(DeviceController::NeedsCalibration));
         QTRY_VERIFY(quiet());
         QCOMPARE(c->state(), int(DeviceController::NeedsCalibration));
+
+        // A reset the instrument refuses is reported like any failed command.
+        calibrateReady(*c, id, DeviceController::ReadyForSpot);
+        KVSimulatorInjectError(id, keys().kKVDeviceCommandSetAttribute.c_str(), kKVDeviceErrorHardware);
+        page.clear();
+        if (auto* v3 = dynamic_cast<Vireo3DeviceController*>(c.get()))
+            v3->resetCalibration(true);
+        else
+            static_cast<VireoGen2DeviceController*>(c.get())->resetCalibration(true);
+        QTRY_VERIFY(page.has("error 28"));
+        QTRY_VERIFY(quiet());
+        QCOMPARE(c->state(), int(DeviceController::Error));
+        QCOMPARE(c->calibrationStatus(), 1);
     }
 
     void withoutInstrument_data()

@@ -1,11 +1,13 @@
 // The host application: loading the plug-in, its bar, steps, selector button and log, the
-// analytics lines, and the --screenshot run of the program itself.
+// analytics lines, the Instruments panel playing a simulated instrument for the page, and the
+// --screenshot and --simulate runs of the program itself.
 
 #include "ApplicationPaths.h"
 #include "DemoWorkflowButton.h"
 #include "DynamicWorkflow.h"
 #include "HostAnalyticsTracker.h"
 #include "HostWindow.h"
+#include "InstrumentsPanel.h"
 #include "ProfilesDirectory.h"
 #include "WorkflowButtonBase.h"
 #include "WorkflowPluginLoader.h"
@@ -13,6 +15,9 @@
 #include "../BlockedColorDirectory.h"
 #include "../ModalAnswer.h"
 
+#include <KelvraDeviceSimulator.h>
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -288,6 +293,57 @@ private slots:
         const QImage image(file);
         QVERIFY(!image.isNull());
         QVERIFY(image.width() >= 900 && image.height() >= 600);
+    }
+
+    // The panel and the plug-in meet the same simulated instrument: plugged in through the panel,
+    // it shows in the page's device row; the panel reports what the simulator refuses.
+    void instrumentsPanel()
+    {
+        KVSimulatorSetTimeScale(0.05);
+        HostWindow window(pluginPath());
+        window.show();
+        InstrumentsPanel* panel = window.instrumentsPanel();
+        QVERIFY(panel->isVisible());
+        auto* list = panel->findChild<QListWidget*>(QStringLiteral("instrumentList"));
+        auto* banner = window.stepArea()->widget()->findChild<QWidget*>(QStringLiteral("deviceTitleWidget"))
+                           ->findChild<QLabel*>(QStringLiteral("textLabel"));
+        QCOMPARE(banner->text(), QStringLiteral("Please connect your Vireo 3"));
+
+        const int id = panel->attach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        QVERIFY(id > 0);
+        QCOMPARE(panel->selectedInstrument(), id);
+        QTRY_COMPARE(banner->text(), QStringLiteral("Vireo 3 connected. Calibration needed."));
+        QTRY_VERIFY(list->count() == 1 && list->item(0)->text().contains(QStringLiteral("Vireo 3: connected")));
+
+        panel->findChild<QCheckBox*>(QStringLiteral("onPlateCheck"))->click();
+        QTRY_VERIFY(list->item(0)->text().contains(QStringLiteral("on the plate")));
+        panel->findChild<QCheckBox*>(QStringLiteral("onPlateCheck"))->click();
+
+        panel->findChild<QDoubleSpinBox*>(QStringLiteral("sampleL"))->setValue(50);
+        panel->findChild<QDoubleSpinBox*>(QStringLiteral("sampleA"))->setValue(120);
+        panel->findChild<QDoubleSpinBox*>(QStringLiteral("sampleB"))->setValue(120);
+        panel->findChild<QPushButton*>(QStringLiteral("setLabButton"))->click();
+        QCOMPARE(panel->report(), QStringLiteral("Sample: no surface colour has these Lab values."));
+        panel->findChild<QDoubleSpinBox*>(QStringLiteral("sampleA"))->setValue(20);
+        panel->findChild<QDoubleSpinBox*>(QStringLiteral("sampleB"))->setValue(-30);
+        panel->findChild<QPushButton*>(QStringLiteral("setLabButton"))->click();
+        QCOMPARE(panel->report(), QString());
+        QVERIFY(panel->sampleColor(id).blue() > panel->sampleColor(id).green());
+
+        panel->findChild<QPushButton*>(QStringLiteral("detachButton"))->click();
+        QTRY_COMPARE(banner->text(), QStringLiteral("Please connect your Vireo 3"));
+        QTRY_COMPARE(list->count(), 0);
+    }
+
+    void unknownSimulatedModel()
+    {
+        QProcess host;
+        host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pravix"),
+                   {QStringLiteral("--simulate"), QStringLiteral("vireo9")});
+        QVERIFY(host.waitForFinished(60000));
+        QCOMPARE(host.exitCode(), 2);
+        QVERIFY(host.readAllStandardError().contains("Unknown instrument \"vireo9\" for --simulate; known are: vireo3, "
+                                                     "vireo3-plus, vireo3-plus-m3, vireo-gen2, pocketa"));
     }
 };
 

@@ -358,15 +358,19 @@ private slots:
         QTest::addColumn<double>("L");
         QTest::addColumn<double>("a");
         QTest::addColumn<double>("b");
+        QTest::addColumn<bool>("m3Mode"); // the M3 reflectance mode is chosen before measuring
         const QStringList m012 = {"M0", "M1", "M2"};
-        QTest::newRow("grey") << int(kKVSimVireo3Standard) << m012 << 50.0 << 0.0 << 0.0;
-        QTest::newRow("paper") << int(kKVSimVireo3Standard) << m012 << 95.0 << 0.5 << -3.0;
-        QTest::newRow("red") << int(kKVSimVireo3Plus) << m012 << 48.0 << 68.0 << 48.0;
-        QTest::newRow("green") << int(kKVSimVireo3Standard) << m012 << 55.0 << -60.0 << 30.0;
-        QTest::newRow("blue") << int(kKVSimVireo3Standard) << m012 << 30.0 << 20.0 << -55.0;
-        QTest::newRow("yellow") << int(kKVSimVireo3Standard) << m012 << 88.0 << -5.0 << 90.0;
-        QTest::newRow("black") << int(kKVSimVireo3Standard) << m012 << 8.0 << 0.0 << 0.0;
-        QTest::newRow("M3 head") << int(kKVSimVireo3PlusM3) << QStringList{"M3"} << 62.0 << 25.0 << 35.0;
+        const QStringList m3 = {"M3"};
+        QTest::newRow("grey") << int(kKVSimVireo3Standard) << m012 << 50.0 << 0.0 << 0.0 << false;
+        QTest::newRow("paper") << int(kKVSimVireo3Standard) << m012 << 95.0 << 0.5 << -3.0 << false;
+        QTest::newRow("red") << int(kKVSimVireo3Plus) << m012 << 48.0 << 68.0 << 48.0 << false;
+        QTest::newRow("green") << int(kKVSimVireo3Standard) << m012 << 55.0 << -60.0 << 30.0 << false;
+        QTest::newRow("blue") << int(kKVSimVireo3Standard) << m012 << 30.0 << 20.0 << -55.0 << false;
+        QTest::newRow("yellow") << int(kKVSimVireo3Standard) << m012 << 88.0 << -5.0 << 90.0 << false;
+        QTest::newRow("black") << int(kKVSimVireo3Standard) << m012 << 8.0 << 0.0 << 0.0 << false;
+        QTest::newRow("M3 head") << int(kKVSimVireo3PlusM3) << m3 << 62.0 << 25.0 << 35.0 << true;
+        // The M3 head measures M3 only, also in the standard reflectance mode.
+        QTest::newRow("M3 head, standard mode") << int(kKVSimVireo3PlusM3) << m3 << 62.0 << 25.0 << 35.0 << false;
     }
 
     void measurementHasTheSampleColour()
@@ -376,6 +380,7 @@ private slots:
         QFETCH(double, L);
         QFETCH(double, a);
         QFETCH(double, b);
+        QFETCH(bool, m3Mode);
         Recorder recorder;
         const int id = KVSimulatorAttach(kKVSimFamilyVireo3, variant);
         QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
@@ -385,7 +390,7 @@ private slots:
         Response calibrated;
         QTRY_VERIFY(recorder.find("Calibrate", calibrated)); // held on the plate until done
         QCOMPARE(calibrated.code, 0);
-        if (conditions == QStringList{"M3"}) {
+        if (m3Mode) {
             KVStringRef mode = kKVDeviceModeSpotM3Reflectance;
             send(device, kKVDeviceCommandSetMode, {{kKVDeviceCommandArgMode, text(mode)}});
         }

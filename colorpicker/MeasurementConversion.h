@@ -1,0 +1,16 @@
+#pragma once
+// How the colour picker turns an instrument measurement into CIELAB: the measurement's colour
+// values in a patch, its M0 reading (the M3 one when there is no M0), and that reading's
+// spectrum converted under a standard illuminant with the 2-degree observer.
+
+namespace KelvraDevice {
+class Measurement;
+}
+
+class MeasurementConversion
+{
+public:
+    // The CIELAB of `measurement` under the library's standard `illuminant`. False, with a
+    // logged report, when it has no M0 or M3 spectrum or the conversion fails.
+    static bool labOf(const KelvraDevice::Measurement& measurement, int illuminant, double lab[3]);
+};

@@ -1,0 +1,94 @@
+#pragma once
+// The host's "Instruments" panel over the device library's simulator: plugs simulated handheld
+// spectrophotometers in and out, puts them on the calibration plate, chooses the sample under the
+// aperture (by Lab, by a colour picked on screen or from stored reflectances), presses the
+// instrument's button, changes the head of a PLUS, injects an error code and lets the instrument
+// vanish in the middle of its next command. It shows each instrument's state.
+
+#include <QColor>
+#include <QDockWidget>
+#include <QMap>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+class InstrumentsPanel : public QDockWidget
+{
+    Q_OBJECT
+public:
+    explicit InstrumentsPanel(QWidget* parent = nullptr);
+    ~InstrumentsPanel() override;
+
+    // A simulated model by its command-line name ("vireo3", "vireo3-plus", "vireo3-plus-m3",
+    // "vireo-gen2", "pocketa"); false for another name.
+    static bool modelForName(const QString& name, int* family, int* variant);
+    static QStringList modelNames();
+
+    // Plugs in a simulated instrument; its id, or a negative simulator code (reported in the panel).
+    int attach(int family, int variant);
+    // The instrument chosen in the list, 0 when none.
+    int selectedInstrument() const;
+    // The sample swatch the panel last chose for an instrument.
+    QColor sampleColor(int instrument) const { return m_samples.value(instrument).color; }
+    // The panel's last report ("" when the last action succeeded).
+    QString report() const;
+
+    // The stored reflectances (36 samples, 380 nm to 730 nm in 10 nm steps), by name.
+    static QStringList storedSpectrumNames();
+    static QVector<double> storedSpectrum(int index);
+
+public slots:
+    // Reads the instruments' states from the simulator and shows them.
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Sample
+    {
+        QColor color;
+        QString text;
+    };
+
+    void buildUi();
+    void onAttach();
+    void onDetach();
+    void onPlateToggled(bool onPlate);
+    void onSetLab();
+    void onPickScreenColor();
+    void onUseSpectrum();
+    void onPressButton();
+    void onChangeHead();
+    void onInjectError();
+    void onVanish();
+    void setSampleLab(double l, double a, double b, const QString& text);
+    void updateControls();
+    // Shows the outcome of a simulator call; true for success.
+    bool check(int result, const QString& action);
+
+    QComboBox* m_model = nullptr;
+    QListWidget* m_list = nullptr;
+    QWidget* m_controls = nullptr;
+    QCheckBox* m_onPlate = nullptr;
+    QDoubleSpinBox* m_l = nullptr;
+    QDoubleSpinBox* m_a = nullptr;
+    QDoubleSpinBox* m_b = nullptr;
+    QComboBox* m_spectrum = nullptr;
+    QLabel* m_swatch = nullptr;
+    QComboBox* m_head = nullptr;
+    QPushButton* m_headButton = nullptr;
+    QComboBox* m_errorCode = nullptr;
+    QLabel* m_report = nullptr;
+    QTimer* m_poll = nullptr;
+    QMap<int, Sample> m_samples;
+    QString m_shownState;
+};

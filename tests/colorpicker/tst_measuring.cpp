@@ -1,0 +1,425 @@
+// The page's side of the instrument, driven through simulated instruments and the page's widgets
+// by their object names: the device row through connecting, calibrating (and failing to), the
+// blink, the head change, the instrument's errors, the beep after a measurement by the button, and
+// measurements that become colour entries.
+
+#include "PageTestSupport.h"
+
+#include "DeviceCenter.h"
+#include "ColorDifference.h"
+#include "DeviceController.h"
+#include "DeviceKeys.h"
+#include "LightWidget.h"
+#include "LightWidgetBase.h"
+#include "Vireo3DeviceController.h"
+
+#include <KelvraDeviceSimulator.h>
+#include <Tintora.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+
+using namespace KelvraDevice;
+
+namespace {
+
+const DeviceKeys& keys()
+{
+    return DeviceKeys::texts();
+}
+
+Vireo3DeviceController* controller()
+{
+    return dynamic_cast<Vireo3DeviceController*>(DeviceController::controllerForIdentifier(keys().kKVDeviceIdentifierVireo3));
+}
+
+// Nothing left to do: the instruments have answered and every answer has been handled.
+bool quiet()
+{
+    if (KVSimulatorPendingWork() != 0)
+        return false;
+    QCoreApplication::processEvents();
+    return KVSimulatorPendingWork() == 0;
+}
+
+// Counts the mode commands answered by the instruments.
+struct ModeCommands : ICommandResponseObserver
+{
+    ModeCommands() { DeviceCenter::distributedCenter().registerCommandResponseObserver(this, "", true); }
+    ~ModeCommands() override { DeviceCenter::distributedCenter().unregisterCommandResponseObserver(this, ""); }
+    void commandResponse(const CommandResponse& response) override
+    {
+        if (response.command().name() == keys().kKVDeviceCommandSetMode)
+            ++count;
+    }
+    int count = 0;
+};
+
+// A smooth reflectance (36 samples, 380 nm to 730 nm in 10 nm steps): a light blue.
+QVector<double> lightBlue()
+{
+    QVector<double> r;
+    for (int i = 0; i < 36; ++i) {
+        const double x = (380.0 + 10.0 * i - 470.0) / 45.0;
+        r << 0.30 + 0.45 * std::exp(-0.5 * x * x);
+    }
+    return r;
+}
+
+// The colour-science library's CIELAB of a 36-sample reflectance under a standard illuminant.
+QVector<double> libraryLab(const QVector<double>& reflectance, int illuminant)
+{
+    int status = 0;
+    KVColorRef color = KVColorCreate(reflectance.constData(), reflectance.size(), kKVColorSpaceSpectral, 0, &status);
+    KVIlluminantRef light = KVIlluminantCreateForStandard(illuminant, &status);
+    KVColorSpaceDefinitionRef lab = KVCreateColorSpaceWithSpaceIllumAndObserver(kKVColorSpaceLab, light, 0, &status);
+    KVColorRef result = KVConvertColorWithColorSpaceDefinition(color, lab, &status);
+    double v[3] = {0, 0, 0};
+    KVColorGetCoordinates(result, v, 3, &status);
+    KVColorRelease(result);
+    KVColorSpaceDefinitionRelease(lab);
+    KVIlluminantRelease(light);
+    KVColorRelease(color);
+    return {v[0], v[1], v[2]};
+}
+
+} // namespace
+
+class TestMeasuring : public QObject
+{
+    Q_OBJECT
+
+    QString m_demo;
+
+    static QString banner(const support::Page& p) { return p.child<QLabel>("textLabel")->text(); }
+    static QString calibrateText(const support::Page& p) { return p.child<QPushButton>("calibrateButton")->text(); }
+    static LightWidgetBase* lamp(const support::Page& p) { return p.child<LightWidget>("lightsWidget")->lamp(); }
+
+    // Plugs in an instrument and waits until the page has run its steps to "calibration needed".
+    int attach(int variant = kKVSimVireo3Standard)
+    {
+        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, variant);
+        [&] {
+            QTRY_COMPARE(controller()->state(), int(DeviceController::NeedsCalibration));
+            QTRY_VERIFY(quiet());
+        }();
+        return id;
+    }
+
+    // Calibrates with the page's button on the plate and takes the instrument off again.
+    void calibrate(const support::Page& p, int id)
+    {
+        KVSimulatorSetOnPlate(id, true);
+        QTRY_VERIFY(quiet());
+        p.click("calibrateButton");
+        QTRY_COMPARE(controller()->state(), int(DeviceController::ReadyForSpot));
+        QTRY_VERIFY(quiet());
+        KVSimulatorSetOnPlate(id, false);
+        QTRY_VERIFY(quiet());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KVSimulatorSetTimeScale(0.02);
+        m_demo = support::installProfiles();
+        QVERIFY(controller());
+    }
+
+    void cleanup()
+    {
+        KVSimulatorSetTimeScale(0.02);
+        KVSimulatorDetachAll();
+        QTRY_VERIFY(DeviceCenter::distributedCenter().devices().empty());
+        QTRY_VERIFY(quiet());
+        controller()->setModelConstraint(-1);
+    }
+
+    void connectAndCalibrate()
+    {
+        support::Page p;
+        QCOMPARE(banner(p), QStringLiteral("Please connect your Vireo 3"));
+        QVERIFY(!p.child<QPushButton>("calibrateButton")->isEnabled());
+        QCOMPARE(lamp(p)->color, QColor(255, 212, 0));
+
+        const int id = attach();
+        QCOMPARE(banner(p), QStringLiteral("Vireo 3 connected. Calibration needed."));
+        QCOMPARE(p.page.deviceName(), QStringLiteral("Vireo 3"));
+        QCOMPARE(p.page.deviceType(), 0);
+        QVERIFY(p.child<QPushButton>("calibrateButton")->isEnabled());
+
+        // Off the plate the calibration fails.
+        p.click("calibrateButton");
+        QTRY_COMPARE(banner(p), QStringLiteral("Device not on plate"));
+        QTRY_VERIFY(quiet());
+        QCOMPARE(calibrateText(p), QStringLiteral("Calibrate"));
+        QVERIFY(lamp(p)->isOn());
+
+        calibrate(p, id);
+        QCOMPARE(banner(p), QStringLiteral("Vireo 3 connected. Ready to measure."));
+        QCOMPARE(lamp(p)->color, QColor(55, 132, 233));
+        QVERIFY(lamp(p)->isOn());
+        QCOMPARE(calibrateText(p), QStringLiteral("Calibrate"));
+
+        // Unplugged, the row says so again.
+        KVSimulatorDetach(id);
+        QTRY_COMPARE(banner(p), QStringLiteral("Please connect your Vireo 3"));
+        QVERIFY(!p.child<QPushButton>("calibrateButton")->isEnabled());
+        QCOMPARE(lamp(p)->color, QColor(255, 212, 0));
+        QVERIFY(p.prompts->informations.isEmpty());
+    }
+
+    // The page hidden and shown again hears the state at once; a calibrated instrument is ready.
+    void showingAgainReplaysTheState()
+    {
+        support::Page p;
+        const int id = attach(kKVSimVireo3Plus);
+        calibrate(p, id);
+        p.page.hide();
+        p.page.show();
+        QTRY_VERIFY(quiet());
+        QTRY_COMPARE(banner(p), QStringLiteral("Vireo 3 PLUS connected. Ready to measure."));
+        QCOMPARE(controller()->state(), int(DeviceController::ReadyForSpot));
+    }
+
+    // A calibration by the instrument's button blinks the lamp every 400 ms until it ends.
+    void calibrationByButtonBlinks()
+    {
+        support::Page p;
+        const int id = attach();
+        KVSimulatorSetOnPlate(id, true);
+        QTRY_VERIFY(quiet());
+        KVSimulatorSetTimeScale(1.0); // a real calibration takes about 1.5 s
+
+        QList<qint64> changes;
+        QElapsedTimer clock;
+        clock.start();
+        bool last = lamp(p)->isOn();
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (lamp(p)->isOn() != last) {
+                last = lamp(p)->isOn();
+                changes << clock.elapsed();
+            }
+        });
+        watch.start(5);
+        KVSimulatorPressButton(id);
+        QTRY_COMPARE(calibrateText(p), QStringLiteral("Calibrating..."));
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->state(), int(DeviceController::ReadyForSpot), 5000);
+        const qint64 finished = clock.elapsed();
+        QTest::qWait(900);
+        watch.stop();
+
+        // The blink starts from the process's blink phase, so the first tick may leave the lit
+        // lamp lit; a 1.5 s calibration shows at least two changes.
+        QVERIFY2(changes.size() >= 2, qPrintable(QStringLiteral("%1 lamp changes").arg(changes.size())));
+        for (int i = 1; i < changes.size(); ++i) {
+            if (changes[i] > finished)
+                break;
+            const qint64 step = changes[i] - changes[i - 1];
+            QVERIFY2(step > 250 && step < 800, qPrintable(QStringLiteral("lamp changed after %1 ms").arg(step)));
+        }
+        // Over: the lamp is lit in the ready colour and stays so.
+        QVERIFY(changes.last() <= finished + 300);
+        QVERIFY(lamp(p)->isOn());
+        QCOMPARE(lamp(p)->color, QColor(55, 132, 233));
+        QCOMPARE(calibrateText(p), QStringLiteral("Calibrate"));
+        QCOMPARE(banner(p), QStringLiteral("Vireo 3 connected. Ready to measure."));
+    }
+
+    void headChangeSwitchesTheModeOnce()
+    {
+        support::Page p;
+        const int id = attach(kKVSimVireo3Plus);
+        calibrate(p, id);
+        QVERIFY(!p.page.m3Mode());
+        ModeCommands modes;
+        QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadM3), int(kKVSimOk));
+        QTRY_VERIFY(p.page.m3Mode());
+        QTRY_COMPARE(controller()->state(), int(DeviceController::NeedsCalibration));
+        QTRY_VERIFY(quiet());
+        QCOMPARE(modes.count, 1);
+        QCOMPARE(controller()->currentMode(), keys().kKVDeviceModeSpotM3Reflectance);
+        QCOMPARE(controller()->mode(), keys().kKVDeviceModeSpotM3Reflectance);
+        QCOMPARE(controller()->modelConstraint(), 1);
+        QCOMPARE(banner(p), QStringLiteral("Vireo 3 PLUS M3 connected. Calibration needed."));
+
+        // A second report of the M3 head changes nothing.
+        KVSimulatorSetStringAttribute(id, keys().kKVDeviceVireoAttributeHeadSensorKey.c_str(), "M3;Reattached");
+        QTRY_VERIFY(quiet());
+        QTRY_VERIFY(quiet());
+        QCOMPARE(modes.count, 1);
+        QVERIFY(p.page.m3Mode());
+
+        // Back to the standard head: the standard mode again.
+        QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadStandard), int(kKVSimOk));
+        QTRY_VERIFY(!p.page.m3Mode());
+        QTRY_VERIFY(quiet());
+        QCOMPARE(modes.count, 2);
+        QCOMPARE(controller()->currentMode(), keys().kKVDeviceModeSpotReflectance);
+    }
+
+    void deviceErrors_data()
+    {
+        QTest::addColumn<bool>("calibrated");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("beep");
+        QTest::addColumn<bool>("calibrateEnabled");
+        QTest::newRow("hardware") << true << int(kKVDeviceErrorHardware) << "Vireo 3 HW error." << false << false;
+        QTest::newRow("lamp") << true << int(kKVDeviceErrorLampFailure) << "Vireo 3 HW error." << false << false;
+        QTest::newRow("sensor") << true << int(kKVDeviceErrorSensorFailure) << "Vireo 3 HW error." << false << false;
+        QTest::newRow("measure again") << true << int(kKVDeviceErrorMeasureAgain) << "" << true << true;
+        QTest::newRow("while calibration is needed") << false << int(kKVDeviceErrorHardware) << "Calibration error"
+                                                     << false << true;
+    }
+
+    void deviceErrors()
+    {
+        QFETCH(bool, calibrated);
+        QFETCH(int, code);
+        QFETCH(QString, logged);
+        QFETCH(bool, beep);
+        QFETCH(bool, calibrateEnabled);
+        support::Page p;
+        const int id = attach();
+        if (calibrated)
+            calibrate(p, id);
+        QSignalSpy errors(&p.page, &ColorPickerViewerPage::sgLogError);
+        KVSimulatorInjectError(id, nullptr, code);
+        controller()->measure(); // answered with the code
+        QTRY_VERIFY(errors.size() + p.prompts->beeps.size() > 0);
+        QTRY_VERIFY(quiet());
+        QStringList texts;
+        for (const QList<QVariant>& e : qAsConst(errors))
+            texts << e.at(0).toString();
+        QCOMPARE(texts, logged.isEmpty() ? QStringList() : QStringList{logged});
+        QCOMPARE(p.prompts->beeps.size() > 0, beep);
+        QCOMPARE(p.child<QPushButton>("calibrateButton")->isEnabled(), calibrateEnabled);
+        QCOMPARE(p.page.colorEntries().size(), 0);
+    }
+
+    // The beep after a measurement by the instrument's button comes 900 ms later, and the window
+    // goes on working meanwhile: the entry is in the list before the beep, and timers keep firing
+    // between the two.
+    void buttonBeepWaitsWithoutBlocking()
+    {
+        support::Page p;
+        const int id = attach();
+        calibrate(p, id);
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
+        int ticksAfterEntry = 0;
+        int ticksAtBeep = -1;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (!p.page.colorEntries().isEmpty())
+                ++ticksAfterEntry;
+            if (ticksAtBeep < 0 && !p.prompts->beeps.isEmpty())
+                ticksAtBeep = ticksAfterEntry;
+        });
+        watch.start(10);
+        const qint64 pressed = p.prompts->clock.elapsed();
+        KVSimulatorPressButton(id);
+        QTRY_COMPARE_WITH_TIMEOUT(p.prompts->beeps.size(), 1, 5000);
+        QTRY_VERIFY(ticksAtBeep >= 0);
+        watch.stop();
+        const qint64 delay = p.prompts->beeps.first() - pressed;
+        QVERIFY2(delay >= 900, qPrintable(QStringLiteral("beep after %1 ms").arg(delay)));
+        QCOMPARE(p.page.colorEntries().size(), 1);
+        QVERIFY2(ticksAtBeep >= 3, qPrintable(QStringLiteral("%1 timer ticks between the entry and the beep").arg(ticksAtBeep)));
+
+        // A measurement started by the software does not beep.
+        controller()->measure();
+        QTRY_COMPARE(p.page.colorEntries().size(), 2);
+        QTest::qWait(1000);
+        QCOMPARE(p.prompts->beeps.size(), 1);
+    }
+
+    void measuringWithoutProfileAddsNothing()
+    {
+        support::Page p;
+        const int id = attach();
+        calibrate(p, id);
+        KVSimulatorPressButton(id);
+        QTRY_COMPARE(p.prompts->informations, QStringList{"Please load ICC Profile before measuring."});
+        QCOMPARE(p.prompts->parents, QList<QWidget*>{nullptr});
+        QCOMPARE(p.prompts->titles, QStringList{"Pravix Test"});
+        QCOMPARE(p.page.colorEntries().size(), 0);
+    }
+
+    // The whole road: a sample set by Lab, measured under a D50 printer profile, becomes the
+    // current entry "Measured Color <n>" within 0.5 dE2000 of the sample; the names count on.
+    void measurementBecomesAnEntry_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QVector<double>>("sample");
+        QTest::newRow("Vireo 3, grey") << int(kKVSimVireo3Standard) << QVector<double>{50, 0, 0};
+        QTest::newRow("Vireo 3, blue") << int(kKVSimVireo3Standard) << QVector<double>{62, 18, -24};
+        QTest::newRow("Vireo 3, red") << int(kKVSimVireo3Standard) << QVector<double>{48, 68, 48};
+        QTest::newRow("Vireo 3, pale yellow") << int(kKVSimVireo3Standard) << QVector<double>{92, -4, 30};
+        QTest::newRow("Vireo 3, yellow green") << int(kKVSimVireo3Standard) << QVector<double>{72, -30, 55};
+        QTest::newRow("PLUS M3, green (M3 only)") << int(kKVSimVireo3PlusM3) << QVector<double>{55, -50, 25};
+    }
+
+    void measurementBecomesAnEntry()
+    {
+        QFETCH(int, variant);
+        QFETCH(QVector<double>, sample);
+        support::Page p;
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
+        QCOMPARE(p.page.illuminant(), int(kKVIlluminantD50));
+        const int id = attach(variant);
+        calibrate(p, id);
+        QCOMPARE(KVSimulatorSetSampleLab(id, sample[0], sample[1], sample[2]), int(kKVSimOk));
+        QTRY_VERIFY(quiet());
+        for (int n = 0; n < 2; ++n) {
+            KVSimulatorPressButton(id);
+            QTRY_COMPARE(p.page.colorEntries().size(), n + 1);
+        }
+        const QStringList names = p.page.colorNames();
+        const int first = names[0].mid(int(strlen("Measured Color "))).toInt();
+        QVERIFY(first >= 1);
+        QCOMPARE(names, (QStringList{QStringLiteral("Measured Color %1").arg(first),
+                                     QStringLiteral("Measured Color %1").arg(first + 1)}));
+        ColorObjectWidget* entry = p.entry(1);
+        QCOMPARE(p.page.currentColor(), entry);
+        QCOMPARE(p.child<QListWidget>("listWidget")->item(1)->data(Qt::UserRole).toInt(), int(Measured));
+        double dE = -1;
+        QVERIFY(ColorDifference::computeDeltaE(5, sample.constData(), entry->cieLab, &dE));
+        QVERIFY2(dE < 0.5, qPrintable(QStringLiteral("dE2000 %1: %2 %3 %4").arg(dE).arg(entry->cieLab[0])
+                                          .arg(entry->cieLab[1]).arg(entry->cieLab[2])));
+        // The entry's device values are the printer's, as for typed Lab.
+        QVERIFY(entry->deviceCmyk[0] + entry->deviceCmyk[1] + entry->deviceCmyk[2] + entry->deviceCmyk[3] > 0);
+        QCOMPARE(p.child<QWidget>("ColorValuesWidget")->findChild<QLabel*>(QStringLiteral("colorNameLabel"))->text(),
+                 names[1]);
+    }
+
+    // Under a D65 printer profile the entry is the measured spectrum's CIELAB under D65.
+    void entryFollowsTheIlluminant()
+    {
+        support::Page p;
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-RGB-Printer-D65.icc")));
+        QCOMPARE(p.page.illuminant(), int(kKVIlluminantD65));
+        const int id = attach();
+        calibrate(p, id);
+        const QVector<double> reflectance = lightBlue();
+        QCOMPARE(KVSimulatorSetSampleSpectrum(id, reflectance.constData(), size_t(reflectance.size()), 380, 10),
+                 int(kKVSimOk));
+        QTRY_VERIFY(quiet());
+        KVSimulatorPressButton(id);
+        QTRY_COMPARE(p.page.colorEntries().size(), 1);
+        const QVector<double> d65 = libraryLab(reflectance, kKVIlluminantD65);
+        const QVector<double> d50 = libraryLab(reflectance, kKVIlluminantD50);
+        const double* lab = p.entry(0)->cieLab;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::fabs(lab[i] - d65[i]) < 0.01, qPrintable(QStringLiteral("%1: %2 against %3").arg(i).arg(lab[i]).arg(d65[i])));
+        double dE = 0;
+        ColorDifference::computeDeltaE(5, d50.constData(), d65.constData(), &dE);
+        QVERIFY(dE > 1); // the illuminant makes a difference for this sample
+    }
+};
+
+QTEST_MAIN(TestMeasuring)
+#include "tst_measuring.moc"
