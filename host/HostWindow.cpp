@@ -200,6 +200,10 @@ void HostWindow::showStep(int step)
         if (current)
             button->setProperty("isGreen", true);
     }
+    // A page that reports problems through sgLogError(QString) reports them to the log.
+    QWidget* page = m_stepArea->widget();
+    if (page && page->metaObject()->indexOfSignal("sgLogError(QString)") >= 0)
+        connect(page, SIGNAL(sgLogError(QString)), this, SLOT(onPageError(QString)), Qt::UniqueConnection);
     m_workflow->setWorkflowAttribute(QStringLiteral("defaultdisplayprofile"), &m_displayProfile);
     if (step == m_firstStep)
         m_workflow->setWorkflowAttribute(QStringLiteral("loadpigmentabooks"), nullptr);
@@ -211,6 +215,11 @@ void HostWindow::appendLog(const QString& line)
     if (m_log)
         m_log->appendPlainText(line);
     qCInfo(lcHost).noquote() << line;
+}
+
+void HostWindow::onPageError(const QString& text)
+{
+    appendLog(tr("Error: %1").arg(text));
 }
 
 void HostWindow::onFlowButtonClicked(QWidget* /*workflowWidget*/, WorkflowButtonBase* flowButton)

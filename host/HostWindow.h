@@ -50,6 +50,8 @@ public:
 private slots:
     void onFlowButtonClicked(QWidget* workflowWidget, WorkflowButtonBase* flowButton);
     void onSelectorButtonClicked(std::string name, eWorkflowType type);
+    // A page's sgLogError(QString): the text goes to the log.
+    void onPageError(const QString& text);
 
 private:
     void buildUi();

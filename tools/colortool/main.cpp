@@ -12,10 +12,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("colortool"));
+    // The tool's own texts, and the plug-in's for what the colour book reader reports.
+    const QString translations = QCoreApplication::applicationDirPath() + QStringLiteral("/Translations");
     QTranslator translator;
-    if (translator.load(QLocale(), QStringLiteral("colortool"), QStringLiteral("_"),
-                        QCoreApplication::applicationDirPath() + QStringLiteral("/Translations")))
+    if (translator.load(QLocale(), QStringLiteral("colortool"), QStringLiteral("_"), translations))
         QCoreApplication::installTranslator(&translator);
+    QTranslator workflowTranslator;
+    if (workflowTranslator.load(QLocale(), QStringLiteral("ColorPickerWorkflow"), QStringLiteral("_"), translations))
+        QCoreApplication::installTranslator(&workflowTranslator);
 
     QTextStream in(stdin);
     QTextStream out(stdout);
