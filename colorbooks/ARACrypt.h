@@ -37,8 +37,6 @@ public:
     static constexpr std::uint32_t kInitialC = 0xFDB97531;
 
 private:
-    unsigned char nextKeyByte();
-
     std::string m_key;
     std::uint32_t m_a = kInitialA;
     std::uint32_t m_b = kInitialB;

@@ -21,6 +21,58 @@ std::string bytes(const QByteArray& hex)
     return QByteArray::fromHex(hex).toStdString();
 }
 
+// The description read literally, one register step at a time.
+struct Literal
+{
+    quint32 a = 0x13579BDF, b = 0x2468ACE0, c = 0xFDB97531;
+
+    explicit Literal(const std::string& key)
+    {
+        std::string seed = key;
+        while (seed.size() < 12)
+            seed += seed[seed.size() - key.size()];
+        for (int i = 0; i < 4; ++i) {
+            a = (a << 8) | quint32(qint32(qint8(seed[size_t(i)])));
+            b = (b << 8) | quint32(qint32(qint8(seed[size_t(4 + i)])));
+            c = (c << 8) | quint32(qint32(qint8(seed[size_t(8 + i)])));
+        }
+        if (a == 0)
+            a = 0x13579BDF;
+        if (b == 0)
+            b = 0x2468ACE0;
+        if (c == 0)
+            c = 0xFDB97531;
+    }
+
+    unsigned char transform(unsigned char byte)
+    {
+        quint32 outB = b & 1, outC = c & 1, k = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (a & 1) {
+                a = ((a ^ 0x80000062) >> 1) | 0x80000000;
+                if (b & 1) {
+                    b = ((b ^ 0x40000020) >> 1) | 0xC0000000;
+                    outB = 1;
+                } else {
+                    b = (b >> 1) & 0x3FFFFFFF;
+                    outB = 0;
+                }
+            } else {
+                a = (a >> 1) & 0x7FFFFFFF;
+                if (c & 1) {
+                    c = ((c ^ 0x10000002) >> 1) | 0xF0000000;
+                    outC = 1;
+                } else {
+                    c = (c >> 1) & 0x0FFFFFFF;
+                    outC = 0;
+                }
+            }
+            k = ((k << 1) & 0xFE) | (outB ^ outC);
+        }
+        return byte == k ? byte : static_cast<unsigned char>(byte ^ k);
+    }
+};
+
 } // namespace
 
 class TestARACrypt : public QObject
@@ -94,6 +146,31 @@ private slots:
             QCOMPARE(cipher.registerA(), a);
             QCOMPARE(cipher.registerB(), b);
             QCOMPARE(cipher.registerC(), c);
+        }
+    }
+
+    // The cipher gives what the literal reading of its description gives, for keys of every
+    // length and bytes of every value.
+    void agreesWithTheLiteralReading()
+    {
+        QRandomGenerator random(1353);
+        for (int round = 0; round < 40; ++round) {
+            std::string key(size_t(1 + random.bounded(20)), '\0');
+            for (char& ch : key)
+                ch = static_cast<char>(random.bounded(256));
+            std::string text(4000, '\0');
+            for (char& ch : text)
+                ch = static_cast<char>(random.bounded(256));
+            Literal literal(key);
+            std::string expected = text;
+            for (char& ch : expected)
+                ch = static_cast<char>(literal.transform(static_cast<unsigned char>(ch)));
+            ARACrypt cipher;
+            cipher.transform(key, text);
+            QCOMPARE(QByteArray::fromStdString(text).toHex(), QByteArray::fromStdString(expected).toHex());
+            QCOMPARE(cipher.registerA(), literal.a);
+            QCOMPARE(cipher.registerB(), literal.b);
+            QCOMPARE(cipher.registerC(), literal.c);
         }
     }
 
