@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QElapsedTimer>
+#include <QAbstractItemView>
 #include <QListWidgetItem>
 #include <QStringListModel>
 #include <QTimer>
@@ -57,6 +58,8 @@ PigmentaColorsDialog::PigmentaColorsDialog(const ColorBookMap& books, QWidget* p
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchContains);
     completer->setCompletionMode(QCompleter::PopupCompletion);
+    // The popup is as narrow as the field: long names keep their beginning and their end.
+    completer->popup()->setTextElideMode(Qt::ElideMiddle);
     ui->lineEditFindColor->setCompleter(completer);
     connect(completer, QOverload<const QString&>::of(&QCompleter::activated), this,
             &PigmentaColorsDialog::onCompletionChosen);

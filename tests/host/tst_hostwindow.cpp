@@ -10,6 +10,8 @@
 #include "WorkflowButtonBase.h"
 #include "WorkflowPluginLoader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QScrollArea>
@@ -111,6 +113,26 @@ private slots:
         window.selectorButton()->click();
         QVERIFY(logHas(window, QStringLiteral("Workflow selected: Color Picker Workflow (type %1)").arg(int(WorkflowTypeColorPicker))));
         QCOMPARE(window.stepTitleLabel()->text(), QStringLiteral("Color Picker"));
+    }
+
+    // Each showing of the colour picker step loads the colour books again; a book that stops
+    // the loading is named in the log.
+    void colourBookThatStopsTheLoadingIsLogged()
+    {
+        QDir().mkpath(colorBookFolder());
+        const QString broken = colorBookFolder() + QStringLiteral("Broken.json");
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a book");
+        file.close();
+        HostWindow window(pluginPath());
+        auto errors = [&] {
+            return window.logLines().filter(QStringLiteral("Error: The colour book %1 cannot be read").arg(broken)).size();
+        };
+        QCOMPARE(errors(), 1);
+        window.showStep(window.firstStep());
+        QCOMPARE(errors(), 2);
+        QFile::remove(broken);
     }
 
     void missingPlugin()
