@@ -2,12 +2,16 @@
 
 #include "AddLabColorDialog.h"
 #include "ApplicationPaths.h"
+#include "ColorBookLoader.h"
 #include "ColorDifference.h"
 #include "ColorObjectWidget.h"
 #include "DeviceKeys.h"
 #include "DeviceStatusRow.h"
 #include "MeasurementConversion.h"
 #include "Vireo3DeviceController.h"
+#include "LightWidget.h"
+#include "LightWidgetBase.h"
+#include "PigmentaColorsDialog.h"
 #include "PrinterProfileReader.h"
 #include "SwatchExporter.h"
 #include "UserPrompts.h"
@@ -118,8 +122,6 @@ ColorPickerViewerPage::~ColorPickerViewerPage()
     if (m_connected)
         if (KelvraDevice::Vireo3DeviceController* controller = vireo3Controller())
             controller->removeListener(this);
-    for (const QVector<ColorObjectWidget*>& book : qAsConst(m_books))
-        qDeleteAll(book);
 }
 
 const QString& ColorPickerViewerPage::stepTitle()
@@ -141,7 +143,12 @@ void ColorPickerViewerPage::setPageAttribute(const QString& key, void* value)
             setDefaultDisplayProfile(*static_cast<const QString*>(value));
     } else if (key == QLatin1String("loadpigmentabooks")) {
         ++m_colorBookRequests;
-        qCInfo(lcViewerPage) << "colour books requested; this build has no colour book reader";
+        m_bookLoadingState = 1;
+        ColorBookLoadFailure failure;
+        loadColorBooks(m_books, &failure);
+        onPigmentaThreadFinished();
+        if (!failure.path.isEmpty())
+            emit sgLogError(failure.text());
     }
 }
 
@@ -326,8 +333,7 @@ void ColorPickerViewerPage::removeAllColors()
     }
     deleteListWidgetItem();
     m_currentColor = nullptr;
-    for (const QVector<ColorObjectWidget*>& book : qAsConst(m_books))
-        qDeleteAll(book);
+    // The books' entries go with the map (or with the last dialog still showing them).
     m_books.clear();
 }
 
@@ -337,7 +343,27 @@ void ColorPickerViewerPage::on_addPigmentaColorButton_clicked()
         m_prompts->information(this, applicationTitle(), tr("Please load ICC Profile."));
         return;
     }
-    qCInfo(lcViewerPage) << "no colour books in this build; nothing to pick from";
+    if (m_events)
+        m_events->sendEvent("AddPigmentaColorButtonClick");
+
+    // The dialog's entries are its children: take what is needed before it goes.
+    auto dialog = std::make_unique<PigmentaColorsDialog>(m_books, this);
+    dialog->setPrompts(m_prompts);
+    if (m_currentColor)
+        dialog->setReferenceColor(m_currentColor->cieLab);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    struct Chosen
+    {
+        QString name;
+        double lab[3];
+    };
+    QVector<Chosen> chosen;
+    for (const ColorObjectWidget* entry : dialog->selection())
+        chosen.append({entry->name, {entry->cieLab[0], entry->cieLab[1], entry->cieLab[2]}});
+    dialog.reset();
+    for (const Chosen& c : qAsConst(chosen))
+        addColor(ColorBook, c.lab[0], c.lab[1], c.lab[2], c.name);
 }
 
 void ColorPickerViewerPage::on_addLabColorButton_clicked()

@@ -7,6 +7,7 @@
 // The colour arithmetic lives in ColorConversions and ColorDifference; questions to the user go
 // through UserPrompts; the device row's looks through DeviceStatusRow.
 
+#include "ColorBookWidgets.h"
 #include "ColorConversions.h"
 #include "ColorOrigin.h"
 #include "PrinterProfileCatalog.h"
@@ -46,7 +47,8 @@ public:
     const QString& stepTitle() override;
     const QString& stepHelp() override;
     // Hands the pair to the analytics record; "defaultdisplayprofile" (a QString*) sets the
-    // display profile path, "loadpigmentabooks" asks for the colour books.
+    // display profile path, "loadpigmentabooks" loads the colour books (a file that stops the
+    // loading is named through sgLogError).
     void setPageAttribute(const QString& key, void* value) override;
 
     // Appends an entry of CIE Lab (l, a, b) and makes it current. Measured colours are named
@@ -83,8 +85,9 @@ public:
     // The conversions with the page's current profiles.
     ColorConversions& conversions();
     const std::shared_ptr<WorkflowEvents>& workflowEvents() const { return m_events; }
-    // How often the host asked for the colour books.
+    // How often the host asked for the colour books, and the books loaded.
     int colorBookRequests() const { return m_colorBookRequests; }
+    const ColorBookMap& colorBooks() const { return m_books; }
 
     // Message boxes and file dialogs; the plain Qt ones unless replaced.
     UserPrompts& prompts() const { return *m_prompts; }
@@ -154,7 +157,7 @@ private:
 
     // Owned so that the form goes also when the constructor throws (no colour directory).
     std::unique_ptr<Ui::ColorPickerViewerPageForm> ui;
-    QMap<QString, QVector<ColorObjectWidget*>> m_books;
+    ColorBookMap m_books;
     std::shared_ptr<WorkflowEvents> m_events;
     QString m_title;
     QString m_helpKey;

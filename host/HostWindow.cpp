@@ -215,17 +215,17 @@ void HostWindow::showStep(int step)
     m_shownStep = 0;
     const bool shown = callWorkflow([&] {
         m_workflow->setViewForStep(static_cast<eWorkflowStep>(step), m_stepTitle, m_stepArea);
+        // A page that reports problems to its host (its signal sgLogError(QString)) writes to
+        // the log, from the attributes below on.
+        QWidget* page = m_stepArea->widget();
+        if (page && page->metaObject()->indexOfSignal("sgLogError(QString)") >= 0)
+            connect(page, SIGNAL(sgLogError(QString)), this, SLOT(onPageLogError(QString)), Qt::UniqueConnection);
         m_workflow->setWorkflowAttribute(QStringLiteral("defaultdisplayprofile"), &m_displayProfile);
         if (step == m_firstStep)
             m_workflow->setWorkflowAttribute(QStringLiteral("loadpigmentabooks"), nullptr);
     });
-    if (shown) {
+    if (shown)
         m_shownStep = step;
-        // A page that reports problems to its host (its signal sgLogError(QString)) writes to the log.
-        QWidget* page = m_stepArea->widget();
-        if (page && page->metaObject()->indexOfSignal("sgLogError(QString)") >= 0)
-            connect(page, SIGNAL(sgLogError(QString)), this, SLOT(onPageLogError(QString)), Qt::UniqueConnection);
-    }
     markFlowButtons(step);
 }
 

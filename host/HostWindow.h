@@ -54,6 +54,7 @@ public:
     static constexpr int kFirstPluginStep = WorkflowStepFirstPlugin;
 
 private slots:
+    // A page's sgLogError(QString): the text goes to the log.
     void onPageLogError(const QString& text);
     void onFlowButtonClicked(QWidget* workflowWidget, WorkflowButtonBase* flowButton);
     void onSelectorButtonClicked(std::string name, eWorkflowType type);

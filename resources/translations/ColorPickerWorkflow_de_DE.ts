@@ -435,4 +435,81 @@
         <translation>Druckerprofil %1: kein Druckerprofil in RGB oder CMYK</translation>
     </message>
 </context>
+<context>
+    <name>ColorBookLoader</name>
+    <message>
+        <source>The colour book %1 cannot be read: %2. It and the books after it are not loaded.</source>
+        <translation>Das Farbbuch %1 kann nicht gelesen werden: %2. Es und die Bücher danach werden nicht geladen.</translation>
+    </message>
+</context>
+<context>
+    <name>ColorBookReader</name>
+    <message>
+        <source>the file cannot be read (%1)</source>
+        <translation>die Datei kann nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>no JSON document, parsing stopped at byte %1 (%2); the file may be scrambled with another key or damaged</source>
+        <translation>kein JSON-Dokument, das Lesen endete bei Byte %1 (%2); die Datei ist vielleicht mit einem anderen Schlüssel verschlüsselt oder beschädigt</translation>
+    </message>
+    <message>
+        <source>colour %1 is no object but %2</source>
+        <translation>Farbe %1 ist kein Objekt, sondern %2</translation>
+    </message>
+    <message>
+        <source>colour %1 has no member "%2"</source>
+        <translation>Farbe %1 hat kein Element "%2"</translation>
+    </message>
+    <message>
+        <source>colour %1: "%2" must be a string, not %3</source>
+        <translation>Farbe %1: "%2" muss eine Zeichenkette sein, nicht %3</translation>
+    </message>
+    <message>
+        <source>colour %1: "%2" must be an object, not %3</source>
+        <translation>Farbe %1: "%2" muss ein Objekt sein, nicht %3</translation>
+    </message>
+    <message>
+        <source>colour %1: "%2" must be a number, not %3</source>
+        <translation>Farbe %1: "%2" muss eine Zahl sein, nicht %3</translation>
+    </message>
+</context>
+<context>
+    <name>PigmentaColorsDialog</name>
+    <message>
+        <source>Pigmenta Colors</source>
+        <translation>Pigmenta-Farben</translation>
+    </message>
+    <message>
+        <source>Color count:</source>
+        <translation>Anzahl Farben:</translation>
+    </message>
+    <message>
+        <source>Find color:</source>
+        <translation>Farbe suchen:</translation>
+    </message>
+    <message>
+        <source>Selects the colour of this book closest (ΔE 2000) to the current colour of the colour list.</source>
+        <translation>Wählt die Farbe dieses Buchs, die der aktuellen Farbe der Farbliste am nächsten ist (ΔE 2000).</translation>
+    </message>
+    <message>
+        <source>Nearest</source>
+        <translation>Nächste</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Pigmenta book not found.</source>
+        <translation>Pigmenta-Buch nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Labs: %1 %2 %3</source>
+        <translation>Labs: %1 %2 %3</translation>
+    </message>
+</context>
 </TS>

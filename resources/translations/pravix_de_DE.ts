@@ -42,6 +42,10 @@
         <translation>Bildschirmprofil: %1</translation>
     </message>
     <message>
+        <source>Error: %1</source>
+        <translation>Fehler: %1</translation>
+    </message>
+    <message>
         <source>The generic Lab profile could not be copied from %1 to %2.</source>
         <translation>Das generische Lab-Profil konnte nicht von %1 nach %2 kopiert werden.</translation>
     </message>

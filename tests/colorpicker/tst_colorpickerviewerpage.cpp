@@ -288,8 +288,23 @@ private slots:
         QCOMPARE(p.prompts->informations, QStringList{"Please load ICC Profile."});
         QCOMPARE(p.prompts->titles, QStringList{"Pravix Test"});
         p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        // With a profile the colour book dialog opens (and is cancelled here).
+        QString opened;
+        std::function<void()> cancel = [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) {
+                QTimer::singleShot(0, cancel);
+                return;
+            }
+            opened = dialog->objectName();
+            dialog->close();
+        };
+        QTimer::singleShot(0, cancel);
         p.click("addPigmentaColorButton");
-        QCOMPARE(p.prompts->informations.size(), 1);
+        QCOMPARE(opened, QStringLiteral("PigmentaColorsDialog"));
+        // (The dialog may have said that there are no books.)
+        QCOMPARE(p.prompts->informations.count(QStringLiteral("Please load ICC Profile.")), 1);
+        QVERIFY(p.page.colorNames().isEmpty());
     }
 
     // The plain message box, answered like a user.

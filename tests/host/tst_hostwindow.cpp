@@ -21,7 +21,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -239,6 +241,29 @@ private slots:
         window.selectorButton()->click();
         QVERIFY(logHas(window, QStringLiteral("Workflow selected: Color Picker Workflow (type %1)").arg(int(WorkflowTypeColorPicker))));
         QCOMPARE(window.stepTitleLabel()->text(), QStringLiteral("Color Picker"));
+    }
+
+    // Each new showing of the colour picker step loads the colour books again; a book that
+    // stops the loading is named in the log.
+    void colourBookThatStopsTheLoadingIsLogged()
+    {
+        QDir().mkpath(colorBookFolder());
+        const QString broken = colorBookFolder() + QStringLiteral("Broken.json");
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a book");
+        file.close();
+        HostWindow window(pluginPath());
+        auto errors = [&] {
+            return window.logLines().filter(QStringLiteral("The colour book %1 cannot be read").arg(broken)).size();
+        };
+        QCOMPARE(errors(), 1);
+        window.showStep(window.firstStep()); // shown already: nothing is loaded again
+        QCOMPARE(errors(), 1);
+        window.showStep(101);
+        window.showStep(window.firstStep());
+        QCOMPARE(errors(), 2);
+        QFile::remove(broken);
     }
 
     void missingPlugin()

@@ -126,6 +126,8 @@ int ColorTool::run(const QStringList& arguments)
         return setIlluminant(rest);
     if (command == QLatin1String("export-ase"))
         return exportAse(rest);
+    if (command == QLatin1String("book"))
+        return book(rest);
     return usage(tr("Unknown command \"%1\".").arg(command));
 }
 
@@ -178,6 +180,7 @@ void ColorTool::printHelp()
                 "\n"
                 "Numbers are printed as plain decimals separated by blanks, one result per\n"
                 "line. Exit status: 0 success, 1 bad input, 2 bad usage.\n");
+    printBookHelp();
 }
 
 int ColorTool::usage(const QString& message)

@@ -54,6 +54,13 @@ private:
     int setIlluminant(const QStringList& arguments);
     int addPrinterParameters(const QString& source, const QString& destination, int illuminant);
     int exportAse(const QStringList& arguments);
+    // colortool book pack|unpack|list|find|nearest (ColorToolBooks.cpp).
+    int book(const QStringList& arguments);
+    int packBook(const Options& options, const std::string& key);
+    int unpackBook(const Options& options, const std::string& key);
+    int listBook(const Options& options, const std::string& key);
+    int findInBooks(const Options& options, const std::string& key, bool nearest);
+    void printBookHelp();
     // Opens the profile at `path` and reads its colour-space number and device class (either
     // may be null); false after reporting when it cannot be opened or used.
     bool checkProfile(const QString& path, int* colorSpace, QString* deviceClass);

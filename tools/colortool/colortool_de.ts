@@ -368,6 +368,96 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <source>Cannot write %1 (%2).</source>
         <translation>%1 lässt sich nicht schreiben (%2).</translation>
     </message>
+    <message>
+        <source>
+Colour books (JSON scrambled with the book key, as the colour picker reads them):
+  book pack [--key KEY] IN.json OUT.json
+      Scrambles a JSON book into a book file. The JSON text is an array of
+      colours {"code": NAME, "lab": {"l", "a", "b"}, "rgb": {"r", "g", "b"}}.
+  book unpack [--key KEY] BOOK.json
+      Writes the JSON text of a book file to the standard output.
+  book list [--key KEY] BOOK.json
+      One line per colour: name, tab, L* a* b*, tab, R G B.
+  book find [--key KEY] [--folder DIR] TEXT
+      The colours whose names contain TEXT (any letter case) in the books of
+      DIR and its subfolders (by default the colour book folder): book,
+      tab, name, tab, L* a* b*, tab, R G B.
+  book nearest [--key KEY] [--folder DIR] [--count N] L a b
+      The N (default 5) colours of those books closest to L* a* b* by
+      Delta E 2000: Delta E, tab, book, tab, name, tab, L* a* b*.
+  Without --key the program's own book key is used.
+</source>
+        <translation>
+Farbbücher (JSON, mit dem Buchschlüssel verschlüsselt, wie der Color Picker sie liest):
+  book pack [--key SCHLÜSSEL] EIN.json AUS.json
+      Verschlüsselt ein JSON-Buch zu einer Buchdatei. Der JSON-Text ist ein
+      Array von Farben {"code": NAME, "lab": {"l", "a", "b"}, "rgb": {"r", "g", "b"}}.
+  book unpack [--key SCHLÜSSEL] BUCH.json
+      Schreibt den JSON-Text einer Buchdatei in die Standardausgabe.
+  book list [--key SCHLÜSSEL] BUCH.json
+      Eine Zeile je Farbe: Name, Tabulator, L* a* b*, Tabulator, R G B.
+  book find [--key SCHLÜSSEL] [--folder ORDNER] TEXT
+      Die Farben, deren Namen TEXT enthalten (gleich welche Schreibung), in den
+      Büchern von ORDNER und seinen Unterordnern (ohne Angabe im Farbbuchordner):
+      Buch, Tabulator, Name, Tabulator, L* a* b*, Tabulator, R G B.
+  book nearest [--key SCHLÜSSEL] [--folder ORDNER] [--count N] L a b
+      Die N (ohne Angabe 5) Farben dieser Bücher, die L* a* b* nach Delta E 2000
+      am nächsten sind: Delta E, Tabulator, Buch, Tabulator, Name, Tabulator, L* a* b*.
+  Ohne --key gilt der eigene Buchschlüssel des Programms.
+</translation>
+    </message>
+    <message>
+        <source>book needs pack, unpack, list, find or nearest.</source>
+        <translation>book braucht pack, unpack, list, find oder nearest.</translation>
+    </message>
+    <message>
+        <source>The key must not be empty.</source>
+        <translation>Der Schlüssel darf nicht leer sein.</translation>
+    </message>
+    <message>
+        <source>Unknown book command "%1"; use pack, unpack, list, find or nearest.</source>
+        <translation>Unbekannter Buchbefehl "%1"; möglich sind pack, unpack, list, find und nearest.</translation>
+    </message>
+    <message>
+        <source>book pack needs IN.json and OUT.json.</source>
+        <translation>book pack braucht EIN.json und AUS.json.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1 (%2).</source>
+        <translation>%1 lässt sich nicht lesen (%2).</translation>
+    </message>
+    <message>
+        <source>book unpack needs one book file.</source>
+        <translation>book unpack braucht eine Buchdatei.</translation>
+    </message>
+    <message>
+        <source>book list needs one book file.</source>
+        <translation>book list braucht eine Buchdatei.</translation>
+    </message>
+    <message>
+        <source>book nearest needs three numbers: L a b.</source>
+        <translation>book nearest braucht drei Zahlen: L a b.</translation>
+    </message>
+    <message>
+        <source>The count must be a whole number of at least 1.</source>
+        <translation>Die Anzahl muss eine ganze Zahl von mindestens 1 sein.</translation>
+    </message>
+    <message>
+        <source>book find needs the text to look for.</source>
+        <translation>book find braucht den gesuchten Text.</translation>
+    </message>
+    <message>
+        <source>There is no folder %1.</source>
+        <translation>Es gibt keinen Ordner %1.</translation>
+    </message>
+    <message>
+        <source>There are no colours in the books of %1.</source>
+        <translation>Die Bücher in %1 enthalten keine Farben.</translation>
+    </message>
+    <message>
+        <source>No colour's name contains "%1".</source>
+        <translation>Kein Farbname enthält "%1".</translation>
+    </message>
 </context>
 <context>
     <name>ProfileMaker</name>

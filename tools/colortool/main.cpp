@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("colortool"));
     // The tool's own texts, and those of the colour picker code it shares (the words for the
-    // colour-science library's status codes, among others).
+    // colour-science library's status codes, what the colour book reader reports).
     const QString translations = QCoreApplication::applicationDirPath() + QStringLiteral("/Translations");
     QTranslator translator;
     if (translator.load(QLocale(), QStringLiteral("colortool"), QStringLiteral("_"), translations))

@@ -1,0 +1,27 @@
+#pragma once
+// Loading every colour book of the colour book folder (colorBookFolder(), with its
+// subfolders) into a book map keyed by the files' full paths.
+
+#include "ColorBookWidgets.h"
+#include "ColorBookReader.h"
+
+#include <QString>
+
+// The file at which a loading stopped, and why; an empty path when every file was read.
+struct ColorBookLoadFailure
+{
+    QString path;
+    ColorBookError error;
+
+    // "<path>: <what is wrong>", translated.
+    QString text() const;
+};
+
+// Reads the "*.json" files of the colour book folder and its subfolders in the directory's
+// order and stores each book under its path, replacing a book stored there before (its widgets
+// go once no copy of the map holds it). Stops at the first file that cannot be read as a book:
+// the books read before it stay, that file and the ones after it are not loaded. Ends with a
+// beep either way.
+void loadColorBooks(ColorBookMap& books);
+// The same, telling in `failure` (may be null) where and why the loading stopped.
+void loadColorBooks(ColorBookMap& books, ColorBookLoadFailure* failure);

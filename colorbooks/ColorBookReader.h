@@ -1,0 +1,55 @@
+#pragma once
+// Reading colour book files: a JSON document scrambled with the book cipher, whose top-level
+// value holds colour objects with "code", "lab" {"l","a","b"} and "rgb" {"r","g","b"}.
+
+#include "ColorBookEntry.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What made a book unreadable, and where.
+struct ColorBookError
+{
+    enum Kind {
+        None,
+        CannotOpen, // the file cannot be opened or read
+        NotJson, // the unscrambled text is no JSON document (wrong key, damaged file)
+        NotAnObject, // an element of the top-level value is no object
+        MissingMember, // a colour lacks "code", "lab", "rgb" or one of their numbers
+        WrongType // a member is of the wrong JSON type
+    };
+    Kind kind = None;
+    std::size_t byteOffset = 0; // NotJson: the byte at which parsing failed (1 = the first)
+    std::size_t colorIndex = 0; // the others: the element's position, 0 = the first
+    std::string member; // MissingMember, WrongType: "code", "lab", "lab.l" ...
+    std::string found; // NotAnObject, WrongType: the JSON type found ("string", "null" ...)
+    std::string detail; // NotJson: the parser's message; CannotOpen: the system's
+
+    // One line for people, translated, without the file's name.
+    QString text() const;
+};
+
+// Reads the book at `path` (a narrow path) with the book key and appends one heap-allocated
+// entry per colour, in the document's order. False when the file cannot be opened, is no JSON
+// document or has a colour of the wrong form; the entries appended before the failing colour
+// stay in `entries` (the caller owns them).
+bool readColorBook(const std::string& path, std::vector<ColorBookEntry*>& entries);
+// The same with another key, telling what went wrong in `error` (may be null).
+bool readColorBook(const std::string& path, std::vector<ColorBookEntry*>& entries, const std::string& key,
+                   ColorBookError* error);
+// Reads an unscrambled book text (a UTF-8 byte-order mark allowed) as readColorBook does.
+bool parseColorBook(const std::string& text, std::vector<ColorBookEntry*>& entries, ColorBookError* error);
+
+// The file content for a book text: the text scrambled with `key`.
+std::string scrambleColorBook(std::string text, const std::string& key);
+// The text of a book file's content: `bytes` unscrambled with `key`.
+std::string unscrambleColorBook(std::string bytes, const std::string& key);
+// Writes `text` scrambled with `key` as the book file `path`, whole or not at all; false with
+// the reason in `error` (may be null).
+bool writeColorBook(const QString& path, const std::string& text, const std::string& key, QString* error);
+
+// Deletes the entries and empties the vector.
+void deleteColorBookEntries(std::vector<ColorBookEntry*>& entries);
