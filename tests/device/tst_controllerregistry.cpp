@@ -19,19 +19,6 @@ using namespace KelvraDevice;
 
 namespace {
 
-const DeviceKeys& keys()
-{
-    return DeviceKeys::texts();
-}
-
-bool quiet()
-{
-    if (KVSimulatorPendingWork() != 0)
-        return false;
-    QCoreApplication::processEvents();
-    return KVSimulatorPendingWork() == 0;
-}
-
 QString kindOf(DeviceController* c)
 {
     if (!c)
@@ -42,6 +29,12 @@ QString kindOf(DeviceController* c)
         return QStringLiteral("VireoGen2DeviceController");
     if (dynamic_cast<PocketaDeviceController*>(c))
         return QStringLiteral("PocketaDeviceController");
+    if (dynamic_cast<Tabula3DeviceController*>(c))
+        return QStringLiteral("Tabula3DeviceController");
+    if (dynamic_cast<TabulaDeviceController*>(c))
+        return QStringLiteral("TabulaDeviceController");
+    if (dynamic_cast<StratorDeviceController*>(c))
+        return QStringLiteral("StratorDeviceController");
     return QStringLiteral("other");
 }
 
@@ -73,9 +66,9 @@ private slots:
         QTest::newRow("Vireo 3") << id(keys().kKVDeviceIdentifierVireo3) << "Vireo3DeviceController";
         QTest::newRow("Vireo") << id(keys().kKVDeviceIdentifierVireo) << "VireoGen2DeviceController";
         QTest::newRow("Pocketa") << id(keys().kKVDeviceIdentifierPocketa) << "PocketaDeviceController";
-        QTest::newRow("Tabula") << id(keys().kKVDeviceIdentifierTabula) << "null";
-        QTest::newRow("Tabula 3") << id(keys().kKVDeviceIdentifierTabula3) << "null";
-        QTest::newRow("Strator") << id(keys().kKVDeviceIdentifierStrator) << "null";
+        QTest::newRow("Tabula") << id(keys().kKVDeviceIdentifierTabula) << "TabulaDeviceController";
+        QTest::newRow("Tabula 3") << id(keys().kKVDeviceIdentifierTabula3) << "Tabula3DeviceController";
+        QTest::newRow("Strator") << id(keys().kKVDeviceIdentifierStrator) << "StratorDeviceController";
         QTest::newRow("case differs") << id(keys().kKVDeviceIdentifierVireo3).toLower() << "null";
         QTest::newRow("unknown") << "Spectrograph" << "null";
         QTest::newRow("empty") << QString() << "null";
@@ -122,7 +115,6 @@ private slots:
     {
         QVERIFY(DeviceController::controllerForIdentifier("Spectrograph") == nullptr);
         QVERIFY(DeviceController::controllerForIdentifier("Spectrograph") == nullptr);
-        QVERIFY(DeviceController::controllerForIdentifier(keys().kKVDeviceIdentifierTabula) == nullptr);
     }
 
     void modelNames()
@@ -159,6 +151,8 @@ private slots:
         QTest::newRow("6") << 6 << "Error";
         QTest::newRow("200") << 200 << "ModeSelected";
         QTest::newRow("201") << 201 << "ClearingCalibration";
+        QTest::newRow("104") << 104 << "Parked";
+        QTest::newRow("302") << 302 << "ChartInDevice";
         QTest::newRow("5") << 5 << "State 5";
     }
 

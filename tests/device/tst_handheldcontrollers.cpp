@@ -24,26 +24,6 @@ using namespace KelvraDevice;
 
 namespace {
 
-const DeviceKeys& keys()
-{
-    return DeviceKeys::texts();
-}
-
-// Nothing left to do: the instruments have answered and every answer has been handled.
-bool quiet()
-{
-    if (KVSimulatorPendingWork() != 0)
-        return false;
-    QCoreApplication::processEvents();
-    return KVSimulatorPendingWork() == 0;
-}
-
-std::string attribute(DeviceController& c, const std::string& key)
-{
-    const Device* d = c.device();
-    return d ? d->stringAttributeForKey(key) : std::string("<no device>");
-}
-
 std::unique_ptr<DeviceController> makeController(int family)
 {
     switch (family) {
