@@ -435,7 +435,7 @@ bool TabulaDeviceController::handleCommandResponse(const CommandResponse& respon
     bool number = false;
     const int version = QByteArray(text.constData()).trimmed().toInt(&number);
     m_firmwareCheckPending = false;
-    if (!number) {
+    if (!number || version < 0) {
         LogStream::reportError(QStringLiteral(__FILE__), __LINE__,
                                QStringLiteral("unreadable firmware version \"%1\"")
                                    .arg(QString::fromLatin1(text.left(32).toHex())));

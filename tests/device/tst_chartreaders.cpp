@@ -463,6 +463,15 @@ private slots:
         QVERIFY(channel0.lines()[0].contains("version 1.05"));
         QVERIFY(c.handleCommandResponse(optionAnswer("261")));
         QCOMPARE(channel0.lines().size(), 1);
+        // Asked again, an answer that is no version is reported as such, not as a version.
+        for (const char* answer : {"-261", "1.7", "abc"}) {
+            c.requestFirmwareVersion();
+            QTRY_VERIFY(quiet());
+            QVERIFY(c.handleCommandResponse(optionAnswer(answer)));
+        }
+        QTRY_COMPARE(channel0.lines().size(), 4);
+        for (const QString& line : channel0.lines().mid(1))
+            QVERIFY2(line.contains("unreadable firmware version"), qPrintable(line));
         // Without a device nothing is asked.
         TabulaDeviceController unplugged;
         unplugged.requestFirmwareVersion();
