@@ -3,6 +3,9 @@
 #include "DeviceCenter.h"
 #include "DeviceKeys.h"
 #include "PocketaDeviceController.h"
+#include "StratorDeviceController.h"
+#include "Tabula3DeviceController.h"
+#include "TabulaDeviceController.h"
 #include "Vireo3DeviceController.h"
 #include "VireoGen2DeviceController.h"
 
@@ -36,6 +39,22 @@ QString DeviceController::stateName(int state)
     case Error: return QStringLiteral("Error");
     case ModeSelected: return QStringLiteral("ModeSelected");
     case ClearingCalibration: return QStringLiteral("ClearingCalibration");
+    // The chart readers' own states (Tabula above 100, Strator above 300).
+    case 100: return QStringLiteral("Calibrated");
+    case 101: return QStringLiteral("TopLeftCorner");
+    case 102: return QStringLiteral("BottomLeftCorner");
+    case 103: return QStringLiteral("BottomRightCorner");
+    case 104: return QStringLiteral("Parked");
+    case 105: return QStringLiteral("CornersMeasured");
+    case 106: return QStringLiteral("SpotMeasuring");
+    case 107: return QStringLiteral("ScanStopped");
+    case 108: return QStringLiteral("ScanFinished");
+    case 300: return QStringLiteral("ChartSetUp");
+    case 301: return QStringLiteral("WaitingForChart");
+    case 302: return QStringLiteral("ChartInDevice");
+    case 303: return QStringLiteral("Prescanned");
+    case 304: return QStringLiteral("ReadStopped");
+    case 305: return QStringLiteral("ChartRead");
     default: return QStringLiteral("State %1").arg(state);
     }
 }
@@ -64,15 +83,15 @@ DeviceController* DeviceController::createController(const std::string& identifi
     if (identifier == k.kKVDeviceIdentifierVireo)
         return new VireoGen2DeviceController;
     if (identifier == k.kKVDeviceIdentifierTabula)
-        return nullptr; // chart readers have no controller in this build
+        return new TabulaDeviceController;
     if (identifier == k.kKVDeviceIdentifierStrator)
-        return nullptr;
+        return new StratorDeviceController;
     if (identifier == k.kKVDeviceIdentifierPocketa)
         return new PocketaDeviceController;
     if (identifier == k.kKVDeviceIdentifierVireo3)
         return new Vireo3DeviceController;
     if (identifier == k.kKVDeviceIdentifierTabula3)
-        return nullptr;
+        return new Tabula3DeviceController;
     qCDebug(lcDeviceController) << "no controller for identifier" << QString::fromStdString(identifier);
     return nullptr;
 }

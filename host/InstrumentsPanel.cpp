@@ -42,7 +42,27 @@ const Model kModels[] = {
     {"vireo-gen2", kKVSimFamilyVireoGen2, kKVSimVireoGen2RevisionD,
      QT_TRANSLATE_NOOP("InstrumentsPanel", "Vireo (2nd generation)")},
     {"pocketa", kKVSimFamilyPocketa, kKVSimPocketaStandard, QT_TRANSLATE_NOOP("InstrumentsPanel", "Pocketa")},
+    {"tabula", kKVSimFamilyTabula, kKVSimTabulaVireoGen2,
+     QT_TRANSLATE_NOOP("InstrumentsPanel", "Tabula (Vireo 2nd generation head)")},
+    {"tabula3", kKVSimFamilyTabula3, kKVSimTabula3Standard, QT_TRANSLATE_NOOP("InstrumentsPanel", "Tabula 3")},
+    {"tabula3-plus", kKVSimFamilyTabula3, kKVSimTabula3Plus, QT_TRANSLATE_NOOP("InstrumentsPanel", "Tabula 3 PLUS")},
+    {"strator", kKVSimFamilyStrator, kKVSimStratorStandard, QT_TRANSLATE_NOOP("InstrumentsPanel", "Strator")},
 };
+
+// The small chart the panel lays or feeds: 3 rows of 4 patches (CIELAB, D50), laid with the
+// centre of its top-left patch at kChartX, kChartY, rows kChartRowPitch apart, columns
+// kChartColumnPitch apart (mm).
+const double kSmallChart[3][4][3] = {
+    {{90, 0, 0}, {70, 20, 10}, {55, -30, 20}, {40, 10, -40}},
+    {{30, 5, 5}, {60, 40, 30}, {75, -10, 60}, {50, 0, -20}},
+    {{22, 2, -3}, {85, -5, 15}, {45, 35, -10}, {65, 15, 45}},
+};
+constexpr double kChartX = 40, kChartY = 30, kChartRowPitch = 20, kChartColumnPitch = 25;
+
+bool isChartReader(int family)
+{
+    return family == kKVSimFamilyTabula || family == kKVSimFamilyTabula3 || family == kKVSimFamilyStrator;
+}
 
 const char* const kHeads[] = {QT_TRANSLATE_NOOP("InstrumentsPanel", "Standard head"),
                               QT_TRANSLATE_NOOP("InstrumentsPanel", "M3 head"),
@@ -310,6 +330,32 @@ void InstrumentsPanel::buildUi()
     auto* vanishButton = new QPushButton(tr("Vanish during the next command"), m_controls);
     vanishButton->setObjectName(QStringLiteral("vanishButton"));
     form->addRow(vanishButton);
+
+    m_chartRow = new QWidget(m_controls);
+    auto* chartButtons = new QHBoxLayout(m_chartRow);
+    chartButtons->setContentsMargins(0, 0, 0, 0);
+    auto* layChartButton = new QPushButton(tr("Lay a 3 x 4 chart"), m_chartRow);
+    layChartButton->setObjectName(QStringLiteral("layChartButton"));
+    layChartButton->setToolTip(tr("On a table: top-left patch at x 40, y 30 mm, rows 20 mm and columns 25 mm apart. "
+                                  "Into the Strator: fed in."));
+    auto* removeChartButton = new QPushButton(tr("Take the chart out"), m_chartRow);
+    removeChartButton->setObjectName(QStringLiteral("removeChartButton"));
+    chartButtons->addWidget(layChartButton);
+    chartButtons->addWidget(removeChartButton);
+    form->addRow(tr("Chart"), m_chartRow);
+    m_headPosition = new QWidget(m_controls);
+    auto* headPosition = new QHBoxLayout(m_headPosition);
+    headPosition->setContentsMargins(0, 0, 0, 0);
+    m_headX = makeSpin("headX", 0, 300, kChartX);
+    m_headY = makeSpin("headY", 0, 230, kChartY);
+    auto* moveHeadButton = new QPushButton(tr("Move the head"), m_headPosition);
+    moveHeadButton->setObjectName(QStringLiteral("moveHeadButton"));
+    headPosition->addWidget(new QLabel(QStringLiteral("x"), m_headPosition));
+    headPosition->addWidget(m_headX);
+    headPosition->addWidget(new QLabel(QStringLiteral("y"), m_headPosition));
+    headPosition->addWidget(m_headY);
+    headPosition->addWidget(moveHeadButton);
+    form->addRow(tr("Table head (mm)"), m_headPosition);
     layout->addWidget(m_controls);
 
     m_report = new QLabel(body);
@@ -329,6 +375,9 @@ void InstrumentsPanel::buildUi()
     connect(m_headButton, &QPushButton::clicked, this, &InstrumentsPanel::onChangeHead);
     connect(injectButton, &QPushButton::clicked, this, &InstrumentsPanel::onInjectError);
     connect(vanishButton, &QPushButton::clicked, this, &InstrumentsPanel::onVanish);
+    connect(layChartButton, &QPushButton::clicked, this, &InstrumentsPanel::onLayChart);
+    connect(removeChartButton, &QPushButton::clicked, this, &InstrumentsPanel::onRemoveChart);
+    connect(moveHeadButton, &QPushButton::clicked, this, &InstrumentsPanel::onMoveHead);
     connect(m_list, &QListWidget::currentRowChanged, this, &InstrumentsPanel::updateControls);
 }
 
@@ -359,6 +408,7 @@ bool InstrumentsPanel::check(int result, const QString& action)
     case kKVSimErrorUnknownInstrument: text = tr("%1: the instrument is no longer plugged in.").arg(action); break;
     case kKVSimErrorOutOfGamut: text = tr("%1: no surface colour has these Lab values.").arg(action); break;
     case kKVSimErrorNotSupported: text = tr("%1: this instrument cannot do that.").arg(action); break;
+    case kKVSimErrorNoChart: text = tr("%1: no chart was set up.").arg(action); break;
     default:
         if (result < 0)
             text = tr("%1: refused (%2).").arg(action).arg(result);
@@ -413,6 +463,10 @@ void InstrumentsPanel::refresh()
             facts << tr("on the plate");
         if (info.family == kKVSimFamilyVireo3 && info.variant != kKVSimVireo3Standard)
             facts << tr(kHeads[qBound(0, info.head, 2)]);
+        if (info.chartPlaced)
+            facts << (info.family == kKVSimFamilyStrator ? tr("chart in the reader") : tr("chart on the table"));
+        if (info.family == kKVSimFamilyTabula || info.family == kKVSimFamilyTabula3)
+            facts << tr("head at %1, %2").arg(info.headX, 0, 'f', 1).arg(info.headY, 0, 'f', 1);
         const Sample sample = m_samples.value(id);
         if (!sample.text.isEmpty())
             facts << sample.text;
@@ -457,6 +511,8 @@ void InstrumentsPanel::updateControls()
     m_headButton->setEnabled(plus);
     if (plus)
         m_head->setCurrentIndex(qBound(0, info.head, 2));
+    m_chartRow->setEnabled(isChartReader(info.family));
+    m_headPosition->setEnabled(info.family == kKVSimFamilyTabula || info.family == kKVSimFamilyTabula3);
     const Sample sample = m_samples.value(id);
     const QColor text = sample.color.lightness() > 140 ? Qt::black : Qt::white;
     m_swatch->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: 1px solid #888; padding: 4px;")
@@ -552,4 +608,32 @@ void InstrumentsPanel::onInjectError()
 void InstrumentsPanel::onVanish()
 {
     check(KVSimulatorArmFault(selectedInstrument(), kKVSimFaultVanish, nullptr, 0), tr("Vanish"));
+}
+
+void InstrumentsPanel::onLayChart()
+{
+    const int id = selectedInstrument();
+    KVSimInstrumentInfo info{};
+    if (!check(KVSimulatorGetInstrumentInfo(id, &info), tr("Chart")))
+        return;
+    int result = KVSimulatorSetChart(id, 3, 4, 0);
+    for (int row = 0; row < 3 && result == kKVSimOk; ++row)
+        for (int column = 0; column < 4 && result == kKVSimOk; ++column)
+            result = KVSimulatorSetChartPatchLab(id, row, column, kSmallChart[row][column][0],
+                                                 kSmallChart[row][column][1], kSmallChart[row][column][2]);
+    if (result == kKVSimOk)
+        result = info.family == kKVSimFamilyStrator
+                     ? KVSimulatorFeedChart(id)
+                     : KVSimulatorLayChart(id, kChartX, kChartY, kChartRowPitch, kChartColumnPitch);
+    check(result, tr("Chart"));
+}
+
+void InstrumentsPanel::onRemoveChart()
+{
+    check(KVSimulatorRemoveChart(selectedInstrument()), tr("Chart"));
+}
+
+void InstrumentsPanel::onMoveHead()
+{
+    check(KVSimulatorMoveHead(selectedInstrument(), m_headX->value(), m_headY->value()), tr("Table head"));
 }

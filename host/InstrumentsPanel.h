@@ -3,7 +3,9 @@
 // spectrophotometers in and out, puts them on the calibration plate, chooses the sample under the
 // aperture (by Lab, by a colour picked on screen or from stored reflectances), presses the
 // instrument's button, changes the head of a PLUS, injects an error code and lets the instrument
-// vanish in the middle of its next command. It shows each instrument's state.
+// vanish in the middle of its next command. Chart readers (the Tabula tables and the Strator) get
+// a small chart laid on the table or fed into the reader, and the table's head is moved by hand.
+// It shows each instrument's state.
 
 #include <QColor>
 #include <QDockWidget>
@@ -27,7 +29,7 @@ public:
     ~InstrumentsPanel() override;
 
     // A simulated model by its command-line name ("vireo3", "vireo3-plus", "vireo3-plus-m3",
-    // "vireo-gen2", "pocketa"); false for another name.
+    // "vireo-gen2", "pocketa", "tabula", "tabula3", "tabula3-plus", "strator"); false for another name.
     static bool modelForName(const QString& name, int* family, int* variant);
     static QStringList modelNames();
 
@@ -70,6 +72,11 @@ private:
     void onChangeHead();
     void onInjectError();
     void onVanish();
+    // Chart readers: lays the small chart on the table (or feeds it into the reader), takes it
+    // out, moves the table's head.
+    void onLayChart();
+    void onRemoveChart();
+    void onMoveHead();
     void setSampleLab(double l, double a, double b, const QString& text);
     void updateControls();
     // Shows the outcome of a simulator call; true for success.
@@ -87,6 +94,10 @@ private:
     QComboBox* m_head = nullptr;
     QPushButton* m_headButton = nullptr;
     QComboBox* m_errorCode = nullptr;
+    QWidget* m_chartRow = nullptr;
+    QWidget* m_headPosition = nullptr;
+    QDoubleSpinBox* m_headX = nullptr;
+    QDoubleSpinBox* m_headY = nullptr;
     QLabel* m_report = nullptr;
     QTimer* m_poll = nullptr;
     QMap<int, Sample> m_samples;

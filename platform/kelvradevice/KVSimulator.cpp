@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -30,12 +32,44 @@ constexpr double kClearCalibrationDelay = 120;
 constexpr double kLampRestoreDelay = 2500;
 constexpr double kShortCommandDelay = 30;
 constexpr double kAmbientLux = 480.0;
+// Chart readers: the table's head crossing one row, moving to a position, the reader's prescan
+// and pulling one row through, a firmware query.
+constexpr double kTableRowDelay = 1800;
+constexpr double kTableMoveDelay = 900;
+constexpr double kPrescanDelay = 4000;
+constexpr double kReaderRowDelay = 1200;
+constexpr double kOptionDelay = 30;
+constexpr int kMaxChartSide = 100;
+// The Strator's barcode charts: patch size and margins in mm.
+constexpr double kReaderPatchSize = 6.0;
 
 struct Trap
 {
     std::string command; // empty: any command
     int code;
     int fault; // -1: an injected error code, else kKVSimFault...
+};
+
+// How a chart scan runs: the rows to read, and for the table the corners it scans between.
+struct Scan
+{
+    int firstRow = 0;
+    int lastRow = -1;
+    int rows = 0, columns = 0, columnsInLastRow = 0;
+    double tlx = 0, tly = 0, blx = 0, bly = 0, brx = 0, bry = 0;
+};
+
+// A chart of patches, as set up for a chart reader (row-major; the last row may be shorter).
+struct Chart
+{
+    int rows = 0;
+    int columns = 0;
+    int columnsInLastRow = 0;
+    std::vector<Spectrum> patches; // rows * columns, the unused end of the last row included
+    bool placed = false;           // on the table or in the reader
+    double x = 0, y = 0, rowPitch = 0, columnPitch = 0;
+
+    int columnsInRow(int row) const { return row == rows - 1 ? columnsInLastRow : columns; }
 };
 
 struct Instrument
@@ -52,6 +86,11 @@ struct Instrument
     KVDeviceCommandObject* current = nullptr; // owned
     uint64_t job = 0;
     std::vector<Trap> traps;
+    // Chart readers.
+    std::unique_ptr<Chart> chart;
+    Scan scan; // the chart scan under way
+    double headX = 0, headY = 0;
+    int firmware = 0x107;
 
     ~Instrument()
     {
@@ -83,8 +122,33 @@ const char* identifierOf(int family)
     switch (family) {
     case kKVSimFamilyVireo3: return kKVDeviceIdentifierVireo3->chars;
     case kKVSimFamilyVireoGen2: return kKVDeviceIdentifierVireo->chars;
+    case kKVSimFamilyTabula: return kKVDeviceIdentifierTabula->chars;
+    case kKVSimFamilyTabula3: return kKVDeviceIdentifierTabula3->chars;
+    case kKVSimFamilyStrator: return kKVDeviceIdentifierStrator->chars;
     default: return kKVDeviceIdentifierPocketa->chars;
     }
+}
+
+bool isTable(const Instrument& in)
+{
+    return in.family == kKVSimFamilyTabula || in.family == kKVSimFamilyTabula3;
+}
+
+bool isChartReader(const Instrument& in)
+{
+    return isTable(in) || in.family == kKVSimFamilyStrator;
+}
+
+std::string tableFirmwareKey(const Instrument& in)
+{
+    return in.family == kKVSimFamilyTabula3 ? "VIREO3T_FirmwareVersion" : "TABULA_FirmwareVersion";
+}
+
+std::string decimal(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
 }
 
 void setString(Instrument& in, const std::string& key, const std::string& value)
@@ -187,6 +251,38 @@ void setUpDevice(Instrument& in)
                                  {kKVDeviceVireoFeatureHasWavelengthLed->chars, false}}));
         break;
     }
+    case kKVSimFamilyTabula:
+    case kKVSimFamilyTabula3: {
+        const bool second = in.family == kKVSimFamilyTabula;
+        d.setModes({kKVDeviceModeScanningReflectance->chars, kKVDeviceModeSpotReflectance->chars,
+                    kKVDeviceModeSpotReflectanceDual->chars});
+        d.setMode(kKVDeviceModeScanningReflectance->chars);
+        if (second) {
+            setString(in, kKVDeviceHardwareRevision->chars, "D");
+            setString(in, kKVDeviceAttributeIlluminationMode->chars, "1");
+            setString(in, kKVDeviceTabulaAttributeEnableElectrostaticFoil->chars, "no");
+            setString(in, kKVDeviceTabulaAttributeEnableElectrostaticFoilButton->chars, "no");
+        } else {
+            setString(in, kKVDeviceVireoDeviceTypeKey->chars, in.variant == kKVSimTabula3Plus
+                                                                  ? kKVDeviceVireoDeviceTypeVireo3Plus->chars
+                                                                  : kKVDeviceVireoDeviceTypeVireo3SA->chars);
+            setString(in, kKVDeviceHardwareRevision->chars, "F");
+            setString(in, kKVDeviceAttributeIllumination->chars, kKVDeviceIlluminationM0->chars);
+            setString(in, "VIREO3T_EnableElectrostaticFoil", kKVDeviceFalse->chars);
+            setString(in, "VIREO3T_EnableElectrostaticFoilButton", kKVDeviceFalse->chars);
+        }
+        setString(in, kKVDeviceAttributeCalibratesOnButtonPress->chars, kKVDeviceFalse->chars);
+        in.headX = 283.3;
+        in.headY = 137.2;
+        break;
+    }
+    case kKVSimFamilyStrator:
+        d.setModes({kKVDeviceModeScanningReflectance->chars});
+        d.setMode(kKVDeviceModeScanningReflectance->chars);
+        d.calibrationStatus = 1; // the reader calibrates itself on its built-in tile
+        setString(in, kKVDeviceHardwareRevision->chars, "C");
+        setString(in, kKVDeviceStratorAttributeIsChartInDevice->chars, "NO");
+        break;
     default:
         d.setModes({kKVDeviceModeScanningReflectance->chars, kKVDeviceModeSpotReflectance->chars});
         d.setMode(kKVDeviceModeScanningReflectance->chars);
@@ -223,7 +319,8 @@ void scheduleFlush(KVDeviceObject* device)
 
 const KVDeviceCommandResponseObject* makeResponse(const KVDeviceCommandObject* command, int code,
                                                   const std::string& renamed = std::string(),
-                                                  const KVMeasurementSetObject* set = nullptr)
+                                                  const KVMeasurementSetObject* set = nullptr,
+                                                  const std::string& data = std::string())
 {
     auto* r = new KVDeviceCommandResponseObject;
     KVDeviceCommandObject* copy = command->copy();
@@ -234,6 +331,8 @@ const KVDeviceCommandResponseObject* makeResponse(const KVDeviceCommandObject* c
     r->command = copy;
     r->code = code;
     r->measurements = set; // takes the caller's count
+    if (!data.empty())
+        r->data = new KVDataObject(std::vector<uint8_t>(data.begin(), data.end()));
     r->fromHardware = command->argumentText(kKVDeviceCommandArgSource->chars) == kKVDeviceCommandArgHardware->chars;
     return r;
 }
@@ -246,9 +345,14 @@ void deliver(KVDeviceObject* device, const KVDeviceCommandResponseObject* respon
 
 // ---- Measurements ------------------------------------------------------------------------
 
-const KVDictionaryObject* colorAttributes(const char* illumination, bool colorimetric)
+// Attributes a chart reader adds to every representation (head position, row).
+using ExtraAttributes = std::vector<std::pair<std::string, std::string>>;
+
+const KVDictionaryObject* colorAttributes(const char* illumination, bool colorimetric, const ExtraAttributes& extra)
 {
     std::vector<KVDictionaryObject::Entry> entries;
+    for (const auto& e : extra)
+        entries.emplace_back(kvlib::makeString(e.first), kvlib::makeString(e.second));
     if (illumination)
         entries.emplace_back(kvlib::makeString(kKVDeviceAttributeIllumination->chars), kvlib::makeString(illumination));
     if (colorimetric) {
@@ -264,7 +368,7 @@ const KVDictionaryObject* colorAttributes(const char* illumination, bool colorim
 }
 
 const KVObjectBase* makeColor(const char* space, std::vector<double> values, bool spectral,
-                              const char* illumination)
+                              const char* illumination, const ExtraAttributes& extra = {})
 {
     auto* c = new KVMeasurementColorObject;
     c->colorSpace = kvlib::makeString(space);
@@ -274,7 +378,7 @@ const KVObjectBase* makeColor(const char* space, std::vector<double> values, boo
         c->end = kEndWavelength;
         c->interval = kInterval;
     }
-    c->attributes = colorAttributes(illumination, !spectral);
+    c->attributes = colorAttributes(illumination, !spectral, extra);
     return c;
 }
 
@@ -288,11 +392,11 @@ std::vector<double> yxy(const Tristimulus& t)
     return {y, x, t.Y}; // in the order of the name "yxY"
 }
 
-// The measurement of what lies under the aperture, in the instrument's current mode.
-const KVMeasurementSetObject* measure(const Instrument& in)
+// One measurement of a reflectance (a light source in the emission modes), in the instrument's
+// current mode.
+const KVMeasurementObject* measureOne(const Instrument& in, const Spectrum& reflectance, const ExtraAttributes& extra)
 {
     const std::string mode = kvlib::text(in.device->mode);
-    const Spectrum reflectance = in.onPlate ? whiteTileReflectance() : in.sample;
     std::vector<const KVObjectBase*> colors;
     const char* modeText = kKVDeviceMeasurementModeReflective->chars;
 
@@ -315,7 +419,7 @@ const KVMeasurementSetObject* measure(const Instrument& in)
             colors.push_back(makeColor(kKVDeviceColorSpaceLux->chars, {kAmbientLux}, false, nullptr));
     } else {
         std::vector<const char*> conditions;
-        if (in.family == kKVSimFamilyVireo3) {
+        if (in.family == kKVSimFamilyVireo3 || in.family == kKVSimFamilyTabula3) {
             // The M3 head has a polarising filter in its light path: it measures M3 only,
             // whichever reflectance mode is chosen.
             if (in.head == kKVSimHeadM3)
@@ -332,13 +436,13 @@ const KVMeasurementSetObject* measure(const Instrument& in)
         const Lab lab = xyzToLab(t);
         for (const char* c : conditions)
             colors.push_back(makeColor(kKVDeviceColorSpaceSpectral->chars,
-                                       std::vector<double>(reflectance.begin(), reflectance.end()), true, c));
+                                       std::vector<double>(reflectance.begin(), reflectance.end()), true, c, extra));
         for (const char* c : conditions)
-            colors.push_back(makeColor(kKVDeviceColorSpaceLab->chars, {lab.L, lab.a, lab.b}, false, c));
+            colors.push_back(makeColor(kKVDeviceColorSpaceLab->chars, {lab.L, lab.a, lab.b}, false, c, extra));
         for (const char* c : conditions)
-            colors.push_back(makeColor(kKVDeviceColorSpaceXYZ->chars, {t.X, t.Y, t.Z}, false, c));
+            colors.push_back(makeColor(kKVDeviceColorSpaceXYZ->chars, {t.X, t.Y, t.Z}, false, c, extra));
         for (const char* c : conditions)
-            colors.push_back(makeColor(kKVDeviceColorSpaceYxy->chars, yxy(t), false, c));
+            colors.push_back(makeColor(kKVDeviceColorSpaceYxy->chars, yxy(t), false, c, extra));
     }
 
     auto* m = new KVMeasurementObject;
@@ -346,9 +450,101 @@ const KVMeasurementSetObject* measure(const Instrument& in)
     m->colors = new KVArrayObject(colors);
     for (const KVObjectBase* c : colors)
         kvlib::release(c);
-    auto* set = new KVMeasurementSetObject({m});
-    kvlib::release(m);
+    return m;
+}
+
+const KVMeasurementSetObject* makeSet(const std::vector<const KVMeasurementObject*>& measurements)
+{
+    auto* set = new KVMeasurementSetObject(measurements);
+    for (const KVMeasurementObject* m : measurements)
+        kvlib::release(m);
     return set;
+}
+
+// What lies on the table at x, y: the nearest patch of a laid chart, or the table itself.
+Spectrum tableSpot(const Instrument& in, double x, double y)
+{
+    const Chart* chart = in.chart.get();
+    if (chart && chart->placed && chart->rows > 0) {
+        const double fr = (y - chart->y) / chart->rowPitch;
+        const double fc = (x - chart->x) / chart->columnPitch;
+        const long row = std::lround(fr);
+        const long column = std::lround(fc);
+        // The aperture sees a patch within 40 % of the pitch of its centre.
+        if (std::fabs(fr - row) <= 0.4 && std::fabs(fc - column) <= 0.4 && row >= 0 && row < chart->rows
+            && column >= 0 && column < chart->columnsInRow(int(row)))
+            return chart->patches[size_t(row * chart->columns + column)];
+    }
+    return in.sample;
+}
+
+ExtraAttributes position(double x, double y)
+{
+    return {{"x", decimal(x)}, {"y", decimal(y)}};
+}
+
+// The measurement of what lies under the aperture, in the instrument's current mode.
+const KVMeasurementSetObject* measure(const Instrument& in)
+{
+    if (isTable(in))
+        return makeSet({measureOne(in, tableSpot(in, in.headX, in.headY), position(in.headX, in.headY))});
+    return makeSet({measureOne(in, in.onPlate ? whiteTileReflectance() : in.sample, {})});
+}
+
+
+// A table's scan from the command's chart arguments; false when they make no chart.
+bool tableScan(const KVDeviceCommandObject& c, Scan& scan)
+{
+    auto number = [&c](const KVStringRef key) { return std::atof(c.argumentText(key->chars).c_str()); };
+    auto whole = [&c](const KVStringRef key) { return std::atoi(c.argumentText(key->chars).c_str()); };
+    scan.rows = whole(kKVDeviceTabulaCmdArgChartNumberOfRows);
+    scan.columns = whole(kKVDeviceTabulaCmdArgChartNumberOfColumns);
+    scan.columnsInLastRow = whole(kKVDeviceTabulaCmdArgChartNumberOfColumnsInLastRow);
+    if (scan.columnsInLastRow <= 0)
+        scan.columnsInLastRow = scan.columns;
+    scan.tlx = number(kKVDeviceTabulaCmdArgChartTopLeftX);
+    scan.tly = number(kKVDeviceTabulaCmdArgChartTopLeftY);
+    scan.blx = number(kKVDeviceTabulaCmdArgChartBotLeftX);
+    scan.bly = number(kKVDeviceTabulaCmdArgChartBotLeftY);
+    scan.brx = number(kKVDeviceTabulaCmdArgChartBotRightX);
+    scan.bry = number(kKVDeviceTabulaCmdArgChartBotRightY);
+    if (scan.rows < 1 || scan.rows > kMaxChartSide || scan.columns < 1 || scan.columns > kMaxChartSide
+        || scan.columnsInLastRow > scan.columns)
+        return false;
+    for (double v : {scan.tlx, scan.tly, scan.blx, scan.bly, scan.brx, scan.bry})
+        if (!std::isfinite(v))
+            return false;
+    scan.firstRow = 0;
+    scan.lastRow = scan.rows - 1;
+    if (c.argument(kKVDeviceTabulaCmdArgChartRowToScan->chars)) {
+        const int row = whole(kKVDeviceTabulaCmdArgChartRowToScan);
+        if (row < 0 || row >= scan.rows)
+            return false;
+        scan.firstRow = scan.lastRow = row;
+    }
+    return true;
+}
+
+// One row of a scan: a table reads the patches between the corners, the reader the chart's row.
+const KVMeasurementSetObject* measureRow(const Instrument& in, const Scan& scan, int row)
+{
+    std::vector<const KVMeasurementObject*> measurements;
+    if (isTable(in)) {
+        const int columns = row == scan.rows - 1 ? scan.columnsInLastRow : scan.columns;
+        const double t = scan.rows > 1 ? double(row) / (scan.rows - 1) : 0.0;
+        for (int column = 0; column < columns; ++column) {
+            const double u = scan.columns > 1 ? double(column) / (scan.columns - 1) : 0.0;
+            const double x = scan.tlx + t * (scan.blx - scan.tlx) + u * (scan.brx - scan.blx);
+            const double y = scan.tly + t * (scan.bly - scan.tly) + u * (scan.bry - scan.bly);
+            measurements.push_back(measureOne(in, tableSpot(in, x, y), position(x, y)));
+        }
+    } else {
+        const Chart& chart = *in.chart;
+        const ExtraAttributes extra = {{"Row", std::to_string(row)}};
+        for (int column = 0; column < chart.columnsInRow(row); ++column)
+            measurements.push_back(measureOne(in, chart.patches[size_t(row * chart.columns + column)], extra));
+    }
+    return makeSet(measurements);
 }
 
 // ---- Commands ----------------------------------------------------------------------------
@@ -391,6 +587,95 @@ void vanish(const InstrumentPtr& in)
     }
 }
 
+// The Strator's prescan: the chart description attributes (lock held).
+void describeChart(Instrument& in)
+{
+    const Chart& chart = *in.chart;
+    auto set = [&in](const KVStringRef key, double value) {
+        in.device->setAttribute(key->chars, new KVNumberObject(long(value), value, value != std::floor(value)));
+    };
+    const double margin = 10.0;
+    set(kKVDeviceStratorAttributeChartNumberOfRows, chart.rows);
+    set(kKVDeviceStratorAttributeChartNumberOfColumns, chart.columns);
+    set(kKVDeviceStratorAttributeChartWidth, chart.columns * kReaderPatchSize + 2 * margin);
+    set(kKVDeviceStratorAttributeChartLargeBarWidth, chart.columns * kReaderPatchSize);
+    set(kKVDeviceStratorAttributeChartLargeBarHeight, 4.0);
+    set(kKVDeviceStratorAttributeChartDistanceToLargeBar, 5.5);
+    set(kKVDeviceStratorAttributeChartDistanceToFirstLineY, 15.0);
+    set(kKVDeviceStratorAttributeChartMarkerDistance, 2.5);
+    set(kKVDeviceStratorAttributeChartPatchWidth, kReaderPatchSize);
+    set(kKVDeviceStratorAttributeChartPatchHeight, kReaderPatchSize);
+    set(kKVDeviceStratorAttributeChartDistanceToFirstField, margin);
+}
+
+// Ends the current command after its last answer and starts the next one (lock held).
+void endCommand(const InstrumentPtr& in, uint64_t job)
+{
+    if (in->job != job)
+        return;
+    kvlib::release(in->current);
+    in->current = nullptr;
+    startNext(in);
+}
+
+// Reads one row of a chart scan and answers it; row -1 starts the scan (worker thread, lock not held).
+void scanRow(const InstrumentPtr& in, uint64_t job, int row)
+{
+    Library& lib = Library::instance();
+    const KVDeviceCommandResponseObject* response = nullptr;
+    bool more = false;
+    {
+        Library::Lock lock(lib.mutex);
+        if (!in->attached || in->job != job || !in->current)
+            return;
+        KVDeviceCommandObject* c = in->current;
+        int code = kKVDeviceErrorNone;
+        if (row < 0) {
+            Scan scan;
+            if (in->device->calibrationStatus != 1)
+                code = kKVDeviceErrorNotCalibrated;
+            else if (isTable(*in) && !tableScan(*c, scan))
+                code = kKVDeviceErrorBadArgument;
+            else if (!isTable(*in) && (!in->chart || !in->chart->placed))
+                code = kKVDeviceErrorNoChart;
+            else if (!isTable(*in) && in->chart->rows < 1)
+                code = kKVDeviceErrorBadArgument;
+            if (!isTable(*in) && code == kKVDeviceErrorNone) {
+                scan.rows = in->chart->rows;
+                scan.lastRow = scan.rows - 1;
+            }
+            in->scan = scan;
+            row = scan.firstRow;
+        }
+        Trap trap{};
+        if (code == kKVDeviceErrorNone && takeTrap(*in, kKVDeviceCommandMeasure->chars, trap)) {
+            if (trap.fault == kKVSimFaultVanish) {
+                lock.unlock();
+                vanish(in);
+                return;
+            }
+            code = trap.code;
+        }
+        if (code != kKVDeviceErrorNone) {
+            response = makeResponse(c, code);
+        } else {
+            response = makeResponse(c, code, std::string(), measureRow(*in, in->scan, row));
+            more = row < in->scan.lastRow;
+        }
+    }
+    deliver(in->device, response);
+    Library::Lock lock(lib.mutex);
+    if (in->job != job)
+        return;
+    if (more) {
+        InstrumentPtr keep = in;
+        const double delay = isTable(*in) ? kTableRowDelay : kReaderRowDelay;
+        lib.scheduleLocked(delay, [keep, job, row] { scanRow(keep, job, row + 1); });
+    } else {
+        endCommand(in, job);
+    }
+}
+
 // Runs the work of the current command and answers it (worker thread, lock not held).
 void finish(const InstrumentPtr& in, uint64_t job)
 {
@@ -414,8 +699,10 @@ void finish(const InstrumentPtr& in, uint64_t job)
             KVDeviceObject& d = *in->device;
             int code = kKVDeviceErrorNone;
             const KVMeasurementSetObject* set = nullptr;
+            std::string data;
             if (name == kKVDeviceCommandCalibrate->chars) {
-                if (!in->onPlate && in->head != kKVSimHeadAmbient)
+                // Chart readers calibrate on a white tile of their own.
+                if (!in->onPlate && in->head != kKVSimHeadAmbient && !isChartReader(*in))
                     code = kKVDeviceErrorNotOnPlate;
                 else
                     d.setCalibrationStatus(1);
@@ -462,21 +749,36 @@ void finish(const InstrumentPtr& in, uint64_t job)
                 d.setState(d.connected, d.available, name == kKVDeviceCommandEnable->chars);
             } else if (name == kKVDeviceCommandLampRestore->chars) {
                 // The lamp is measured again; nothing visible changes.
+            } else if (name == kKVDeviceTabulaCommandSetDevicePosition->chars && isTable(*in)) {
+                const double x = std::atof(c->argumentText("x").c_str());
+                const double y = std::atof(c->argumentText("y").c_str());
+                if (!c->argument("x") || !c->argument("y") || !std::isfinite(x) || !std::isfinite(y))
+                    code = kKVDeviceErrorBadArgument;
+                else {
+                    in->headX = x;
+                    in->headY = y;
+                }
+            } else if (name == "GetOption" && isTable(*in)) {
+                if (c->argumentText(kKVDeviceCommandArgKey->chars) == tableFirmwareKey(*in))
+                    data = std::to_string(in->firmware);
+                else
+                    code = kKVDeviceErrorBadArgument;
+            } else if (name == kKVDeviceStratorCommandPrescan->chars && in->family == kKVSimFamilyStrator) {
+                if (!in->chart || !in->chart->placed)
+                    code = kKVDeviceErrorNoChart;
+                else
+                    describeChart(*in);
             } else {
                 code = kKVDeviceErrorUnknownCommand;
             }
-            response = makeResponse(c, code, std::string(), set);
+            response = makeResponse(c, code, std::string(), set, data);
         }
     }
     // State changes are announced before the answer, so that the answer finds them in place.
     flushChanges(in->device);
     deliver(in->device, response);
     Library::Lock lock(lib.mutex);
-    if (in->job != job)
-        return;
-    kvlib::release(in->current);
-    in->current = nullptr;
-    startNext(in);
+    endCommand(in, job);
 }
 
 void begin(const InstrumentPtr& in, uint64_t job, const std::string& beginName)
@@ -520,8 +822,24 @@ void startNext(const InstrumentPtr& in)
         work = kClearCalibrationDelay;
     } else if (name == kKVDeviceCommandLampRestore->chars) {
         work = kLampRestoreDelay;
+    } else if (name == kKVDeviceTabulaCommandSetDevicePosition->chars) {
+        work = kTableMoveDelay;
+    } else if (name == kKVDeviceStratorCommandPrescan->chars) {
+        work = kPrescanDelay;
+    } else if (name == "GetOption") {
+        work = kOptionDelay;
     }
     InstrumentPtr keep = in;
+    // A chart scan answers row by row.
+    const bool scan = name == kKVDeviceCommandMeasure->chars
+                      && (in->family == kKVSimFamilyStrator
+                          || (isTable(*in) && in->current->argument(kKVDeviceTabulaCmdArgChartNumberOfRows->chars)));
+    if (scan) {
+        const double row = isTable(*in) ? kTableRowDelay : kReaderRowDelay;
+        lib.scheduleLocked(kBeginDelay, [keep, job, beginName] { begin(keep, job, beginName); });
+        lib.scheduleLocked(kBeginDelay + row, [keep, job] { scanRow(keep, job, -1); });
+        return;
+    }
     if (!beginName.empty()) {
         lib.scheduleLocked(kBeginDelay, [keep, job, beginName] { begin(keep, job, beginName); });
         lib.scheduleLocked(kBeginDelay + work, [keep, job] { finish(keep, job); });
@@ -643,8 +961,10 @@ long KVSimulatorLiveObjectCount(void)
 
 int KVSimulatorAttach(int family, int variant)
 {
-    const int variants = family == kKVSimFamilyVireo3 ? 3 : family == kKVSimFamilyVireoGen2 ? 2 : 1;
-    if (family < kKVSimFamilyVireo3 || family > kKVSimFamilyPocketa || variant < 0 || variant >= variants)
+    const int variants = family == kKVSimFamilyVireo3 ? 3
+                         : family == kKVSimFamilyVireoGen2 || family == kKVSimFamilyTabula3 ? 2
+                                                                                          : 1;
+    if (family < kKVSimFamilyVireo3 || family > kKVSimFamilyStrator || variant < 0 || variant >= variants)
         return kKVSimErrorBadArgument;
     Library& lib = Library::instance();
     auto in = std::make_shared<Instrument>();
@@ -730,7 +1050,8 @@ int KVSimulatorGetInstrumentInfo(int instrument, KVSimInstrumentInfo* info)
     InstrumentPtr in = find(instrument);
     if (!in)
         return kKVSimErrorUnknownInstrument;
-    *info = {in->family, in->variant, in->head, in->onPlate, in->device->present};
+    *info = {in->family, in->variant, in->head, in->onPlate, in->device->present, in->chart && in->chart->placed,
+             in->headX, in->headY};
     return kKVSimOk;
 }
 
@@ -895,6 +1216,143 @@ int KVSimulatorSetFeature(int instrument, const char* key, bool value)
         kvlib::release(newKey);
         kvlib::release(number);
         return kKVSimOk;
+    });
+}
+
+int KVSimulatorSetChart(int instrument, int rows, int columns, int columnsInLastRow)
+{
+    if (rows < 0 || rows > kMaxChartSide || columns < 1 || columns > kMaxChartSide || columnsInLastRow < 0
+        || columnsInLastRow > columns)
+        return kKVSimErrorBadArgument;
+    return withInstrument(instrument, [&](Instrument& in) {
+        if (!isChartReader(in))
+            return int(kKVSimErrorNotSupported);
+        if (rows == 0 && in.family != kKVSimFamilyStrator)
+            return int(kKVSimErrorBadArgument);
+        if (in.chart && in.chart->placed && in.family == kKVSimFamilyStrator)
+            setString(in, kKVDeviceStratorAttributeIsChartInDevice->chars, "NO");
+        auto chart = std::make_unique<Chart>();
+        chart->rows = rows;
+        chart->columns = columns;
+        chart->columnsInLastRow = columnsInLastRow == 0 ? columns : columnsInLastRow;
+        Spectrum grey{};
+        grey.fill(0.18);
+        chart->patches.assign(size_t(rows * columns), grey);
+        in.chart = std::move(chart);
+        return int(kKVSimOk);
+    });
+}
+
+namespace {
+
+// Sets one patch of the instrument's chart (lock held by withInstrument).
+int setPatch(Instrument& in, int row, int column, const Spectrum& reflectance)
+{
+    if (!in.chart)
+        return kKVSimErrorNoChart;
+    Chart& chart = *in.chart;
+    if (row < 0 || row >= chart.rows || column < 0 || column >= chart.columnsInRow(row))
+        return kKVSimErrorBadArgument;
+    chart.patches[size_t(row * chart.columns + column)] = reflectance;
+    return kKVSimOk;
+}
+
+} // namespace
+
+int KVSimulatorSetChartPatchLab(int instrument, int row, int column, double L, double a, double b)
+{
+    Spectrum reflectance{};
+    const bool reachable = reflectanceForLab({L, a, b}, reflectance);
+    return withInstrument(instrument, [&](Instrument& in) {
+        if (!reachable)
+            return int(kKVSimErrorOutOfGamut);
+        return setPatch(in, row, column, reflectance);
+    });
+}
+
+int KVSimulatorSetChartPatchSpectrum(int instrument, int row, int column, const double* values, size_t count,
+                                     double start, double interval)
+{
+    Spectrum reflectance{};
+    const bool valid = resampleReflectance(values, count, start, interval, reflectance);
+    return withInstrument(instrument, [&](Instrument& in) {
+        if (!valid)
+            return int(kKVSimErrorBadArgument);
+        return setPatch(in, row, column, reflectance);
+    });
+}
+
+int KVSimulatorLayChart(int instrument, double x, double y, double rowPitch, double columnPitch)
+{
+    const bool valid = std::isfinite(x) && std::isfinite(y) && std::isfinite(rowPitch) && std::isfinite(columnPitch)
+                       && rowPitch > 0 && columnPitch > 0;
+    return withInstrument(instrument, [&](Instrument& in) {
+        if (!isTable(in))
+            return int(kKVSimErrorNotSupported);
+        if (!in.chart)
+            return int(kKVSimErrorNoChart);
+        if (!valid)
+            return int(kKVSimErrorBadArgument);
+        Chart& chart = *in.chart;
+        chart.placed = true;
+        chart.x = x;
+        chart.y = y;
+        chart.rowPitch = rowPitch;
+        chart.columnPitch = columnPitch;
+        return int(kKVSimOk);
+    });
+}
+
+int KVSimulatorFeedChart(int instrument)
+{
+    return withInstrument(instrument, [&](Instrument& in) {
+        if (in.family != kKVSimFamilyStrator)
+            return int(kKVSimErrorNotSupported);
+        if (!in.chart)
+            return int(kKVSimErrorNoChart);
+        in.chart->placed = true;
+        setString(in, kKVDeviceStratorAttributeIsChartInDevice->chars, "YES");
+        return int(kKVSimOk);
+    });
+}
+
+int KVSimulatorRemoveChart(int instrument)
+{
+    return withInstrument(instrument, [&](Instrument& in) {
+        if (!isChartReader(in))
+            return int(kKVSimErrorNotSupported);
+        if (!in.chart)
+            return int(kKVSimErrorNoChart);
+        in.chart->placed = false;
+        if (in.family == kKVSimFamilyStrator)
+            setString(in, kKVDeviceStratorAttributeIsChartInDevice->chars, "NO");
+        return int(kKVSimOk);
+    });
+}
+
+int KVSimulatorMoveHead(int instrument, double x, double y)
+{
+    const bool valid = std::isfinite(x) && std::isfinite(y);
+    return withInstrument(instrument, [&](Instrument& in) {
+        if (!isTable(in))
+            return int(kKVSimErrorNotSupported);
+        if (!valid)
+            return int(kKVSimErrorBadArgument);
+        in.headX = x;
+        in.headY = y;
+        return int(kKVSimOk);
+    });
+}
+
+int KVSimulatorSetFirmwareVersion(int instrument, int version)
+{
+    if (version < 0 || version > 0xffff)
+        return kKVSimErrorBadArgument;
+    return withInstrument(instrument, [&](Instrument& in) {
+        if (!isTable(in))
+            return int(kKVSimErrorNotSupported);
+        in.firmware = version;
+        return int(kKVSimOk);
     });
 }
 

@@ -155,6 +155,7 @@ enum {
     kKVDeviceErrorNotCalibrated = 20,
     kKVDeviceErrorHardware = 28,
     kKVDeviceErrorNotOnPlate = 41,
+    kKVDeviceErrorNoChart = 45, /* a chart reader has no chart to read */
     kKVDeviceErrorLampFailure = 62,
     kKVDeviceErrorSensorFailure = 65,
     kKVDeviceErrorMeasureAgain = 80 /* the reading was unusable; the instrument can measure again */

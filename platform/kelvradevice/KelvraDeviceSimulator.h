@@ -19,14 +19,20 @@ enum {
     kKVSimErrorUnknownInstrument = -1, /* no attached instrument with that id */
     kKVSimErrorBadArgument = -2,       /* family, variant, head or value out of range */
     kKVSimErrorOutOfGamut = -3,        /* no surface colour has that CIELAB value */
-    kKVSimErrorNotSupported = -4       /* the instrument cannot do that (e.g. a head change) */
+    kKVSimErrorNotSupported = -4,      /* the instrument cannot do that (e.g. a head change) */
+    kKVSimErrorNoChart = -5            /* no chart was set up for the instrument */
 };
 
-/* Instrument families (device names kKVDeviceIdentifierVireo3, ...Vireo, ...Pocketa). */
+/* Instrument families (device names kKVDeviceIdentifierVireo3, ...Vireo, ...Pocketa, ...Tabula,
+ * ...Tabula3, ...Strator). The Tabula tables move a measuring head over a chart laid on them; the
+ * Strator pulls a chart through itself. */
 enum {
     kKVSimFamilyVireo3 = 0,
     kKVSimFamilyVireoGen2 = 1,
-    kKVSimFamilyPocketa = 2
+    kKVSimFamilyPocketa = 2,
+    kKVSimFamilyTabula = 3,
+    kKVSimFamilyTabula3 = 4,
+    kKVSimFamilyStrator = 5
 };
 
 /* Variants. Vireo 3: standard, PLUS (standard head), PLUS M3 (PLUS with the M3 head on).
@@ -37,7 +43,11 @@ enum {
     kKVSimVireo3PlusM3 = 2,
     kKVSimVireoGen2RevisionD = 0,
     kKVSimVireoGen2RevisionEUVCut = 1,
-    kKVSimPocketaStandard = 0
+    kKVSimPocketaStandard = 0,
+    kKVSimTabulaVireoGen2 = 0, /* the Tabula carries a second-generation Vireo head */
+    kKVSimTabula3Standard = 0,
+    kKVSimTabula3Plus = 1,
+    kKVSimStratorStandard = 0
 };
 
 /* Measuring heads of the Vireo 3 PLUS. */
@@ -81,6 +91,8 @@ typedef struct KVSimInstrumentInfo {
     int head;     /* kKVSimHead... */
     bool onPlate;
     bool present; /* enumerated: listed by the device centre */
+    bool chartPlaced;   /* chart readers: a chart lies on the table or is in the reader */
+    double headX, headY; /* tables: where the head is (mm) */
 } KVSimInstrumentInfo;
 int KVSimulatorGetInstrumentInfo(int instrument, KVSimInstrumentInfo* info);
 
@@ -114,6 +126,42 @@ int KVSimulatorSetNumberAttribute(int instrument, const char* key, double value)
 int KVSimulatorRemoveAttribute(int instrument, const char* key);
 /* Sets an entry of the "Features" dictionary (a number, 1 or 0). */
 int KVSimulatorSetFeature(int instrument, const char* key, bool value);
+
+/* ---- Chart readers ----
+ * A chart is rows x columns of patches (the last row may be shorter), row 0 at the top, column 0 at
+ * the left; every patch starts as a mid grey. The Tabula tables answer "Measure" with the chart
+ * arguments (kKVDeviceTabulaCmdArgChart...) by scanning the patches between the given corners,
+ * one response per row (only the row kKVDeviceTabulaCmdArgChartRowToScan when it is given), and
+ * any other "Measure" (such as a button press) with the spot under the head; each representation
+ * carries the head's table position as "x" and "y" (mm, "%f"). "SetDevicePosition" moves the head
+ * to "x"/"y"; "GetOption" with "key" TABULA_FirmwareVersion (Tabula) or VIREO3T_FirmwareVersion
+ * (Tabula 3) answers the firmware version as decimal text in the response data.
+ * The Strator reports the chart in its reader through kKVDeviceStratorAttributeIsChartInDevice
+ * ("YES"/"NO"), sets the chart description attributes (kKVDeviceStratorAttributeChart...) with
+ * "Prescan", and answers "Measure" with one response per row, each representation carrying the
+ * row index as "Row". */
+
+/* Sets up a new chart for the instrument (replacing one laid or fed: it is taken out first).
+ * rows and columns 0..100 (rows 0 only for the Strator, columns at least 1); columnsInLastRow
+ * 1..columns, or 0 for a full last row. */
+int KVSimulatorSetChart(int instrument, int rows, int columns, int columnsInLastRow);
+/* Colours one patch of the chart by CIELAB (D50, 2-degree) or by reflectance factors as
+ * KVSimulatorSetSampleSpectrum takes them. */
+int KVSimulatorSetChartPatchLab(int instrument, int row, int column, double L, double a, double b);
+int KVSimulatorSetChartPatchSpectrum(int instrument, int row, int column, const double* values, size_t count,
+                                     double start, double interval);
+/* Tabula: lays the chart on the table with the centre of its top-left patch at x, y (mm; the
+ * table is 0..300 x 0..230) and the patch centres rowPitch apart downwards (+y) and columnPitch
+ * apart to the right (+x). */
+int KVSimulatorLayChart(int instrument, double x, double y, double rowPitch, double columnPitch);
+/* Strator: feeds the chart into the reader. */
+int KVSimulatorFeedChart(int instrument);
+/* Takes the chart off the table or pulls it out of the reader (it stays set up). */
+int KVSimulatorRemoveChart(int instrument);
+/* Tabula: moves the head to x, y, as the user does by hand before pressing the button. */
+int KVSimulatorMoveHead(int instrument, double x, double y);
+/* Tabula: the firmware version the table reports (0x105 is 1.05); 0 to 0xffff. */
+int KVSimulatorSetFirmwareVersion(int instrument, int version);
 
 #ifdef __cplusplus
 }

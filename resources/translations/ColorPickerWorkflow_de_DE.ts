@@ -273,6 +273,19 @@
     </message>
 </context>
 <context>
+    <name>TabulaDeviceController</name>
+    <message>
+        <source>Your Tabula table runs firmware version %1.%2
+</source>
+        <translation>Ihr Tabula-Tisch läuft mit der Firmware-Version %1.%2
+</translation>
+    </message>
+    <message>
+        <source>M1 measurements with a second-generation Vireo head need table firmware 1.07 or later.</source>
+        <translation>M1-Messungen mit einem Vireo-Messkopf der zweiten Generation erfordern die Tisch-Firmware 1.07 oder neuer.</translation>
+    </message>
+</context>
+<context>
     <name>TitleWidget</name>
     <message>
         <source>%1 connected. Ready to measure.</source>

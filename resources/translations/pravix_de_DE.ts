@@ -268,6 +268,66 @@
         <source>Vanish</source>
         <translation>Verschwinden</translation>
     </message>
+    <message>
+        <source>Tabula (Vireo 2nd generation head)</source>
+        <translation>Tabula (Vireo-Messkopf der 2. Generation)</translation>
+    </message>
+    <message>
+        <source>Tabula 3</source>
+        <translation>Tabula 3</translation>
+    </message>
+    <message>
+        <source>Tabula 3 PLUS</source>
+        <translation>Tabula 3 PLUS</translation>
+    </message>
+    <message>
+        <source>Strator</source>
+        <translation>Strator</translation>
+    </message>
+    <message>
+        <source>Lay a 3 x 4 chart</source>
+        <translation>Testchart 3 x 4 auflegen</translation>
+    </message>
+    <message>
+        <source>On a table: top-left patch at x 40, y 30 mm, rows 20 mm and columns 25 mm apart. Into the Strator: fed in.</source>
+        <translation>Auf einem Tisch: Feld oben links bei x 40, y 30 mm, Zeilen 20 mm und Spalten 25 mm voneinander entfernt. Beim Strator: eingezogen.</translation>
+    </message>
+    <message>
+        <source>Take the chart out</source>
+        <translation>Testchart entnehmen</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Testchart</translation>
+    </message>
+    <message>
+        <source>Move the head</source>
+        <translation>Messkopf bewegen</translation>
+    </message>
+    <message>
+        <source>Table head (mm)</source>
+        <translation>Messkopf des Tisches (mm)</translation>
+    </message>
+    <message>
+        <source>%1: no chart was set up.</source>
+        <translation>%1: Es wurde kein Testchart angelegt.</translation>
+    </message>
+    <message>
+        <source>chart in the reader</source>
+        <translation>Testchart im Gerät</translation>
+    </message>
+    <message>
+        <source>chart on the table</source>
+        <translation>Testchart auf dem Tisch</translation>
+    </message>
+    <message>
+        <source>head at %1, %2</source>
+        <translation>Messkopf bei %1, %2</translation>
+    </message>
+    <message>
+        <source>Table head</source>
+        <translation>Messkopf des Tisches</translation>
+    </message>
 </context>
 <context>
     <name>WorkflowPluginLoader</name>

@@ -7,12 +7,18 @@
 #include "DeviceKeys.h"
 #include "PocketaDeviceController.h"
 #include "PocketaDeviceControllerListener.h"
+#include "StratorDeviceController.h"
+#include "Tabula3DeviceController.h"
+#include "TabulaDeviceController.h"
 #include "Vireo3DeviceController.h"
 #include "VireoDeviceControllerListener.h"
 #include "VireoGen2DeviceController.h"
 
+#include <KelvraDeviceSimulator.h>
 #include <LogObserver.h>
 #include <LogStream.h>
+
+#include <SimulatorQuiet.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +28,21 @@
 
 #include <algorithm>
 #include <mutex>
+
+inline const KelvraDevice::DeviceKeys& keys()
+{
+    return KelvraDevice::DeviceKeys::texts();
+}
+
+// Nothing left to do: the instruments have answered and every answer has been handled.
+using support::quiet;
+
+// A string attribute of the controller's instrument, "<no device>" without one.
+inline std::string attribute(KelvraDevice::DeviceController& c, const std::string& key)
+{
+    const KelvraDevice::Device* d = c.device();
+    return d ? d->stringAttributeForKey(key) : std::string("<no device>");
+}
 
 // What a recorder heard, and how it acts; shared by the recorders of every listener family.
 struct RecorderLog
@@ -167,8 +188,8 @@ public:
         if (advanceOnDeviceChange)
             controller->advance();
     }
-    // Overrides the family listener's operation.
-    void measurementStarted(DeviceController* controller, bool byHardwareButton) override
+    // Overrides the family listener's operation, where the family has one (the handhelds).
+    void measurementStarted(DeviceController* controller, bool byHardwareButton)
     {
         events << QStringLiteral("measurement started %1").arg(byHardwareButton ? "button" : "software");
         if (drive && controller->state() == DeviceController::Error)
@@ -178,6 +199,19 @@ public:
 
 using VireoRecorder = ControllerRecorder<KelvraDevice::VireoDeviceControllerListener>;
 using PocketaRecorder = ControllerRecorder<KelvraDevice::PocketaDeviceControllerListener>;
+using TabulaRecorder = ControllerRecorder<KelvraDevice::IDeviceControllerListener>;
+
+// The Strator's listener also keeps the chart descriptions its prescans found.
+class StratorRecorder : public ControllerRecorder<KelvraDevice::StratorDeviceControllerListener>
+{
+public:
+    void prescanFinished(DeviceController*, const KelvraDevice::StratorChartDescription& chart) override
+    {
+        events << QStringLiteral("prescan %1x%2").arg(chart.numberOfRows).arg(chart.numberOfColumns);
+        charts.push_back(chart);
+    }
+    std::vector<KelvraDevice::StratorChartDescription> charts;
+};
 
 // Collects what log channel 0 delivers while it lives.
 class LogCapture : public LogObserver

@@ -7,7 +7,6 @@
 #include "DeviceKeys.h"
 
 #include <KelvraDeviceSimulator.h>
-#include <SimulatorQuiet.h>
 
 #include <QtTest>
 
@@ -20,12 +19,6 @@ using namespace KelvraDevice;
 
 namespace {
 
-const DeviceKeys& keys()
-{
-    return DeviceKeys::texts();
-}
-
-
 QString kindOf(DeviceController* c)
 {
     if (!c)
@@ -36,12 +29,17 @@ QString kindOf(DeviceController* c)
         return QStringLiteral("VireoGen2DeviceController");
     if (dynamic_cast<PocketaDeviceController*>(c))
         return QStringLiteral("PocketaDeviceController");
+    if (dynamic_cast<Tabula3DeviceController*>(c))
+        return QStringLiteral("Tabula3DeviceController");
+    if (dynamic_cast<TabulaDeviceController*>(c))
+        return QStringLiteral("TabulaDeviceController");
+    if (dynamic_cast<StratorDeviceController*>(c))
+        return QStringLiteral("StratorDeviceController");
     return QStringLiteral("other");
 }
 
 } // namespace
 
-using support::quiet;
 
 class TestControllerRegistry : public QObject
 {
@@ -69,9 +67,9 @@ private slots:
         QTest::newRow("Vireo 3") << id(keys().kKVDeviceIdentifierVireo3) << "Vireo3DeviceController";
         QTest::newRow("Vireo") << id(keys().kKVDeviceIdentifierVireo) << "VireoGen2DeviceController";
         QTest::newRow("Pocketa") << id(keys().kKVDeviceIdentifierPocketa) << "PocketaDeviceController";
-        QTest::newRow("Tabula") << id(keys().kKVDeviceIdentifierTabula) << "null";
-        QTest::newRow("Tabula 3") << id(keys().kKVDeviceIdentifierTabula3) << "null";
-        QTest::newRow("Strator") << id(keys().kKVDeviceIdentifierStrator) << "null";
+        QTest::newRow("Tabula") << id(keys().kKVDeviceIdentifierTabula) << "TabulaDeviceController";
+        QTest::newRow("Tabula 3") << id(keys().kKVDeviceIdentifierTabula3) << "Tabula3DeviceController";
+        QTest::newRow("Strator") << id(keys().kKVDeviceIdentifierStrator) << "StratorDeviceController";
         QTest::newRow("case differs") << id(keys().kKVDeviceIdentifierVireo3).toLower() << "null";
         QTest::newRow("unknown") << "Spectrograph" << "null";
         QTest::newRow("empty") << QString() << "null";
@@ -118,7 +116,6 @@ private slots:
     {
         QVERIFY(DeviceController::controllerForIdentifier("Spectrograph") == nullptr);
         QVERIFY(DeviceController::controllerForIdentifier("Spectrograph") == nullptr);
-        QVERIFY(DeviceController::controllerForIdentifier(keys().kKVDeviceIdentifierTabula) == nullptr);
     }
 
     void modelNames()
@@ -161,6 +158,8 @@ private slots:
         QTest::newRow("6") << 6 << "Error";
         QTest::newRow("200") << 200 << "ModeSelected";
         QTest::newRow("201") << 201 << "ClearingCalibration";
+        QTest::newRow("104") << 104 << "Parked";
+        QTest::newRow("302") << 302 << "ChartInDevice";
         QTest::newRow("5") << 5 << "State 5";
     }
 

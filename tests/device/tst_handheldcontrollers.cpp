@@ -11,7 +11,6 @@
 #include "MeasurementRep.h"
 
 #include <KelvraDeviceSimulator.h>
-#include <SimulatorQuiet.h>
 
 #include <QtTest>
 
@@ -24,18 +23,6 @@
 using namespace KelvraDevice;
 
 namespace {
-
-const DeviceKeys& keys()
-{
-    return DeviceKeys::texts();
-}
-
-
-std::string attribute(DeviceController& c, const std::string& key)
-{
-    const Device* d = c.device();
-    return d ? d->stringAttributeForKey(key) : std::string("<no device>");
-}
 
 std::unique_ptr<DeviceController> makeController(int family)
 {
@@ -77,7 +64,6 @@ struct ResponseWatcher : ICommandResponseObserver
 
 } // namespace
 
-using support::quiet;
 
 class TestHandheldControllers : public QObject
 {

@@ -312,6 +312,45 @@ private slots:
         QCOMPARE(KVSimulatorSetSampleSpectrum(id, negative, 4, 380, 100), int(kKVSimErrorBadArgument));
         QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadM3), int(kKVSimErrorNotSupported));
         QCOMPARE(KVSimulatorArmFault(id, 5, nullptr, 0), int(kKVSimErrorBadArgument));
+
+        // Chart calls: only for chart readers, with a chart in range, placed at finite positions.
+        QCOMPARE(KVSimulatorAttach(kKVSimFamilyStrator, 1), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorSetChart(id, 3, 4, 0), int(kKVSimErrorNotSupported));
+        QCOMPARE(KVSimulatorMoveHead(id, 1, 1), int(kKVSimErrorNotSupported));
+        const int table = KVSimulatorAttach(kKVSimFamilyTabula, kKVSimTabulaVireoGen2);
+        const int reader = KVSimulatorAttach(kKVSimFamilyStrator, kKVSimStratorStandard);
+        QCOMPARE(KVSimulatorLayChart(table, 10, 10, 5, 5), int(kKVSimErrorNoChart));
+        QCOMPARE(KVSimulatorSetChartPatchLab(table, 0, 0, 50, 0, 0), int(kKVSimErrorNoChart));
+        QCOMPARE(KVSimulatorSetChart(table, 0, 4, 0), int(kKVSimErrorBadArgument)); // a table's chart has rows
+        QCOMPARE(KVSimulatorSetChart(table, 101, 4, 0), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorSetChart(table, 3, 0, 0), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorSetChart(table, 3, 4, 5), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorSetChart(table, 3, 4, 2), int(kKVSimOk));
+        QCOMPARE(KVSimulatorSetChartPatchLab(table, 2, 2, 50, 0, 0), int(kKVSimErrorBadArgument)); // short last row
+        QCOMPARE(KVSimulatorSetChartPatchLab(table, 3, 0, 50, 0, 0), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorSetChartPatchLab(table, 0, -1, 50, 0, 0), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorSetChartPatchLab(table, 0, 0, 50, 150, 150), int(kKVSimErrorOutOfGamut));
+        QCOMPARE(KVSimulatorSetChartPatchSpectrum(table, 0, 0, negative, 4, 380, 100), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorLayChart(table, std::nan(""), 10, 5, 5), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorLayChart(table, 10, 10, 0, 5), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorLayChart(table, 10, 10, 5, INFINITY), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorMoveHead(table, 10, -INFINITY), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorFeedChart(table), int(kKVSimErrorNotSupported));
+        QCOMPARE(KVSimulatorSetFirmwareVersion(table, -1), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorSetFirmwareVersion(table, 0x10000), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorSetFirmwareVersion(reader, 0x105), int(kKVSimErrorNotSupported));
+        QCOMPARE(KVSimulatorFeedChart(reader), int(kKVSimErrorNoChart));
+        QCOMPARE(KVSimulatorRemoveChart(reader), int(kKVSimErrorNoChart));
+        QCOMPARE(KVSimulatorLayChart(reader, 10, 10, 5, 5), int(kKVSimErrorNotSupported));
+        QCOMPARE(KVSimulatorSetChart(reader, 0, 4, 0), int(kKVSimOk)); // a reader takes a chart without rows
+        QCOMPARE(KVSimulatorSetChartPatchLab(reader, 0, 0, 50, 0, 0), int(kKVSimErrorBadArgument));
+        KVSimInstrumentInfo info{};
+        QCOMPARE(KVSimulatorFeedChart(reader), int(kKVSimOk));
+        QCOMPARE(KVSimulatorGetInstrumentInfo(reader, &info), int(kKVSimOk));
+        QVERIFY(info.chartPlaced);
+        QCOMPARE(KVSimulatorRemoveChart(reader), int(kKVSimOk));
+        QCOMPARE(KVSimulatorGetInstrumentInfo(reader, &info), int(kKVSimOk));
+        QVERIFY(!info.chartPlaced);
     }
 
     void calibrateNeedsThePlate_data()
@@ -583,27 +622,45 @@ private slots:
 
     void commandAnswers_data()
     {
+        QTest::addColumn<int>("family");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("code");
-        QTest::newRow("known mode") << "SetMode" << "Mode" << "ScanningReflectance" << int(kKVDeviceErrorNone);
-        QTest::newRow("unknown mode") << "SetMode" << "Mode" << "SpotM3Reflectance" << int(kKVDeviceErrorUnsupportedMode);
-        QTest::newRow("mode missing") << "SetMode" << "" << "" << int(kKVDeviceErrorBadArgument);
-        QTest::newRow("attribute without key") << "SetAttribute" << "value" << "true" << int(kKVDeviceErrorBadArgument);
-        QTest::newRow("clear calibration") << "ClearCalibration" << "" << "" << int(kKVDeviceErrorNone);
-        QTest::newRow("lamp restore") << "LampRestore" << "" << "" << int(kKVDeviceErrorNone);
-        QTest::newRow("unknown command") << "Polish" << "" << "" << int(kKVDeviceErrorUnknownCommand);
+        QTest::newRow("known mode") << int(kKVSimFamilyVireo3) << "SetMode" << "Mode" << "ScanningReflectance" << int(kKVDeviceErrorNone);
+        QTest::newRow("unknown mode") << int(kKVSimFamilyVireo3) << "SetMode" << "Mode" << "SpotM3Reflectance" << int(kKVDeviceErrorUnsupportedMode);
+        QTest::newRow("mode missing") << int(kKVSimFamilyVireo3) << "SetMode" << "" << "" << int(kKVDeviceErrorBadArgument);
+        QTest::newRow("attribute without key") << int(kKVSimFamilyVireo3) << "SetAttribute" << "value" << "true" << int(kKVDeviceErrorBadArgument);
+        QTest::newRow("clear calibration") << int(kKVSimFamilyVireo3) << "ClearCalibration" << "" << "" << int(kKVDeviceErrorNone);
+        QTest::newRow("lamp restore") << int(kKVSimFamilyVireo3) << "LampRestore" << "" << "" << int(kKVDeviceErrorNone);
+        QTest::newRow("unknown command") << int(kKVSimFamilyVireo3) << "Polish" << "" << "" << int(kKVDeviceErrorUnknownCommand);
+        // Chart readers.
+        QTest::newRow("table: firmware") << int(kKVSimFamilyTabula) << "GetOption" << "key" << "TABULA_FirmwareVersion"
+                                         << int(kKVDeviceErrorNone);
+        QTest::newRow("table: other option") << int(kKVSimFamilyTabula3) << "GetOption" << "key"
+                                             << "TABULA_FirmwareVersion" << int(kKVDeviceErrorBadArgument);
+        QTest::newRow("table: position without y") << int(kKVSimFamilyTabula) << "SetDevicePosition" << "x" << "20"
+                                                   << int(kKVDeviceErrorBadArgument);
+        QTest::newRow("table: scan uncalibrated") << int(kKVSimFamilyTabula) << "Measure" << "ChartNumberOfRows" << "3"
+                                                  << int(kKVDeviceErrorNotCalibrated);
+        QTest::newRow("table: no prescan") << int(kKVSimFamilyTabula) << "Prescan" << "" << "" << int(kKVDeviceErrorUnknownCommand);
+        QTest::newRow("reader: prescan without chart") << int(kKVSimFamilyStrator) << "Prescan" << "" << ""
+                                                       << int(kKVDeviceErrorNoChart);
+        QTest::newRow("reader: measure without chart") << int(kKVSimFamilyStrator) << "Measure" << "" << ""
+                                                       << int(kKVDeviceErrorNoChart);
+        QTest::newRow("reader: no head to move") << int(kKVSimFamilyStrator) << "SetDevicePosition" << "x" << "1"
+                                                 << int(kKVDeviceErrorUnknownCommand);
     }
 
     void commandAnswers()
     {
+        QFETCH(int, family);
         QFETCH(QString, command);
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(int, code);
         Recorder recorder;
-        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
+        const int id = KVSimulatorAttach(family, 0);
         QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
         KVDeviceRef device = KVSimulatorCopyDevice(id);
         KVStringRef name = KVConstStringCreateWithCString(qPrintable(command));
