@@ -8,18 +8,23 @@
 #include "ApplicationPaths.h"
 #include "ColorObjectWidget.h"
 #include "ColorPickerViewerPage.h"
+#include "CombinedColorsWidget.h"
 #include "ProfilesDirectory.h"
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
 
 #include "../ModalAnswer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -38,13 +43,20 @@ public:
         titles.append(title);
         informations.append(text);
     }
-    QMessageBox::StandardButton critical(QWidget*, const QString&, const QString& text,
-                                         QMessageBox::StandardButtons) override
+    // Answers the questions with `answers` in turn, then with Ok.
+    QMessageBox::StandardButton critical(QWidget*, const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons buttons) override
     {
+        titles.append(title);
         criticals.append(text);
-        return QMessageBox::Ok;
+        criticalButtons = buttons;
+        return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+    QString openFileName(QWidget*, const QString& caption, const QString& directory, const QString& filter) override
+    {
+        openDialogs.append({caption, directory, filter});
+        return fileToOpen;
+    }
     // Records when it beeps, in milliseconds since the prompts were made.
     void beep() override { beeps.append(clock.elapsed()); }
     QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
@@ -59,6 +71,10 @@ public:
     QStringList titles;
     QStringList informations;
     QStringList criticals;
+    QMessageBox::StandardButtons criticalButtons;
+    QList<QMessageBox::StandardButton> answers;
+    QList<QStringList> openDialogs;
+    QString fileToOpen;
     QList<QStringList> saveDialogs;
     QList<QWidget*> saveParents;
     QString fileToSave;
@@ -77,6 +93,13 @@ public:
     {
         events.append(QStringList{QString::fromStdString(category), QString::fromStdString(action),
                                   QString::fromStdString(label)});
+    }
+    int count(const QString& action, const QString& label) const
+    {
+        int n = 0;
+        for (const QStringList& e : events)
+            n += e[1] == action && e[2] == label;
+        return n;
     }
     QList<QStringList> events;
 };
@@ -100,7 +123,7 @@ struct Page
     std::shared_ptr<WorkflowEvents> events = std::make_shared<WorkflowEvents>();
     RecordingTracker tracker;
     std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
-    ColorPickerViewerPage page{events};
+    mutable ColorPickerViewerPage page{events};
 
     Page()
     {
@@ -117,21 +140,70 @@ struct Page
             qFatal("no %s", name);
         return w;
     }
+    QListWidget* list() const { return child<QListWidget>("listWidget"); }
+    QComboBox* profiles() const { return child<QComboBox>("cbProfileList"); }
+    QString text(const char* label) const { return child<QLabel>(label)->text(); }
+    // The name of the current colour (the entries have name labels of the same object name).
+    QString currentName() const
+    {
+        return child<QWidget>("ColorValuesWidget")
+            ->findChild<QLabel*>(QStringLiteral("colorNameLabel"), Qt::FindDirectChildrenOnly)
+            ->text();
+    }
+    CombinedColorsWidget* preview() const { return child<CombinedColorsWidget>("combinedColorsWidget"); }
+    QDoubleSpinBox* box(const char* name) const { return child<QDoubleSpinBox>(name); }
+    ColorObjectWidget* entry(int row) const { return page.colorEntries().value(row); }
+
     void click(const char* button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
     void click(ColorObjectWidget* e, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
         QTest::mouseClick(e, Qt::LeftButton, modifiers, QPoint(10, 10));
     }
-    // Replaces a spin box's text by `text` as typed.
-    void type(const char* box, const QString& text) const
+    // Picks an item of a combo box from its pop-up list.
+    static void choose(QComboBox* combo, int index)
     {
-        QDoubleSpinBox* spin = child<QDoubleSpinBox>(box);
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        const QRect rect = view->visualRect(view->model()->index(index, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTRY_VERIFY(!view->isVisible());
+    }
+    void chooseProfile(const QString& fileName) const
+    {
+        const int index = profiles()->findText(fileName);
+        if (index < 0)
+            qFatal("no profile %s in the list", qPrintable(fileName));
+        choose(profiles(), index);
+    }
+    // Replaces a spin box's text by `text` as typed.
+    static void type(QDoubleSpinBox* spin, const QString& text)
+    {
         spin->setFocus();
         spin->selectAll();
         QTest::keyClicks(spin, text);
         QTest::keyClick(spin, Qt::Key_Enter);
     }
-    ColorObjectWidget* entry(int row) const { return page.colorEntries().value(row); }
+    void type(const char* box, const QString& text) const { type(child<QDoubleSpinBox>(box), text); }
+    void add(double l, double a, double b, const QString& name = QStringLiteral("Colour")) const
+    {
+        QVERIFY(page.addColor(ManualLab, l, a, b, name));
+    }
+    QStringList names() const { return page.colorNames(); }
+    QList<bool> selectedFlags() const
+    {
+        QList<bool> flags;
+        for (ColorObjectWidget* e : page.colorEntries())
+            flags.append(e->selected);
+        return flags;
+    }
+    QList<bool> itemSelection() const
+    {
+        QList<bool> flags;
+        for (int row = 0; row < list()->count(); ++row)
+            flags.append(list()->item(row)->isSelected());
+        return flags;
+    }
 };
 
 // A swatch file read back by the swatch library.

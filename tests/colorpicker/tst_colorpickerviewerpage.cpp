@@ -1,6 +1,8 @@
 // The colour picker page driven as a user drives it: the colour list and its selection, the
 // printer profiles, the device values in the spin boxes and the colour differences.
 
+#include "PageTestSupport.h"
+
 #include "AnalyticsTracker.h"
 #include "ApplicationPaths.h"
 #include "ColorConversions.h"
@@ -31,145 +33,9 @@
 
 #include <cmath>
 
+using namespace support;
+
 namespace {
-
-// Reads the page's messages and gives the answers a test sets up.
-class ScriptedPrompts : public UserPrompts
-{
-public:
-    void information(QWidget*, const QString& title, const QString& text) override
-    {
-        titles.append(title);
-        informations.append(text);
-    }
-    QMessageBox::StandardButton critical(QWidget*, const QString& title, const QString& text,
-                                         QMessageBox::StandardButtons buttons) override
-    {
-        titles.append(title);
-        criticals.append(text);
-        criticalButtons = buttons;
-        return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
-    }
-    QString openFileName(QWidget*, const QString& caption, const QString& directory, const QString& filter) override
-    {
-        dialogs.append({caption, directory, filter});
-        return fileToOpen;
-    }
-
-    QStringList titles;
-    QStringList informations;
-    QStringList criticals;
-    QMessageBox::StandardButtons criticalButtons;
-    QList<QMessageBox::StandardButton> answers;
-    QList<QStringList> dialogs;
-    QString fileToOpen;
-};
-
-class RecordingTracker : public AnalyticsTracker
-{
-public:
-    void sendEvent(const std::string& category, const std::string& action, const std::string& label) override
-    {
-        events.append(QStringList{QString::fromStdString(category), QString::fromStdString(action),
-                                  QString::fromStdString(label)});
-    }
-    int count(const QString& action, const QString& label) const
-    {
-        int n = 0;
-        for (const QStringList& e : events)
-            n += e[1] == action && e[2] == label;
-        return n;
-    }
-    QList<QStringList> events;
-};
-
-// A shown page with scripted prompts and a recording tracker.
-struct Page
-{
-    std::shared_ptr<WorkflowEvents> events = std::make_shared<WorkflowEvents>();
-    RecordingTracker tracker;
-    std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
-    mutable ColorPickerViewerPage page{events};
-
-    Page()
-    {
-        events->setAttribute(QStringLiteral("AnalyticsTracker"), &tracker);
-        page.setPrompts(prompts);
-        page.resize(968, 714);
-        page.show();
-    }
-
-    template<typename T> T* child(const char* name) const
-    {
-        T* w = page.findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no %s", name);
-        return w;
-    }
-    QListWidget* list() const { return child<QListWidget>("listWidget"); }
-    QComboBox* profiles() const { return child<QComboBox>("cbProfileList"); }
-    QString text(const char* label) const { return child<QLabel>(label)->text(); }
-    // The name of the current colour (the entries have name labels of the same object name).
-    QString currentName() const
-    {
-        return child<QWidget>("ColorValuesWidget")
-            ->findChild<QLabel*>(QStringLiteral("colorNameLabel"), Qt::FindDirectChildrenOnly)
-            ->text();
-    }
-    CombinedColorsWidget* preview() const { return child<CombinedColorsWidget>("combinedColorsWidget"); }
-    QDoubleSpinBox* box(const char* name) const { return child<QDoubleSpinBox>(name); }
-    ColorObjectWidget* entry(int row) const { return page.colorEntries().value(row); }
-
-    void click(const char* button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
-    void click(ColorObjectWidget* e, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QTest::mouseClick(e, Qt::LeftButton, modifiers, QPoint(10, 10));
-    }
-    // Picks an item of a combo box from its pop-up list.
-    static void choose(QComboBox* combo, int index)
-    {
-        combo->showPopup();
-        QAbstractItemView* view = combo->view();
-        QTRY_VERIFY(view->isVisible());
-        const QRect rect = view->visualRect(view->model()->index(index, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-        QTRY_VERIFY(!view->isVisible());
-    }
-    void chooseProfile(const QString& fileName) const
-    {
-        const int index = profiles()->findText(fileName);
-        if (index < 0)
-            qFatal("no profile %s in the list", qPrintable(fileName));
-        choose(profiles(), index);
-    }
-    // Replaces the spin box's text by `text` as typed.
-    static void type(QDoubleSpinBox* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Enter);
-    }
-    void add(double l, double a, double b, const QString& name = QStringLiteral("Colour")) const
-    {
-        QVERIFY(page.addColor(ManualLab, l, a, b, name));
-    }
-    QStringList names() const { return page.colorNames(); }
-    QList<bool> selectedFlags() const
-    {
-        QList<bool> flags;
-        for (ColorObjectWidget* e : page.colorEntries())
-            flags.append(e->selected);
-        return flags;
-    }
-    QList<bool> itemSelection() const
-    {
-        QList<bool> flags;
-        for (int row = 0; row < list()->count(); ++row)
-            flags.append(list()->item(row)->isSelected());
-        return flags;
-    }
-};
 
 QList<double> values(const double* v, int n)
 {
@@ -332,8 +198,8 @@ private slots:
         Page p;
         p.prompts->fileToOpen = QString();
         p.click("loadProfileButton");
-        QCOMPARE(p.prompts->dialogs.size(), 1);
-        QCOMPARE(p.prompts->dialogs[0], (QStringList{"Load Printer Profile", colorDirectory(), "Profiles (*.icc *.icm)"}));
+        QCOMPARE(p.prompts->openDialogs.size(), 1);
+        QCOMPARE(p.prompts->openDialogs[0], (QStringList{"Load Printer Profile", colorDirectory(), "Profiles (*.icc *.icm)"}));
         QVERIFY(p.page.printerProfilePath().isEmpty());
 
         // Refused files: the message as before, the reason in the host's log.
