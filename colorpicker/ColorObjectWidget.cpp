@@ -55,6 +55,8 @@ void ColorObjectWidget::setName(const QString& text)
 {
     name = text;
     ui->colorNameLabel->setText(text);
+    // A long name is cut in the entry; the whole of it shows on hovering.
+    setToolTip(text);
 }
 
 void ColorObjectWidget::setSelectedLook()
@@ -73,6 +75,12 @@ void ColorObjectWidget::setUnselectedLook()
 
 void ColorObjectWidget::copyFrom(const ColorObjectWidget& other)
 {
+    copyValuesFrom(other);
+    std::copy(std::begin(other.deviceCmyk), std::end(other.deviceCmyk), editedCmyk);
+}
+
+void ColorObjectWidget::copyValuesFrom(const ColorObjectWidget& other)
+{
     setName(other.name);
     setColor(other.color);
     std::copy(std::begin(other.cieLab), std::end(other.cieLab), cieLab);
@@ -80,7 +88,7 @@ void ColorObjectWidget::copyFrom(const ColorObjectWidget& other)
     std::copy(std::begin(other.displayRgb), std::end(other.displayRgb), displayRgb);
     std::copy(std::begin(other.deviceRgb), std::end(other.deviceRgb), deviceRgb);
     std::copy(std::begin(other.deviceCmyk), std::end(other.deviceCmyk), deviceCmyk);
-    std::copy(std::begin(other.deviceCmyk), std::end(other.deviceCmyk), editedCmyk);
+    std::copy(std::begin(other.editedCmyk), std::end(other.editedCmyk), editedCmyk);
 }
 
 bool ColorObjectWidget::eventFilter(QObject* watched, QEvent* event)

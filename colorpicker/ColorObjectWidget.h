@@ -26,6 +26,8 @@ public:
     void setUnselectedLook();
     // Takes name, colour and values of `other`; its device CMYK becomes the edited CMYK too.
     void copyFrom(const ColorObjectWidget& other);
+    // Takes name, colour and every value of `other` as they are, the edits included.
+    void copyValuesFrom(const ColorObjectWidget& other);
 
     double cieLab[3];
     double editedLab[3];

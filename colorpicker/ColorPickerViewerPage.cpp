@@ -5,6 +5,7 @@
 #include "ColorBookLoader.h"
 #include "ColorDifference.h"
 #include "ColorObjectWidget.h"
+#include "ElidedLabel.h"
 #include "DeviceKeys.h"
 #include "DeviceStatusRow.h"
 #include "MeasurementConversion.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QListWidgetItem>
 #include <QLoggingCategory>
 #include <QShortcut>
@@ -30,6 +32,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcViewerPage, "kv.colorpicker.page")
 
@@ -95,6 +98,8 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
     connect(m_beepTimer, &QTimer::timeout, this, [this] { m_prompts->beep(); });
 
     m_deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
+    m_undoShortcut = new QShortcut(QKeySequence::Undo, ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
+    ui->listWidget->installEventFilter(this);
     ui->listWidget->setStyleSheet(QStringLiteral("QListWidget:item { selection-background-color: blue; }"));
 
     ui->verticalWidgetCmyk->show();
@@ -103,6 +108,14 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
 
     ui->deviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
     ui->editedDeviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
+    // Room for the widest caption of any formula, so that none is ever cut.
+    int captionWidth = 0;
+    for (int type : {1, 3, 4, 5})
+        captionWidth = std::max(captionWidth,
+                                ui->deviceColorLabel->fontMetrics().horizontalAdvance(ColorDifference::deltaECaption(type)));
+    for (QLabel* caption : {ui->deviceColorLabel, ui->editedDeviceColorLabel})
+        caption->setMinimumWidth(std::max(caption->minimumWidth(), captionWidth + 2 * caption->margin() + 4));
+    showNoCurrentColor();
 
     m_profileDirectory = colorDirectory();
 
@@ -217,15 +230,21 @@ bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, dou
     entry->setName(entryName);
     entry->setUnselectedLook();
 
+    insertEntry(ui->listWidget->count(), origin, entry);
+    onColorObjectClicked(entry);
+    // The new colour is the current one: it is brought into view.
+    ui->listWidget->scrollToItem(ui->listWidget->item(ui->listWidget->count() - 1));
+    return true;
+}
+
+void ColorPickerViewerPage::insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry)
+{
     auto* item = new QListWidgetItem(nullptr, 0);
     item->setData(Qt::UserRole, int(origin));
     item->setSizeHint(entry->sizeHint());
-    ui->listWidget->addItem(item);
+    ui->listWidget->insertItem(row, item);
     ui->listWidget->setItemWidget(item, entry);
-
     connect(entry, &ColorObjectWidget::onClick, this, &ColorPickerViewerPage::onColorObjectClicked);
-    onColorObjectClicked(entry);
-    return true;
 }
 
 void ColorPickerViewerPage::onColorObjectClicked(ColorObjectWidget* obj)
@@ -235,13 +254,21 @@ void ColorPickerViewerPage::onColorObjectClicked(ColorObjectWidget* obj)
     m_allSelected = false;
     ui->selectAllColorsButton->setText(tr("Select All"));
 
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    // Ctrl+click takes a selected entry out of the selection and leaves the others as they are;
+    // on an entry not selected it adds it, as Shift+click does.
+    if ((modifiers & Qt::ControlModifier) && obj->selected) {
+        obj->setUnselectedLook();
+        syncItemSelection();
+        return;
+    }
     if (m_currentColor) {
         if (obj == m_currentColor && obj->selected) {
             m_currentColor->setUnselectedLook();
             syncItemSelection();
             return;
         }
-        if (!(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier))
+        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
             m_currentColor->setUnselectedLook();
     }
 
@@ -249,6 +276,9 @@ void ColorPickerViewerPage::onColorObjectClicked(ColorObjectWidget* obj)
     ColorObjectWidget* previous = m_currentColor;
     m_currentColor = obj;
     syncItemSelection();
+    ui->verticalWidgetCmyk->setEnabled(true);
+    ui->verticalWidgetRgb->setEnabled(true);
+    ui->colorNameLabel->setToolTip(obj->name);
 
     if (obj != previous) {
         if (m_printerColorSpace == QLatin1String("CMYK"))
@@ -297,19 +327,112 @@ void ColorPickerViewerPage::on_selectAllColorsButton_clicked()
         ui->selectAllColorsButton->setText(tr("Select All"));
     }
     m_currentColor = nullptr;
+    showNoCurrentColor();
     m_allSelected = !m_allSelected;
 }
 
 void ColorPickerViewerPage::deleteListWidgetItem()
 {
-    const QList<QListWidgetItem*> selected = ui->listWidget->selectedItems();
-    for (QListWidgetItem* item : selected) {
+    deleteSelectedEntries(true);
+}
+
+void ColorPickerViewerPage::deleteSelectedEntries(bool undoable)
+{
+    QList<QListWidgetItem*> selected = ui->listWidget->selectedItems();
+    std::sort(selected.begin(), selected.end(), [this](QListWidgetItem* x, QListWidgetItem* y) {
+        return ui->listWidget->row(x) < ui->listWidget->row(y);
+    });
+    if (undoable && !selected.isEmpty()) {
+        m_lastDeleted.clear();
+        for (QListWidgetItem* item : qAsConst(selected)) {
+            const ColorObjectWidget* entry = entryOf(ui->listWidget, item);
+            if (!entry)
+                continue;
+            DeletedEntry kept;
+            kept.row = ui->listWidget->row(item);
+            kept.origin = ColorOrigin(item->data(Qt::UserRole).toInt());
+            kept.copy = std::make_shared<ColorObjectWidget>();
+            kept.copy->copyValuesFrom(*entry);
+            m_lastDeleted.append(kept);
+        }
+    }
+    for (QListWidgetItem* item : qAsConst(selected)) {
         // Taking the row out releases its entry widget as well.
         delete ui->listWidget->takeItem(ui->listWidget->row(item));
         resetPreview();
         m_currentColor = nullptr;
     }
+    if (!selected.isEmpty())
+        showNoCurrentColor();
     updateDeltaE();
+    if (undoable && !m_lastDeleted.isEmpty() && !selected.isEmpty())
+        emit sgLogError(tr("Colors deleted from the list: %1 (Ctrl+Z restores them).").arg(m_lastDeleted.size()));
+}
+
+void ColorPickerViewerPage::undoDelete()
+{
+    if (m_lastDeleted.isEmpty())
+        return;
+    const QVector<DeletedEntry> restored = std::exchange(m_lastDeleted, {});
+    ColorObjectWidget* first = nullptr;
+    // In ascending order every row lands where it was.
+    for (const DeletedEntry& kept : restored) {
+        auto* entry = new ColorObjectWidget(this);
+        entry->copyValuesFrom(*kept.copy);
+        entry->setUnselectedLook();
+        insertEntry(std::min(kept.row, ui->listWidget->count()), kept.origin, entry);
+        if (!first)
+            first = entry;
+    }
+    emit sgLogError(tr("Colors restored to the list: %1.").arg(restored.size()));
+    onColorObjectClicked(first);
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        if (entryOf(ui->listWidget, ui->listWidget->item(row)) == first)
+            ui->listWidget->scrollToItem(ui->listWidget->item(row));
+    }
+}
+
+void ColorPickerViewerPage::showNoCurrentColor()
+{
+    ui->colorNameLabel->clear();
+    ui->colorNameLabel->setToolTip(QString());
+    const double zeros[4] = {0, 0, 0, 0};
+    setSpinBoxes(zeros, 4, true);
+    setSpinBoxes(zeros, 3, false);
+    ui->verticalWidgetCmyk->setEnabled(false);
+    ui->verticalWidgetRgb->setEnabled(false);
+}
+
+void ColorPickerViewerPage::moveCurrentColor(int step)
+{
+    const int rows = ui->listWidget->count();
+    if (rows == 0)
+        return;
+    int row = -1;
+    for (int r = 0; r < rows && m_currentColor; ++r) {
+        if (entryOf(ui->listWidget, ui->listWidget->item(r)) == m_currentColor)
+            row = r;
+    }
+    // Without a current entry Down starts at the top and Up at the bottom.
+    const int target = row < 0 ? (step > 0 ? 0 : rows - 1) : std::clamp(row + step, 0, rows - 1);
+    QListWidgetItem* item = ui->listWidget->item(target);
+    ColorObjectWidget* entry = entryOf(ui->listWidget, item);
+    if (!entry || (entry == m_currentColor && entry->selected))
+        return;
+    onColorObjectClicked(entry);
+    ui->listWidget->scrollToItem(item);
+}
+
+bool ColorPickerViewerPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->listWidget && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            moveCurrentColor(key->key() == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+    }
+    return WorkflowPage::eventFilter(watched, event);
 }
 
 void ColorPickerViewerPage::resetPreview()
@@ -331,8 +454,11 @@ void ColorPickerViewerPage::removeAllColors()
         if (ColorObjectWidget* entry = entryOf(ui->listWidget, item))
             entry->setSelectedLook();
     }
-    deleteListWidgetItem();
+    // Leaving the step empties the list for good: there is nothing to undo.
+    deleteSelectedEntries(false);
+    m_lastDeleted.clear();
     m_currentColor = nullptr;
+    showNoCurrentColor();
     // The books' entries go with the map (or with the last dialog still showing them).
     m_books.clear();
 }
@@ -667,6 +793,8 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
     ui->profileNameLabel->setText(lastPathPart(path));
     ui->profileNameLabel->setToolTip(path);
 
+    // Entries kept for undo carry the old printer's values: they are not brought back.
+    m_lastDeleted.clear();
     if (recalculate)
         recalculateDeviceValues();
     if (m_events)
@@ -781,6 +909,7 @@ void ColorPickerViewerPage::connectPage()
     connect(ui->combinedColorsWidget, &CombinedColorsWidget::underEditedDeviceLabel, this,
             &ColorPickerViewerPage::onUpdateEditedDeviceDeltaE);
     connect(m_deleteShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::deleteListWidgetItem);
+    connect(m_undoShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::undoDelete);
 }
 
 void ColorPickerViewerPage::disconnectPage()
@@ -802,6 +931,7 @@ void ColorPickerViewerPage::disconnectPage()
     disconnect(ui->combinedColorsWidget, &CombinedColorsWidget::underEditedDeviceLabel, this,
                &ColorPickerViewerPage::onUpdateEditedDeviceDeltaE);
     disconnect(m_deleteShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::deleteListWidgetItem);
+    disconnect(m_undoShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::undoDelete);
 }
 
 void ColorPickerViewerPage::onPigmentaThreadFinished()

@@ -123,6 +123,8 @@ private slots:
     void onPigmentaThreadFinished();
     void onUpdateCalibrationTimer();
     void deleteListWidgetItem();
+    // Puts back the entries the last Delete removed, each in its old row.
+    void undoDelete();
     void on_cbDeltaE_activated(int index);
     void on_cbProfileList_activated(int index);
     void on_addLabColorButton_clicked();
@@ -141,6 +143,8 @@ private slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Up and Down in the list make the entry above or below the current one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillProfileList();
@@ -149,6 +153,14 @@ private:
     void setSpinBoxes(const double* values, int count, bool cmyk);
     void syncItemSelection();
     void resetPreview();
+    // Takes the selected rows out; with `undoable` they are kept for undoDelete and the host
+    // is told how many went.
+    void deleteSelectedEntries(bool undoable);
+    // Puts `entry` into the list at `row` as a colour of `origin`.
+    void insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry);
+    // Without a current entry the Color Code panel is empty and cannot be typed into.
+    void showNoCurrentColor();
+    void moveCurrentColor(int step);
     // Chooses the measuring mode from the connected model (on show, before listening).
     void selectDeviceMode();
     // Starts the instrument's steps again, unless it reports a launch error.
@@ -172,6 +184,16 @@ private:
     QString m_printerColorSpace;
     QPointer<ColorObjectWidget> m_currentColor;
     QShortcut* m_deleteShortcut = nullptr;
+    QShortcut* m_undoShortcut = nullptr;
+    // What the last Delete removed, in row order, for undoDelete: each entry's row, origin and
+    // a hidden copy of the entry.
+    struct DeletedEntry
+    {
+        int row = 0;
+        ColorOrigin origin = Measured;
+        std::shared_ptr<ColorObjectWidget> copy;
+    };
+    QVector<DeletedEntry> m_lastDeleted;
     QString m_profileDirectory;
 
     bool m_allSelected = false;

@@ -9,13 +9,16 @@
 #include "WorkflowButtonBase.h"
 #include "WorkflowPluginLoader.h"
 
+#include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
-#include <QSplitter>
+#include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,7 +32,7 @@ const char kStyle[] = R"(
 QMainWindow { background: #eef1f5; }
 #workflowBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3b4658, stop:1 #232a36); }
 #workflowBar QLabel { color: #f2f4f8; }
-#barTitle { font-size: 15pt; font-weight: bold; }
+#barTitle { font-size: 13pt; font-weight: bold; }
 #workflowPanel { background: #2b3240; }
 #workflowPanel QLabel { color: #c9d1de; }
 #workflowListHeader { font-weight: bold; padding: 4px 2px; }
@@ -38,10 +41,41 @@ QMainWindow { background: #eef1f5; }
 #instrumentsButton { background: #3a4354; color: #ffffff; border: 1px solid #4d5870; border-radius: 3px; padding: 4px; }
 #instrumentsButton:checked { background: #47526a; }
 #workflowListContainer QLabel { color: #ffffff; }
-#stepTitleLabel { font-size: 16pt; font-weight: bold; color: #273043; padding: 6px 2px; }
+#workflowBar #stepTitleLabel { font-size: 13pt; font-weight: bold; color: #ffffff; padding: 2px 8px; }
 #stepScrollArea { background: #ffffff; border: 1px solid #c8cfda; }
 #hostLog { background: #1f242d; color: #b8f0c0; font-family: monospace; font-size: 9pt; border: none; }
+#hostLogBar { background: #1f242d; }
+#hostLogBar QLabel { color: #b8f0c0; font-family: monospace; font-size: 9pt; }
+#hostLogToggle { color: #f2f4f8; background: #3a4354; border: 1px solid #4d5870; border-radius: 3px; padding: 1px 6px; }
 )";
+
+// The host's own settings; the plug-in keeps none.
+const char kSettingsOrganization[] = "Kelvra";
+const char kSettingsApplication[] = "Pravix";
+const char kWindowSizeKey[] = "window/size";
+const char kLogExpandedKey[] = "window/logExpanded";
+
+// The flow buttons in the slim bar: a smaller button with its caption beside it.
+constexpr int kFlowButtonSize = 48;
+constexpr int kFlowIconSize = 40;
+constexpr int kBarHeight = 60;
+constexpr int kExpandedLogHeight = 150;
+
+std::unique_ptr<QSettings> hostSettings()
+{
+    return std::make_unique<QSettings>(QString::fromLatin1(kSettingsOrganization),
+                                       QString::fromLatin1(kSettingsApplication));
+}
+
+// A size that fits the primary screen's free area (less a margin for the window frame).
+QSize withinScreen(const QSize& size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return size;
+    const QSize room = screen->availableGeometry().size() - QSize(0, 28);
+    return size.boundedTo(room).expandedTo(QSize(640, 480));
+}
 
 } // namespace
 
@@ -50,11 +84,13 @@ HostWindow::HostWindow(const QString& pluginPath, QWidget* parent)
     , m_tracker(std::make_unique<HostAnalyticsTracker>([this](const QString& line) { appendLog(line); }))
 {
     buildUi();
+    restoreSettings();
 
     QString error;
     m_workflow = WorkflowPluginLoader::load(pluginPath, &error);
     if (!m_workflow) {
         appendLog(error);
+        setLogExpanded(true);
         m_stepTitle->setText(tr("No workflow"));
         auto* message = new QLabel(tr("The workflow plug-in could not be loaded.\n%1").arg(error));
         message->setObjectName(QStringLiteral("loadErrorLabel"));
@@ -79,7 +115,7 @@ void HostWindow::buildUi()
     setObjectName(QStringLiteral("PravixMainWindow"));
     setWindowTitle(tr("Pravix"));
     setStyleSheet(QString::fromLatin1(kStyle));
-    resize(1520, 800);
+    resize(defaultSize());
 
     auto* central = new QWidget(this);
     auto* rootLayout = new QVBoxLayout(central);
@@ -89,9 +125,9 @@ void HostWindow::buildUi()
     // The workflow bar: the workflow's icon and title, then its flow buttons.
     auto* bar = new QFrame(central);
     bar->setObjectName(QStringLiteral("workflowBar"));
-    bar->setFixedHeight(132);
+    bar->setFixedHeight(kBarHeight);
     auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(14, 6, 14, 6);
+    barLayout->setContentsMargins(14, 4, 14, 4);
     auto* titleBox = new QVBoxLayout();
     auto* titleRow = new QHBoxLayout();
     m_barIcon = new QLabel(bar);
@@ -109,6 +145,11 @@ void HostWindow::buildUi()
     m_flowButtonRow = new QHBoxLayout();
     m_flowButtonRow->setSpacing(12);
     barLayout->addLayout(m_flowButtonRow);
+    barLayout->addSpacing(24);
+    // The step's title sits in the bar, so that the page below has all the height there is.
+    m_stepTitle = new QLabel(bar);
+    m_stepTitle->setObjectName(QStringLiteral("stepTitleLabel"));
+    barLayout->addWidget(m_stepTitle, 0, Qt::AlignVCenter);
     barLayout->addStretch();
     rootLayout->addWidget(bar);
 
@@ -119,7 +160,7 @@ void HostWindow::buildUi()
     // The workflow list: a header and the container the workflows put their selector buttons in.
     auto* panel = new QFrame(central);
     panel->setObjectName(QStringLiteral("workflowPanel"));
-    panel->setFixedWidth(200);
+    panel->setFixedWidth(170);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
     auto* header = new QLabel(tr("Workflows"), panel);
@@ -134,6 +175,9 @@ void HostWindow::buildUi()
     panelLayout->addStretch();
     m_instruments = new InstrumentsPanel(this);
     addDockWidget(Qt::RightDockWidgetArea, m_instruments);
+    // Hidden until asked for (the button below, or --simulate): beside the page it would leave
+    // too little room on a laptop screen.
+    m_instruments->hide();
     auto* instrumentsButton = new QToolButton(panel);
     instrumentsButton->setObjectName(QStringLiteral("instrumentsButton"));
     instrumentsButton->setDefaultAction(m_instruments->toggleViewAction());
@@ -141,27 +185,47 @@ void HostWindow::buildUi()
     panelLayout->addWidget(instrumentsButton);
     body->addWidget(panel);
 
-    // The step: its title and its page, with the host's log under them.
-    auto* splitter = new QSplitter(Qt::Vertical, central);
-    auto* stepBox = new QWidget(splitter);
+    // The step's page, with the host's log under it: one line with a toggle, or the whole log.
+    auto* stepColumn = new QVBoxLayout();
+    stepColumn->setContentsMargins(0, 0, 0, 0);
+    stepColumn->setSpacing(0);
+    auto* stepBox = new QWidget(central);
     auto* stepLayout = new QVBoxLayout(stepBox);
-    stepLayout->setContentsMargins(12, 6, 12, 6);
-    m_stepTitle = new QLabel(stepBox);
-    m_stepTitle->setObjectName(QStringLiteral("stepTitleLabel"));
-    stepLayout->addWidget(m_stepTitle);
+    stepLayout->setContentsMargins(6, 4, 6, 4);
     m_stepArea = new QScrollArea(stepBox);
     m_stepArea->setObjectName(QStringLiteral("stepScrollArea"));
     m_stepArea->setWidgetResizable(true);
     stepLayout->addWidget(m_stepArea, 1);
-    splitter->addWidget(stepBox);
-    m_log = new QPlainTextEdit(splitter);
+    stepColumn->addWidget(stepBox, 1);
+
+    auto* logBar = new QFrame(central);
+    logBar->setObjectName(QStringLiteral("hostLogBar"));
+    auto* logBarLayout = new QHBoxLayout(logBar);
+    logBarLayout->setContentsMargins(6, 2, 6, 2);
+    m_logToggle = new QToolButton(logBar);
+    m_logToggle->setObjectName(QStringLiteral("hostLogToggle"));
+    m_logToggle->setCheckable(true);
+    m_logToggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_logToggle->setText(tr("Show log"));
+    m_logToggle->setToolTip(tr("Show or hide the host's log"));
+    logBarLayout->addWidget(m_logToggle);
+    m_logLastLine = new QLabel(logBar);
+    m_logLastLine->setObjectName(QStringLiteral("hostLogLastLine"));
+    // The line never widens the window: it is cut to the room there is.
+    m_logLastLine->setMinimumWidth(1);
+    m_logLastLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    logBarLayout->addWidget(m_logLastLine, 1);
+    stepColumn->addWidget(logBar);
+
+    m_log = new QPlainTextEdit(central);
     m_log->setObjectName(QStringLiteral("hostLog"));
     m_log->setReadOnly(true);
     m_log->setPlaceholderText(tr("Host log"));
-    splitter->addWidget(m_log);
-    splitter->setStretchFactor(0, 4);
-    splitter->setStretchFactor(1, 1);
-    body->addWidget(splitter, 1);
+    m_log->setFixedHeight(kExpandedLogHeight);
+    m_log->hide();
+    stepColumn->addWidget(m_log);
+    connect(m_logToggle, &QToolButton::toggled, this, &HostWindow::setLogExpanded);
+    body->addLayout(stepColumn, 1);
 
     rootLayout->addLayout(body, 1);
     setCentralWidget(central);
@@ -176,11 +240,16 @@ void HostWindow::setUpWorkflow()
     m_firstStep = m_nextFreeStep;
     m_nextFreeStep = m_workflow->initButtonAndLabelLists(m_firstStep, m_flowButtons, labels);
     for (int i = 0; i < m_flowButtons.size(); ++i) {
-        auto* cell = new QVBoxLayout();
-        cell->setSpacing(2);
-        cell->addWidget(m_flowButtons.at(i), 0, Qt::AlignHCenter);
+        // The slim bar: a smaller button, its caption beside it.
+        auto* cell = new QHBoxLayout();
+        cell->setSpacing(6);
+        WorkflowButtonBase* button = m_flowButtons.at(i);
+        button->setMinimumSize(kFlowButtonSize, kFlowButtonSize);
+        button->setMaximumSize(kFlowButtonSize, kFlowButtonSize);
+        button->setIconSize(QSize(kFlowIconSize, kFlowIconSize));
+        cell->addWidget(button, 0, Qt::AlignVCenter);
         if (i < labels.size() && labels.at(i))
-            cell->addWidget(labels.at(i));
+            cell->addWidget(labels.at(i), 0, Qt::AlignVCenter);
         m_flowButtonRow->addLayout(cell);
     }
     WorkflowButtonBase* firstButton = nullptr;
@@ -259,6 +328,7 @@ bool HostWindow::callWorkflow(const std::function<void()>& call)
     }
     const QString text = tr("The step cannot be shown: %1").arg(reason);
     appendLog(text);
+    setLogExpanded(true);
     m_stepTitle->clear();
     clearStepArea();
     auto* message = new QLabel(text);
@@ -274,12 +344,65 @@ void HostWindow::appendLog(const QString& line)
     m_logLines << line;
     if (m_log)
         m_log->appendPlainText(line);
+    if (m_logLastLine) {
+        // Only the first line of a report that spans several.
+        m_logLastLine->setText(line.section(QLatin1Char('\n'), 0, 0));
+        m_logLastLine->setToolTip(line);
+    }
     qCInfo(lcHost).noquote() << line;
+}
+
+bool HostWindow::isLogExpanded() const
+{
+    return m_log && !m_log->isHidden();
+}
+
+void HostWindow::setLogExpanded(bool expanded)
+{
+    if (!m_log || expanded == isLogExpanded())
+        return;
+    showLog(expanded);
+    hostSettings()->setValue(QString::fromLatin1(kLogExpandedKey), expanded);
+}
+
+void HostWindow::showLog(bool expanded)
+{
+    m_log->setVisible(expanded);
+    m_logLastLine->setVisible(!expanded);
+    m_logToggle->setChecked(expanded);
+    m_logToggle->setText(expanded ? tr("Hide log") : tr("Show log"));
+    if (expanded)
+        m_log->ensureCursorVisible();
+}
+
+QSize HostWindow::defaultSize()
+{
+    return withinScreen(QSize(1340, 740));
+}
+
+void HostWindow::restoreSettings()
+{
+    const std::unique_ptr<QSettings> settings = hostSettings();
+    const QSize size = settings->value(QString::fromLatin1(kWindowSizeKey)).toSize();
+    if (size.isValid() && !size.isEmpty())
+        resize(withinScreen(size));
+    showLog(settings->value(QString::fromLatin1(kLogExpandedKey), false).toBool());
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    // A maximised or full-screen window keeps the size it had before.
+    const QSize size = (isMaximized() || isFullScreen()) ? normalGeometry().size() : this->size();
+    if (size.isValid())
+        hostSettings()->setValue(QString::fromLatin1(kWindowSizeKey), size);
+    QMainWindow::closeEvent(event);
 }
 
 void HostWindow::onPageLogError(const QString& text)
 {
     appendLog(text);
+    // A page's problem opens the log, so that it is seen.
+    setLogExpanded(true);
 }
 
 void HostWindow::onFlowButtonClicked(QWidget* /*workflowWidget*/, WorkflowButtonBase* flowButton)

@@ -1,11 +1,13 @@
 #pragma once
 // The host's main window: a workflow list with the selector buttons, a workflow bar with the
-// flow buttons, the current step's title and page, and the host's log. It loads the workflow
-// plug-in and drives it through the DynamicWorkflow interface only.
+// flow buttons, the current step's title and page, and the host's log (one line with a toggle,
+// opened on a page's error). It loads the workflow plug-in and drives it through the
+// DynamicWorkflow interface only. It remembers its size and whether the log was open.
 
 #include "WorkflowTypes.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
@@ -19,6 +21,7 @@ class InstrumentsPanel;
 class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
+class QToolButton;
 class QScrollArea;
 class QWidget;
 class WorkflowButtonBase; // kept incomplete here: the host never needs the plug-in's code for it
@@ -49,6 +52,12 @@ public:
     // the reason is shown in the step's place and logged.
     void showStep(int step);
     void appendLog(const QString& line);
+    // The log in full (true) or as its last line only.
+    bool isLogExpanded() const;
+    void setLogExpanded(bool expanded);
+
+    // The size a window takes when it has none remembered, within the screen's free area.
+    static QSize defaultSize();
 
     // The first step id the host hands to a plug-in workflow.
     static constexpr int kFirstPluginStep = WorkflowStepFirstPlugin;
@@ -59,8 +68,14 @@ private slots:
     void onFlowButtonClicked(QWidget* workflowWidget, WorkflowButtonBase* flowButton);
     void onSelectorButtonClicked(std::string name, eWorkflowType type);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildUi();
+    void restoreSettings();
+    // Shows the log in full or its last line, without remembering the choice.
+    void showLog(bool expanded);
     void setUpWorkflow();
     void markFlowButtons(int step);
     // Takes the step's widget out of the scroll area; the host's own message goes away.
@@ -85,6 +100,8 @@ private:
     QLabel* m_stepTitle = nullptr;
     QScrollArea* m_stepArea = nullptr;
     QPlainTextEdit* m_log = nullptr;
+    QToolButton* m_logToggle = nullptr;
+    QLabel* m_logLastLine = nullptr;
     QStringList m_logLines;
     InstrumentsPanel* m_instruments = nullptr;
 };

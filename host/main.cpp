@@ -78,6 +78,9 @@ int main(int argc, char** argv)
 
     HostWindow window(pluginPath);
     window.show();
+    // Whoever asks for a simulated instrument means to play it: the panel is shown.
+    if (!simulated.isEmpty())
+        window.instrumentsPanel()->show();
     for (const auto& model : qAsConst(simulated))
         window.instrumentsPanel()->attach(model.first, model.second);
 

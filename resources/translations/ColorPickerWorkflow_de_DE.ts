@@ -35,6 +35,14 @@
 <context>
     <name>ColorPickerViewerPage</name>
     <message>
+        <source>Colors deleted from the list: %1 (Ctrl+Z restores them).</source>
+        <translation>Aus der Liste gelöschte Farben: %1 (Strg+Z stellt sie wieder her).</translation>
+    </message>
+    <message>
+        <source>Colors restored to the list: %1.</source>
+        <translation>In die Liste zurückgeholte Farben: %1.</translation>
+    </message>
+    <message>
         <source>Color Picker</source>
         <translation>Farbwähler</translation>
     </message>

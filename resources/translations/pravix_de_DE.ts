@@ -4,6 +4,18 @@
 <context>
     <name>HostWindow</name>
     <message>
+        <source>Show log</source>
+        <translation>Protokoll zeigen</translation>
+    </message>
+    <message>
+        <source>Hide log</source>
+        <translation>Protokoll ausblenden</translation>
+    </message>
+    <message>
+        <source>Show or hide the host&apos;s log</source>
+        <translation>Das Protokoll des Programms zeigen oder ausblenden</translation>
+    </message>
+    <message>
         <source>No workflow</source>
         <translation>Kein Workflow</translation>
     </message>

@@ -11,6 +11,7 @@
 #include "ColorDifference.h"
 #include "Exception.h"
 #include "CombinedColorsWidget.h"
+#include "ElidedLabel.h"
 #include "HoverLabel.h"
 #include "ProfilesDirectory.h"
 #include "TitleWidget.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -497,6 +499,196 @@ private slots:
         QCOMPARE(p.profiles()->currentIndex(), 0);
         p.add(50, 0, 0);
         QCOMPARE(p.list()->count(), 1);
+    }
+
+    // Without a current entry the Color Code panel is empty and its number fields take no
+    // typing; the next current entry fills and enables them again.
+    void noCurrentColour_data()
+    {
+        QTest::addColumn<bool>("byDelete");
+        QTest::newRow("deselect all") << false;
+        QTest::newRow("delete the current entry") << true;
+    }
+    void noCurrentColour()
+    {
+        QFETCH(bool, byDelete);
+        Page p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.page));
+        QVERIFY(!p.box("cSpinBox")->isEnabled()); // nothing current yet
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(60, 20, -30, QStringLiteral("A"));
+        p.add(40, -10, 20, QStringLiteral("B"));
+        QVERIFY(p.box("cSpinBox")->isEnabled());
+        QCOMPARE(p.currentName(), QStringLiteral("B"));
+
+        if (byDelete) {
+            p.list()->setFocus();
+            QTest::keyClick(p.list(), Qt::Key_Delete);
+        } else {
+            p.click("selectAllColorsButton");
+            p.click("selectAllColorsButton");
+        }
+        QCOMPARE(p.page.currentColor(), nullptr);
+        QCOMPARE(p.currentName(), QString());
+        for (const char* name : {"cSpinBox", "mSpinBox", "ySpinBox", "kSpinBox", "rSpinBox", "gSpinBox", "bSpinBox"}) {
+            QVERIFY2(!p.box(name)->isEnabled(), name);
+            QCOMPARE(p.box(name)->value(), 0.0);
+        }
+
+        p.click(p.entry(0));
+        QCOMPARE(p.currentName(), QStringLiteral("A"));
+        QVERIFY(p.box("cSpinBox")->isEnabled());
+        QVERIFY(p.box("cSpinBox")->value() > 0);
+    }
+
+    // Ctrl+Z puts back what the last Delete removed, each entry in its old row with its edited
+    // values; the host hears how many went and came back. Leaving the step keeps nothing.
+    void undoDelete()
+    {
+        Page p;
+        QSignalSpy log(&p.page, SIGNAL(sgLogError(QString)));
+        QVERIFY(QTest::qWaitForWindowActive(&p.page));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(60, 20, -30, QStringLiteral("A"));
+        p.add(40, -10, 20, QStringLiteral("B"));
+        p.add(80, 5, 60, QStringLiteral("C"));
+        p.add(30, 40, 10, QStringLiteral("D"));
+        p.click(p.entry(0));
+        Page::type(p.box("cSpinBox"), QStringLiteral("12"));
+        const QList<double> editedA = values(p.entry(0)->editedCmyk, 4);
+        QCOMPARE(editedA.first(), 12.0);
+        p.click(p.entry(2), Qt::ControlModifier);
+
+        p.list()->setFocus();
+        QTest::keyClick(p.list(), Qt::Key_Delete);
+        QCOMPARE(p.names(), (QStringList{"B", "D"}));
+        QCOMPARE(log.count(), 1);
+        QCOMPARE(log.takeFirst().first().toString(), QStringLiteral("Colors deleted from the list: 2 (Ctrl+Z restores them)."));
+
+        QTest::keyClick(p.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p.names(), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(log.count(), 1);
+        QCOMPARE(log.takeFirst().first().toString(), QStringLiteral("Colors restored to the list: 2."));
+        QCOMPARE(values(p.entry(0)->editedCmyk, 4), editedA);
+        QCOMPARE(p.list()->item(0)->data(Qt::UserRole).toInt(), int(ManualLab));
+        QCOMPARE(p.page.currentColor(), p.entry(0));
+        QCOMPARE(p.box("cSpinBox")->value(), 12.0);
+        // Nothing is restored twice.
+        QTest::keyClick(p.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p.list()->count(), 4);
+        QCOMPARE(log.count(), 0);
+
+        // Emptying the list on leaving the step is no Delete: nothing to undo, nothing said.
+        p.page.hide();
+        p.page.show();
+        QTest::keyClick(p.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p.list()->count(), 0);
+        QCOMPARE(log.count(), 0);
+    }
+
+    // Up and Down make the neighbour current; Ctrl+click takes one entry in or out of the
+    // selection and leaves the others; Shift+click adds as before.
+    void keyboardAndCtrlClick()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        p.add(60, 20, -30, QStringLiteral("A"));
+        p.add(40, -10, 20, QStringLiteral("B"));
+        p.add(80, 5, 60, QStringLiteral("C"));
+        p.list()->setFocus();
+        QTest::keyClick(p.list(), Qt::Key_Up);
+        QCOMPARE(p.currentName(), QStringLiteral("B"));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, true, false}));
+        QTest::keyClick(p.list(), Qt::Key_Up);
+        QTest::keyClick(p.list(), Qt::Key_Up); // stays at the top
+        QCOMPARE(p.page.currentColor(), p.entry(0));
+        QTest::keyClick(p.list(), Qt::Key_Down);
+        QCOMPARE(p.page.currentColor(), p.entry(1));
+        QCOMPARE(p.itemSelection(), p.selectedFlags());
+
+        p.click(p.entry(2), Qt::ControlModifier);
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, true, true}));
+        QCOMPARE(p.page.currentColor(), p.entry(2));
+        p.click(p.entry(1), Qt::ControlModifier);
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, false, true}));
+        QCOMPARE(p.page.currentColor(), p.entry(2));
+        p.click(p.entry(0), Qt::ShiftModifier);
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, false, true}));
+        QCOMPARE(p.itemSelection(), p.selectedFlags());
+
+        // Without a current entry Down starts at the top.
+        p.click("selectAllColorsButton");
+        QTest::keyClick(p.list(), Qt::Key_Down);
+        QCOMPARE(p.page.currentColor(), p.entry(0));
+    }
+
+    // A long name is cut in its entry and in the Color Code header, whole in their tool tips,
+    // and never makes the page wider than it was given.
+    void longNamesElide()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        const int width = p.page.width();
+        const QString longName = QStringLiteral("A very long colour name ").repeated(12).trimmed();
+        p.add(60, 20, -30, longName);
+        QCoreApplication::processEvents();
+        QCOMPARE(p.page.width(), width);
+        QVERIFY(p.page.minimumSizeHint().width() <= width);
+        auto* header = p.child<QWidget>("ColorValuesWidget")
+                           ->findChild<ElidedLabel*>(QStringLiteral("colorNameLabel"), Qt::FindDirectChildrenOnly);
+        QVERIFY(header);
+        QCOMPARE(header->text(), longName);
+        QVERIFY(header->isElided());
+        QVERIFY(header->displayedText().endsWith(QChar(0x2026)));
+        QCOMPARE(header->toolTip(), longName);
+        auto* entryName = p.entry(0)->findChild<ElidedLabel*>(QStringLiteral("colorNameLabel"));
+        QVERIFY(entryName->isElided());
+        QCOMPARE(p.entry(0)->toolTip(), longName);
+        QVERIFY(p.child<QWidget>("calibrateButton")->geometry().right() < width);
+        QVERIFY(p.child<QWidget>("loadProfileButton")->mapTo(&p.page, QPoint(0, 0)).x() < width);
+
+        p.add(50, 0, 0, QStringLiteral("Short"));
+        QVERIFY(!p.entry(1)->findChild<ElidedLabel*>(QStringLiteral("colorNameLabel"))->isElided());
+    }
+
+    // A new entry becomes current and is scrolled into view, however long the list.
+    void newEntryIsScrolledIntoView()
+    {
+        Page p;
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        for (int i = 0; i < 12; ++i)
+            p.add(30 + 4 * i, 0, 0, QStringLiteral("Colour %1").arg(i));
+        QListWidget* list = p.list();
+        QCoreApplication::processEvents();
+        QVERIFY(list->verticalScrollBar()->maximum() > 0);
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        QVERIFY(list->viewport()->rect().contains(last));
+
+        // Up from the top brings the first one back.
+        list->setFocus();
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(list, Qt::Key_Up);
+        QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(0))));
+    }
+
+    // Every formula's caption fits its label.
+    void deltaECaptionsFit()
+    {
+        Page p;
+        QComboBox* formulas = p.child<QComboBox>("cbDeltaE");
+        for (int index = 0; index < formulas->count(); ++index) {
+            Page::choose(formulas, index);
+            for (const char* name : {"deviceColorLabel", "editedDeviceColorLabel"}) {
+                // The row's caption, not the preview's patch of the same name.
+                QLabel* caption = nullptr;
+                for (QLabel* label : p.page.findChildren<QLabel*>(QLatin1String(name)))
+                    if (!qobject_cast<HoverLabel*>(label))
+                        caption = label;
+                QVERIFY(caption);
+                QVERIFY2(caption->contentsRect().width() >= caption->fontMetrics().horizontalAdvance(caption->text()),
+                         qPrintable(caption->text()));
+            }
+        }
     }
 
     // Without a colour directory (here "icc" is a file) the page cannot be made: the lookup's

@@ -30,7 +30,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -52,6 +55,16 @@ template<typename T> T* childOf(QWidget* parent, const char* name)
     if (!w)
         qFatal("no %s", name);
     return w;
+}
+
+// The demo press profile as "press.icc" in the colour directory, where the page lists it.
+bool installPressProfile()
+{
+    const QString icc = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/icc/");
+    QFile::remove(icc + QStringLiteral("press.icc"));
+    return QDir().mkpath(icc)
+        && QFile::copy(installedProfilesFolder() + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc"),
+                       icc + QStringLiteral("press.icc"));
 }
 
 // Adds a colour to the shown colour picker page as a user does: "Add Lab Color", the values
@@ -77,6 +90,96 @@ class TestHostWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    // Each test starts from a host that remembers nothing.
+    void init() { QSettings(QStringLiteral("Kelvra"), QStringLiteral("Pravix")).clear(); }
+
+    // The log is one line with a toggle; the toggle opens and closes it, a page's report opens
+    // it, and the next window opens as the last one was left.
+    void logLineAndToggle()
+    {
+        {
+            HostWindow window(pluginPath());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* log = childOf<QWidget>(&window, "hostLog");
+            auto* toggle = childOf<QToolButton>(&window, "hostLogToggle");
+            auto* lastLine = childOf<QLabel>(&window, "hostLogLastLine");
+            QVERIFY(!window.isLogExpanded());
+            QVERIFY(!log->isVisible());
+            QVERIFY(toggle->isVisible());
+            QVERIFY(lastLine->isVisible());
+            QCOMPARE(lastLine->text(), window.logLines().last());
+            QCOMPARE(toggle->text(), QStringLiteral("Show log"));
+
+            toggle->click();
+            QVERIFY(log->isVisible());
+            QVERIFY(!lastLine->isVisible());
+            QCOMPARE(toggle->text(), QStringLiteral("Hide log"));
+            toggle->click();
+            QVERIFY(!log->isVisible());
+
+            const QString line = QStringLiteral("Printer profile /x.icc: no such file");
+            QVERIFY(QMetaObject::invokeMethod(window.stepArea()->widget(), "sgLogError", Q_ARG(QString, line)));
+            QVERIFY(log->isVisible());
+            QVERIFY(toggle->isChecked());
+        }
+        HostWindow again(pluginPath());
+        QVERIFY(again.isLogExpanded());
+        again.setLogExpanded(false);
+        HostWindow third(pluginPath());
+        QVERIFY(!third.isLogExpanded());
+    }
+
+    // The window comes back at the size it was closed with; without one it takes the default,
+    // which fits the screen.
+    void remembersItsSize()
+    {
+        const QSize size(760, 540);
+        {
+            HostWindow window(pluginPath());
+            QCOMPARE(window.size(), HostWindow::defaultSize());
+            window.show();
+            window.resize(size);
+            QVERIFY(window.close());
+        }
+        HostWindow again(pluginPath());
+        QCOMPARE(again.size(), size);
+    }
+
+    // At 1366 × 768, the commonest laptop screen, the whole page shows without scrolling, with
+    // four entries in its list.
+    void pageFitsALaptopScreen()
+    {
+        QVERIFY(installPressProfile());
+        HostWindow window(pluginPath());
+        window.show();
+        // The screen less a title bar and a panel of the desktop.
+        window.resize(1366, 768 - 60);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* page = window.stepArea()->widget();
+        auto* profiles = childOf<QComboBox>(page, "cbProfileList");
+        const int press = profiles->findText(QStringLiteral("press.icc"));
+        profiles->setCurrentIndex(press);
+        emit profiles->activated(press);
+        for (int i = 0; i < 4; ++i)
+            addLabColor(page, QStringLiteral("Colour %1").arg(i), {QString::number(30 + 15 * i), QStringLiteral("10"), QStringLiteral("-10")});
+        QCoreApplication::processEvents();
+
+        QScrollArea* area = window.stepArea();
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        auto* list = childOf<QListWidget>(page, "listWidget");
+        QCOMPARE(list->count(), 4);
+        list->scrollToTop();
+        for (int row = 0; row < 4; ++row)
+            QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(row))), qPrintable(QString::number(row)));
+        for (const char* name : {"selectAllColorsButton", "exportColorsButton", "calibrateButton", "loadProfileButton"}) {
+            QWidget* w = childOf<QWidget>(page, name);
+            const QRect inArea(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            QVERIFY2(area->viewport()->rect().contains(inArea), name);
+        }
+    }
+
     void startsWithTheColourPickerStep()
     {
         HostWindow window(pluginPath());
@@ -152,11 +255,7 @@ private slots:
     // which empties its list.
     void reshowingTheCurrentStepKeepsItsColours()
     {
-        const QString icc = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/icc/");
-        QVERIFY(QDir().mkpath(icc));
-        QFile::remove(icc + QStringLiteral("press.icc"));
-        QVERIFY(QFile::copy(installedProfilesFolder() + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc"),
-                            icc + QStringLiteral("press.icc")));
+        QVERIFY(installPressProfile());
 
         HostWindow window(pluginPath());
         window.show();
@@ -317,7 +416,8 @@ private slots:
         QVERIFY(host.readAllStandardOutput().contains("Screenshot written to"));
         const QImage image(file);
         QVERIFY(!image.isNull());
-        QVERIFY(image.width() >= 900 && image.height() >= 600);
+        // The default size, within the (small) screen of the offscreen platform.
+        QVERIFY(image.width() >= 640 && image.height() >= 480);
     }
 
     // The panel and the plug-in meet the same simulated instrument: plugged in through the panel,
@@ -328,6 +428,8 @@ private slots:
         HostWindow window(pluginPath());
         window.show();
         InstrumentsPanel* panel = window.instrumentsPanel();
+        QVERIFY(!panel->isVisible()); // out of the page's way until asked for
+        childOf<QToolButton>(&window, "instrumentsButton")->click();
         QVERIFY(panel->isVisible());
         auto* list = panel->findChild<QListWidget*>(QStringLiteral("instrumentList"));
         auto* banner = window.stepArea()->widget()->findChild<QWidget*>(QStringLiteral("deviceTitleWidget"))
