@@ -366,7 +366,7 @@ void ColorPickerViewerPage::deleteSelectedEntries(bool undoable)
         showNoCurrentColor();
     updateDeltaE();
     if (undoable && !m_lastDeleted.isEmpty() && !selected.isEmpty())
-        emit sgLogError(tr("Colors deleted from the list: %1 (Ctrl+Z restores them).").arg(m_lastDeleted.size()));
+        emit sgLogMessage(tr("Colors deleted from the list: %1 (Ctrl+Z restores them).").arg(m_lastDeleted.size()));
 }
 
 void ColorPickerViewerPage::undoDelete()
@@ -384,7 +384,7 @@ void ColorPickerViewerPage::undoDelete()
         if (!first)
             first = entry;
     }
-    emit sgLogError(tr("Colors restored to the list: %1.").arg(restored.size()));
+    emit sgLogMessage(tr("Colors restored to the list: %1.").arg(restored.size()));
     onColorObjectClicked(first);
     for (int row = 0; row < ui->listWidget->count(); ++row) {
         if (entryOf(ui->listWidget, ui->listWidget->item(row)) == first)

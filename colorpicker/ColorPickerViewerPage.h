@@ -118,6 +118,9 @@ public:
 
 signals:
     void sgLogError(QString text);
+    // A notice for the host's log that needs no attention (what Delete removed, what Ctrl+Z
+    // brought back); a host without a log may ignore it.
+    void sgLogMessage(QString text);
 
 private slots:
     void onPigmentaThreadFinished();

@@ -289,6 +289,9 @@ void HostWindow::showStep(int step)
         QWidget* page = m_stepArea->widget();
         if (page && page->metaObject()->indexOfSignal("sgLogError(QString)") >= 0)
             connect(page, SIGNAL(sgLogError(QString)), this, SLOT(onPageLogError(QString)), Qt::UniqueConnection);
+        // Its notices (sgLogMessage(QString)) are logged without opening the log.
+        if (page && page->metaObject()->indexOfSignal("sgLogMessage(QString)") >= 0)
+            connect(page, SIGNAL(sgLogMessage(QString)), this, SLOT(onPageLogMessage(QString)), Qt::UniqueConnection);
         m_workflow->setWorkflowAttribute(QStringLiteral("defaultdisplayprofile"), &m_displayProfile);
         if (step == m_firstStep)
             m_workflow->setWorkflowAttribute(QStringLiteral("loadpigmentabooks"), nullptr);
@@ -403,6 +406,11 @@ void HostWindow::onPageLogError(const QString& text)
     appendLog(text);
     // A page's problem opens the log, so that it is seen.
     setLogExpanded(true);
+}
+
+void HostWindow::onPageLogMessage(const QString& text)
+{
+    appendLog(text);
 }
 
 void HostWindow::onFlowButtonClicked(QWidget* /*workflowWidget*/, WorkflowButtonBase* flowButton)

@@ -65,6 +65,8 @@ public:
 private slots:
     // A page's sgLogError(QString): the text goes to the log.
     void onPageLogError(const QString& text);
+    // A page's sgLogMessage(QString): the text goes to the log, which stays as it is.
+    void onPageLogMessage(const QString& text);
     void onFlowButtonClicked(QWidget* workflowWidget, WorkflowButtonBase* flowButton);
     void onSelectorButtonClicked(std::string name, eWorkflowType type);
 

@@ -546,7 +546,7 @@ private slots:
     void undoDelete()
     {
         Page p;
-        QSignalSpy log(&p.page, SIGNAL(sgLogError(QString)));
+        QSignalSpy log(&p.page, SIGNAL(sgLogMessage(QString)));
         QVERIFY(QTest::qWaitForWindowActive(&p.page));
         p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(60, 20, -30, QStringLiteral("A"));

@@ -118,6 +118,11 @@ private slots:
             toggle->click();
             QVERIFY(!log->isVisible());
 
+            // A notice of the page is logged and leaves the log folded; a problem opens it.
+            const QString notice = QStringLiteral("Colors deleted from the list: 2 (Ctrl+Z restores them).");
+            QVERIFY(QMetaObject::invokeMethod(window.stepArea()->widget(), "sgLogMessage", Q_ARG(QString, notice)));
+            QCOMPARE(window.logLines().last(), notice);
+            QVERIFY(!log->isVisible());
             const QString line = QStringLiteral("Printer profile /x.icc: no such file");
             QVERIFY(QMetaObject::invokeMethod(window.stepArea()->widget(), "sgLogError", Q_ARG(QString, line)));
             QVERIFY(log->isVisible());
