@@ -201,7 +201,8 @@ bool findTruncation(int fd, qint64 size, ProfileTruncation* found)
 
 namespace {
 
-int spaceOfSignature(cmsColorSpaceSignature signature)
+// Taken as a number: a file may hold any four bytes where the signature belongs.
+int spaceOfSignature(cmsUInt32Number signature)
 {
     switch (signature) {
     case cmsSigXYZData: return kKVColorSpaceXYZ;
