@@ -170,6 +170,7 @@ QString PrinterProfileReader::statusText(int status)
     case kKVStatusInvalidProfile: return tr("not a readable ICC profile");
     case kKVStatusTransformFailed: return tr("the profiles cannot be joined with this intent");
     case kKVStatusEngineError: return tr("the colour engine reported an error");
+    case kKVStatusProfileTruncated: return tr("the file is cut short");
     case kKVStatusNoCxfData: return tr("no viewing illuminant (the profile carries no printer parameters)");
     case kKVStatusCxfBadEncoding: return tr("CxF tag: unknown encoding or damaged compressed data");
     case kKVStatusCxfMalformedXml: return tr("CxF tag: the printer parameters are not well-formed XML");
@@ -183,8 +184,31 @@ QString PrinterProfileReader::statusText(int status)
     }
 }
 
+QString PrinterProfileReader::truncationText(const QString& path)
+{
+    int status = kKVStatusOk;
+    std::unique_ptr<KVUniString, StringRelease> text(
+        KVUniStringCreate(reinterpret_cast<const char16_t*>(path.utf16()), path.size(), &status));
+    char tag[5] = {0, 0, 0, 0, 0};
+    unsigned long long needed = 0, length = 0;
+    if (text)
+        KVProfileGetTruncation(text.get(), tag, &needed, &length, &status);
+    if (!text || status != kKVStatusOk)
+        return statusText(kKVStatusProfileTruncated);
+    if (tag[0] == '\0')
+        return tr("the file is cut short: it should be at least %1 bytes long, it has %2")
+            .arg(needed)
+            .arg(length);
+    return tr("the file is cut short: tag '%1' runs past the end (it should be at least %2 bytes long, it has %3)")
+        .arg(QString::fromLatin1(tag))
+        .arg(needed)
+        .arg(length);
+}
+
 QString PrinterProfileReader::fileStatusText(const QString& path, int status)
 {
+    if (status == kKVStatusProfileTruncated)
+        return truncationText(path);
     // The library answers "file not found" for everything it refuses to read as a file.
     if (status == kKVStatusFileNotFound) {
         const QFileInfo info(path);
@@ -208,7 +232,8 @@ QString PrinterProfileReader::remedyText(int status)
     case kKVStatusCxfUnknownIlluminant:
         return tr("add printer parameters with `colortool set-illuminant`");
     case kKVStatusFileNotFound: return tr("check that the file is still there and may be read");
-    case kKVStatusInvalidProfile: return tr("choose an ICC profile that is not damaged");
+    case kKVStatusInvalidProfile:
+    case kKVStatusProfileTruncated: return tr("choose an ICC profile that is not damaged");
     default: return QString();
     }
 }

@@ -31,6 +31,9 @@ public:
     // The same for a status about reading the file at path, telling a missing file from one
     // that is there but is no regular file or cannot be read.
     static QString fileStatusText(const QString& path, int status);
+    // Where the profile file at path is cut short, in words: the tag that runs past its end and
+    // the length the file should have.
+    static QString truncationText(const QString& path);
     // What the user can do about a profile that failed to load with `status`; empty when there
     // is nothing particular to suggest.
     static QString remedyText(int status);

@@ -56,6 +56,7 @@ const char* KVStatusName(int status)
     case kKVStatusInvalidProfile: return "kKVStatusInvalidProfile";
     case kKVStatusTransformFailed: return "kKVStatusTransformFailed";
     case kKVStatusEngineError: return "kKVStatusEngineError";
+    case kKVStatusProfileTruncated: return "kKVStatusProfileTruncated";
     case kKVStatusNoCxfData: return "kKVStatusNoCxfData";
     case kKVStatusCxfBadEncoding: return "kKVStatusCxfBadEncoding";
     case kKVStatusCxfMalformedXml: return "kKVStatusCxfMalformedXml";

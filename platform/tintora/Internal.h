@@ -69,6 +69,17 @@ bool sameWhite(const Xyz& a, const Xyz& b);
 int readProfileFile(const QString& path, QByteArray* bytes);
 QString pathFromUtf16(const char16_t* path);
 
+// Where a profile is cut short: the first tag that runs past the end (0 when the tag table
+// does, or only the size in the header), the length the profile needs and the length it has.
+struct ProfileTruncation
+{
+    std::uint32_t signature = 0;
+    quint64 neededLength = 0;
+    quint64 fileLength = 0;
+};
+// Whether the profile in `bytes` ends inside its tag table or before one of its tags ends.
+bool findTruncation(const QByteArray& bytes, ProfileTruncation* found);
+
 // The private tag that carries CxF3 printer parameters, and its decoding (Cxf3.cpp):
 // 'zxml' or 'utf8' type to UTF-8 XML; a status code.
 constexpr std::uint32_t kCxfTagSignature = 0x43784620; // 'CxF '

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,11 +111,98 @@ QString pathFromUtf16(const char16_t* path)
     return QString::fromUtf16(path);
 }
 
+namespace {
+
+std::uint32_t big32(const unsigned char* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// Reads exactly `n` bytes at `offset` of the open file.
+bool readFileAt(int fd, quint64 offset, size_t n, unsigned char* out)
+{
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, out + done, n - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += size_t(got);
+    }
+    return true;
+}
+
+} // namespace
+
+// Whether the header and tag table of a profile of `length` bytes ask for more bytes than it
+// has: the table itself, any tag it lists, or the header's own size. `readAt(offset, n, out)` reads the profile's
+// bytes. Bytes that are no ICC profile at all are left to the engine to refuse.
+template <typename ReadAt>
+bool findTruncation(quint64 length, ReadAt readAt, ProfileTruncation* found)
+{
+    constexpr size_t kHeaderAndCount = 132;
+    unsigned char head[kHeaderAndCount];
+    if (length < kHeaderAndCount || !readAt(0, kHeaderAndCount, head))
+        return false;
+    if (big32(head + 36) != 0x61637370) // 'acsp'
+        return false;
+    // 64 bits hold any table a 32-bit count can declare.
+    const quint64 count = big32(head + 128);
+    const quint64 tableEnd = kHeaderAndCount + 12 * count;
+    const quint64 declared = big32(head);
+    if (tableEnd > length) {
+        *found = ProfileTruncation{0, std::max(tableEnd, declared), length};
+        return true;
+    }
+    std::vector<unsigned char> table(size_t(12 * count));
+    if (!table.empty() && !readAt(kHeaderAndCount, table.size(), table.data()))
+        return false;
+    bool truncated = false;
+    ProfileTruncation result{0, 0, length};
+    for (size_t i = 0; i < table.size(); i += 12) {
+        const quint64 end = quint64(big32(&table[i + 4])) + big32(&table[i + 8]);
+        if (end <= length)
+            continue;
+        if (!truncated)
+            result.signature = big32(&table[i]);
+        truncated = true;
+        result.neededLength = std::max(result.neededLength, end);
+    }
+    // Also when every tag fits: the header says how long the profile is.
+    if (declared > length)
+        truncated = true;
+    if (truncated)
+        result.neededLength = std::max(result.neededLength, declared);
+    if (truncated)
+        *found = result;
+    return truncated;
+}
+
+bool findTruncation(const QByteArray& bytes, ProfileTruncation* found)
+{
+    return findTruncation(
+        quint64(bytes.size()),
+        [&bytes](quint64 offset, size_t n, unsigned char* out) {
+            std::copy_n(reinterpret_cast<const unsigned char*>(bytes.constData()) + offset, n, out);
+            return true;
+        },
+        found);
+}
+
+bool findTruncation(int fd, qint64 size, ProfileTruncation* found)
+{
+    return findTruncation(
+        quint64(size), [fd](quint64 offset, size_t n, unsigned char* out) { return readFileAt(fd, offset, n, out); },
+        found);
+}
+
 } // namespace tintora
 
 namespace {
 
-int spaceOfSignature(cmsColorSpaceSignature signature)
+// Taken as a number: a file may hold any four bytes where the signature belongs.
+int spaceOfSignature(cmsUInt32Number signature)
 {
     switch (signature) {
     case cmsSigXYZData: return kKVColorSpaceXYZ;
@@ -158,6 +247,11 @@ bool formatOf(int space, cmsUInt32Number* format, int* channels, double* toEngin
 
 cmsHPROFILE openProfile(const QByteArray& bytes, int* status)
 {
+    tintora::ProfileTruncation truncation;
+    if (tintora::findTruncation(bytes, &truncation)) {
+        setStatus(status, kKVStatusProfileTruncated);
+        return nullptr;
+    }
     tintora::clearEngineError();
     cmsHPROFILE h = cmsOpenProfileFromMemTHR(tintora::engineContext(), bytes.constData(),
                                              static_cast<cmsUInt32Number>(bytes.size()));
@@ -185,6 +279,12 @@ KVProfileRef KVProfileFromPathCreate(KVUniStringRef path, int* status)
         setStatus(status, s);
         return nullptr;
     }
+    tintora::ProfileTruncation truncation;
+    if (tintora::findTruncation(fd, size, &truncation)) {
+        ::close(fd);
+        setStatus(status, kKVStatusProfileTruncated);
+        return nullptr;
+    }
     FILE* stream = ::fdopen(fd, "rb");
     if (!stream) {
         ::close(fd);
@@ -208,6 +308,35 @@ KVProfileRef KVProfileFromPathCreate(KVUniStringRef path, int* status)
     }
     setStatus(status, kKVStatusOk);
     return profile;
+}
+
+void KVProfileGetTruncation(KVUniStringRef path, char* tagText5, unsigned long long* neededLength,
+                            unsigned long long* fileLength, int* status)
+{
+    if (!path || !tagText5 || !neededLength || !fileLength) {
+        setStatus(status, kKVStatusNullArgument);
+        return;
+    }
+    int fd = -1;
+    qint64 size = 0;
+    const int s = tintora::openProfileFile(tintora::pathFromUtf16(path->text.c_str()), &fd, &size);
+    if (s != kKVStatusOk) {
+        setStatus(status, s);
+        return;
+    }
+    tintora::ProfileTruncation truncation;
+    const bool truncated = tintora::findTruncation(fd, size, &truncation);
+    ::close(fd);
+    if (!truncated) {
+        setStatus(status, kKVStatusNotFound);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        tagText5[i] = truncation.signature ? static_cast<char>((truncation.signature >> (24 - 8 * i)) & 0xff) : '\0';
+    tagText5[4] = '\0';
+    *neededLength = truncation.neededLength;
+    *fileLength = truncation.fileLength;
+    setStatus(status, kKVStatusOk);
 }
 
 KVBufferRef KVProfileGetCxfDataBuffer(KVProfileRef profile, int* status)

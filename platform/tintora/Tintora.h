@@ -46,6 +46,7 @@ enum KVStatus {
     kKVStatusInvalidProfile = 41,         /* the file is not a readable ICC profile (or over 64 MB) */
     kKVStatusTransformFailed = 42,        /* the two profiles cannot be joined with this intent */
     kKVStatusEngineError = 43,            /* any other error reported by the ICC engine */
+    kKVStatusProfileTruncated = 44,       /* the file ends inside its tag table or a tag */
     kKVStatusNoCxfData = 50,              /* the profile carries no CxF3 document */
     kKVStatusCxfBadEncoding = 51,         /* the CxF tag has an unknown type or a broken zlib stream */
     kKVStatusCxfMalformedXml = 52,        /* the document is not well-formed XML (or not UTF-8) */
@@ -251,7 +252,18 @@ void KVBufferRelease(KVBufferRef data);
 
 /* ---- ICC profiles and transforms --------------------------------------------------------- */
 
+/* Opens a profile file, reading its header and tag table; the tags are read when asked for.
+ * A file that ends inside its tag table, before the end of a tag the table lists or before
+ * the size its header gives is refused
+ * with kKVStatusProfileTruncated (KVProfileGetTruncation says where). */
 KVProfileRef KVProfileFromPathCreate(KVUniStringRef path, int* status);
+/* Where the profile file at `path` is cut short: the signature of the first tag that runs past
+ * its end as four letters and a terminator ("" when the tag table itself does, or only the size
+ * the header gives), the length the
+ * file needs at least and the length it has. kKVStatusNotFound when the file is not cut short
+ * (or is no ICC profile at all); nothing is written then. */
+void KVProfileGetTruncation(KVUniStringRef path, char* tagText5, unsigned long long* neededLength,
+                            unsigned long long* fileLength, int* status);
 void KVProfileRelease(KVProfileRef profile);
 /* The device class as four letters and a terminator: "prtr", "mntr", "scnr", "abst", ... */
 void KVProfileGetDeviceClass(KVProfileRef profile, char* classText5, int* status);

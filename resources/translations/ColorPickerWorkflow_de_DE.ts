@@ -384,6 +384,18 @@
         <translation>kein lesbares ICC-Profil</translation>
     </message>
     <message>
+        <source>the file is cut short</source>
+        <translation>die Datei ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the file is cut short: it should be at least %1 bytes long, it has %2</source>
+        <translation>die Datei ist abgeschnitten: sie müsste mindestens %1 Bytes lang sein, sie hat %2</translation>
+    </message>
+    <message>
+        <source>the file is cut short: tag &apos;%1&apos; runs past the end (it should be at least %2 bytes long, it has %3)</source>
+        <translation>die Datei ist abgeschnitten: das Tag „%1“ reicht über das Dateiende hinaus (die Datei müsste mindestens %2 Bytes lang sein, sie hat %3)</translation>
+    </message>
+    <message>
         <source>the profiles cannot be joined with this intent</source>
         <translation>die Profile lassen sich mit diesem Intent nicht verbinden</translation>
     </message>

@@ -212,18 +212,37 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(200, 'x'));
         }
-        for (const QString& file : {m_display, damaged}) {
+        // A printer profile cut short after its tag table.
+        const QString cut = m_dir.filePath(QStringLiteral("cut.icc"));
+        QFile whole(m_cmyk);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        {
+            QFile f(cut);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes.left(400));
+        }
+        for (const QString& file : {m_display, damaged, cut}) {
             p.prompts->fileToOpen = file;
             p.click("loadProfileButton");
         }
         const QString refused = QStringLiteral("Profile not supported. Please select an RGB or CMYK printer profile.");
-        QCOMPARE(p.prompts->informations, (QStringList{refused, refused}));
-        QCOMPARE(log.count(), 2);
+        QCOMPARE(p.prompts->informations, (QStringList{refused, refused, refused}));
+        QCOMPARE(log.count(), 3);
         QCOMPARE(log.at(0).first().toString(),
                  QStringLiteral("Printer profile %1: not a printer profile in RGB or CMYK").arg(m_display));
         QCOMPARE(log.at(1).first().toString(), QStringLiteral("Printer profile %1: not a readable ICC profile: choose an ICC "
                                                               "profile that is not damaged")
                                                    .arg(damaged));
+        const QString tooShort = log.at(2).first().toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^Printer profile %1: the file is cut short: tag '....' runs past the end "
+                                                   "\\(it should be at least %2 bytes long, it has 400\\): choose an ICC "
+                                                   "profile that is not damaged$")
+                                        .arg(QRegularExpression::escape(cut))
+                                        .arg(bytes.size()))
+                     .match(tooShort)
+                     .hasMatch(),
+                 qPrintable(tooShort));
         QVERIFY(p.page.printerProfilePath().isEmpty());
 
         p.prompts->fileToOpen = m_cmyk;

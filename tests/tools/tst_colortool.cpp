@@ -66,6 +66,8 @@ private slots:
     void convertReadsLinesUntilABadOne();
     void convertTellsClipping();
     void profileFacts_data();
+    void truncatedPrinterProfile_data();
+    void truncatedPrinterProfile();
     void profileFacts();
     void germanMessages();
     void bareProfileNames();
@@ -255,6 +257,41 @@ void TestColorTool::profileFacts()
     if (code != 0)
         QVERIFY2(r.err.contains(m_dir.filePath(file) + QLatin1String(": CxF tag: the printer parameters are not well-formed XML")),
                  qPrintable(r.err));
+}
+
+void TestColorTool::truncatedPrinterProfile_data()
+{
+    QTest::addColumn<int>("cut"); // 0 for half the length, negative from the end
+    QTest::newRow("at 400 bytes") << 400;
+    QTest::newRow("at half its length") << 0;
+    QTest::newRow("one byte short") << -1;
+}
+
+// A printer profile cut short after its tag table is refused when it is opened, naming the tag
+// that runs past the end (if one does) and the length the file should have; no facts are
+// printed.
+void TestColorTool::truncatedPrinterProfile()
+{
+    QFETCH(int, cut);
+    QFile demo(QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles/Demo/Demo-CMYK-Press-D50.icc"));
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = demo.readAll();
+    const int length = cut > 0 ? cut : cut == 0 ? bytes.size() / 2 : bytes.size() + cut;
+    const QString file = m_dir.filePath(QStringLiteral("cut-%1.icc").arg(length));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes.left(length)) == length);
+    out.close();
+
+    const ToolResult r = runTool({"profile", file});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QString());
+    const QRegularExpression why(QStringLiteral("%1: the file is cut short: (tag '....' runs past the end \\()?it should be at least "
+                                                "(\\d+) bytes long, it has %2")
+                                     .arg(QRegularExpression::escape(file))
+                                     .arg(length));
+    const QRegularExpressionMatch match = why.match(r.err);
+    QVERIFY2(match.hasMatch(), qPrintable(r.err));
+    QCOMPARE(match.captured(2).toInt(), bytes.size());
 }
 
 void TestColorTool::germanMessages()

@@ -107,6 +107,8 @@ private slots:
     void profileQueries();
     void profileOpenFailures_data();
     void profileOpenFailures();
+    void truncatedProfiles_data();
+    void truncatedProfiles();
     void transforms_data();
     void transforms();
     void transformFailures();
@@ -203,6 +205,68 @@ void TestIccProfiles::profileOpenFailures()
     s = 0;
     QVERIFY(!KVProfileFromPathCreate(nullptr, &s));
     QCOMPARE(s, int(kKVStatusNullArgument));
+}
+
+void TestIccProfiles::truncatedProfiles_data()
+{
+    // Cut offsets (a negative one counts from the end) and whether a tag is named; the file
+    // is said to need the length its header gives.
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<bool>("namesTag");
+    QTest::newRow("inside the tag table") << 140 << false;
+    QTest::newRow("at 400 bytes") << 400 << true;
+    QTest::newRow("at half its length") << 0 << true;
+    // Only the padding after the last tag is missing: the header's size tells.
+    QTest::newRow("one byte short") << -1 << false;
+}
+
+void TestIccProfiles::truncatedProfiles()
+{
+    QFETCH(int, cut);
+    QFETCH(bool, namesTag);
+    // An abstract profile with a colour lookup table: several tags, tens of kilobytes.
+    const QString full = path("abstract.icc");
+    QVERIFY(save(cmsCreateBCHSWabstractProfile(17, 0, 1.2, 0, 0, 5000, 5000), full));
+    QFile whole(full);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QVERIFY(bytes.size() > 10000);
+    const int length = cut > 0 ? cut : cut == 0 ? bytes.size() / 2 : bytes.size() + cut;
+    const QString file = path("cut.icc");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(out.write(bytes.left(length)), qint64(length));
+    out.close();
+
+    int s = 0;
+    QVERIFY(!openProfile(file, &s));
+    QCOMPARE(s, int(kKVStatusProfileTruncated));
+    const std::u16string p = u16(file);
+    const std::u16string lab = u16(path("lab.icc"));
+    QVERIFY(!KVTransformCreateHandleFromTwoProfiles(lab.c_str(), p.c_str(), 1, &s));
+    QCOMPARE(s, int(kKVStatusProfileTruncated));
+
+    KVUniStringRef name = KVUniStringCreate(p.c_str(), -1, &s);
+    char tag[5] = {'?', '?', '?', '?', '?'};
+    unsigned long long needed = 0, has = 0;
+    KVProfileGetTruncation(name, tag, &needed, &has, &s);
+    KVUniStringRelease(name);
+    QCOMPARE(s, 0);
+    QCOMPARE(has, static_cast<unsigned long long>(length));
+    QCOMPARE(tag[4], '\0');
+    QCOMPARE(int(qstrlen(tag)), namesTag ? 4 : 0);
+    QCOMPARE(needed, static_cast<unsigned long long>(bytes.size()));
+
+    // A whole profile is not cut short, and nothing is written then.
+    const std::u16string intact = u16(full);
+    name = KVUniStringCreate(intact.c_str(), -1, &s);
+    char untouched[5] = {'x', 'x', 'x', 'x', 'x'};
+    needed = 7;
+    KVProfileGetTruncation(name, untouched, &needed, &has, &s);
+    KVUniStringRelease(name);
+    QCOMPARE(s, int(kKVStatusNotFound));
+    QCOMPARE(untouched[0], 'x');
+    QCOMPARE(needed, 7ULL);
 }
 
 void TestIccProfiles::transforms_data()
