@@ -13,7 +13,7 @@
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
 
-#include "../ModalAnswer.h"
+#include <ModalAnswer.h>
 
 #include <QAbstractItemView>
 #include <QApplication>

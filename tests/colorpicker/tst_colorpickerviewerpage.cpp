@@ -18,7 +18,7 @@
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
 
-#include "../BlockedColorDirectory.h"
+#include <BlockedColorDirectory.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>

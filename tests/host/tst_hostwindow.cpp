@@ -12,8 +12,8 @@
 #include "WorkflowButtonBase.h"
 #include "WorkflowPluginLoader.h"
 
-#include "../BlockedColorDirectory.h"
-#include "../ModalAnswer.h"
+#include <BlockedColorDirectory.h>
+#include <ModalAnswer.h>
 
 #include <KelvraDeviceSimulator.h>
 
