@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "PageBenchHome.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -318,17 +319,9 @@ BENCHMARK(BareListProfiles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The page keeps its generic Lab profile under the data folder: use a folder of our own.
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PageBenchHome home;
     QApplication app(argc, argv);
-    const QString labPath = defaultLabProfilePath();
-    QDir().mkpath(QFileInfo(labPath).absolutePath());
-    QFile::copy(profiles().lab, labPath);
+    PageBenchHome::installGenericLabProfile();
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({{"OurAddColor/cmyk:1", "BareAddColor/cmyk:1"},
