@@ -68,6 +68,9 @@ std::unique_ptr<QSettings> hostSettings()
 }
 
 // A size that fits the primary screen's free area (less a margin for the window frame).
+// What the page needs to show whole, with the host's bar, side panel and log line.
+constexpr QSize kPageRoom(1340, 740);
+
 QSize withinScreen(const QSize& size)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -380,7 +383,17 @@ void HostWindow::showLog(bool expanded)
 
 QSize HostWindow::defaultSize()
 {
-    return withinScreen(QSize(1340, 740));
+    return withinScreen(kPageRoom);
+}
+
+bool HostWindow::showInstrumentsBesideThePage()
+{
+    const QSize wanted(qMax(width(), kPageRoom.width()) + m_instruments->sizeHint().width(), height());
+    if (withinScreen(wanted).width() < wanted.width())
+        return false;
+    resize(wanted);
+    m_instruments->show();
+    return true;
 }
 
 void HostWindow::restoreSettings()

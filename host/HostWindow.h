@@ -44,6 +44,10 @@ public:
     QStringList logLines() const { return m_logLines; }
     // The panel of simulated instruments (a dock at the window's right).
     InstrumentsPanel* instrumentsPanel() const { return m_instruments; }
+    // Shows the panel beside the page, widening the window for it, when the screen has room for
+    // both; otherwise the panel waits for its button, so that the page stays whole. Returns
+    // whether it is shown.
+    bool showInstrumentsBesideThePage();
     // The workflow's flow buttons, as placed in the workflow bar.
     QList<WorkflowButtonBase*> flowButtons() const { return m_flowButtons; }
 

@@ -78,9 +78,10 @@ int main(int argc, char** argv)
 
     HostWindow window(pluginPath);
     window.show();
-    // Whoever asks for a simulated instrument means to play it: the panel is shown.
+    // Whoever asks for a simulated instrument means to play it: the panel is shown where the
+    // screen has room for it beside the page (else the "Instruments" button shows it).
     if (!simulated.isEmpty())
-        window.instrumentsPanel()->show();
+        window.showInstrumentsBesideThePage();
     for (const auto& model : qAsConst(simulated))
         window.instrumentsPanel()->attach(model.first, model.second);
 

@@ -370,6 +370,18 @@ private slots:
         QFile::remove(broken);
     }
 
+    // Asked for by --simulate, the Instruments panel comes beside the page only where the screen
+    // has room for both (the offscreen screen is 800 px wide): the page stays whole.
+    void instrumentsPanelOnlyWhereThereIsRoom()
+    {
+        HostWindow window(pluginPath());
+        window.show();
+        const int width = window.width();
+        QVERIFY(!window.showInstrumentsBesideThePage());
+        QVERIFY(!window.instrumentsPanel()->isVisible());
+        QCOMPARE(window.width(), width);
+    }
+
     void missingPlugin()
     {
         HostWindow window(QStringLiteral("/nonexistent/libColorPickerWorkflow.so"));
