@@ -89,6 +89,7 @@ void ColorObjectWidget::copyValuesFrom(const ColorObjectWidget& other)
     std::copy(std::begin(other.deviceRgb), std::end(other.deviceRgb), deviceRgb);
     std::copy(std::begin(other.deviceCmyk), std::end(other.deviceCmyk), deviceCmyk);
     std::copy(std::begin(other.editedCmyk), std::end(other.editedCmyk), editedCmyk);
+    measured = other.measured;
 }
 
 bool ColorObjectWidget::eventFilter(QObject* watched, QEvent* event)

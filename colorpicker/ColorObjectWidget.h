@@ -1,6 +1,9 @@
 #pragma once
 // One colour of the colour list and of the colour book dialog: its CIE Lab, the Lab of its
-// edited device values, its device and screen values, its name, and a patch showing it.
+// edited device values, its device and screen values, its name, for a measured colour its
+// spectrum and measurement condition, and a patch showing it.
+
+#include "MeasuredSpectrum.h"
 
 #include <QColor>
 #include <QString>
@@ -35,6 +38,8 @@ public:
     double editedCmyk[4];
     double displayRgb[3];
     double deviceRgb[3];
+    // Empty unless the colour was measured.
+    MeasuredSpectrum measured;
     QColor color;
     QString name;
     bool selected;

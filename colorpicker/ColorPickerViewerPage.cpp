@@ -208,7 +208,8 @@ QStringList ColorPickerViewerPage::colorNames() const
 
 // ---- The colour list ----------------------------------------------------------------------
 
-bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, double b, const QString& name)
+bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
+                                     const MeasuredSpectrum& measured)
 {
     const double lab[3] = {l, a, b};
     ColorConversions::EntryValues values;
@@ -222,6 +223,7 @@ bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, dou
     std::copy(values.deviceRgb, values.deviceRgb + 3, entry->deviceRgb);
     std::copy(lab, lab + 3, entry->editedLab);
     std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->editedCmyk);
+    entry->measured = measured;
     entry->setColor(screenColor(entry->displayRgb));
 
     QString entryName = name;
@@ -1143,7 +1145,8 @@ void ColorPickerViewerPage::measurementsReceived(KelvraDevice::DeviceController*
     if (measurements.size() != 1)
         return;
     double lab[3];
-    if (!MeasurementConversion::labOf(measurements.front(), m_illuminant, lab))
+    MeasuredSpectrum spectrum;
+    if (!MeasurementConversion::labOf(measurements.front(), m_illuminant, lab, &spectrum))
         return;
-    addColor(Measured, lab[0], lab[1], lab[2], QString());
+    addColor(Measured, lab[0], lab[1], lab[2], QString(), spectrum);
 }

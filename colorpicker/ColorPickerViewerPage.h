@@ -10,6 +10,7 @@
 #include "ColorBookWidgets.h"
 #include "ColorConversions.h"
 #include "ColorOrigin.h"
+#include "MeasuredSpectrum.h"
 #include "PrinterProfileCatalog.h"
 #include "VireoDeviceControllerListener.h"
 #include "WorkflowPage.h"
@@ -53,8 +54,10 @@ public:
 
     // Appends an entry of CIE Lab (l, a, b) and makes it current. Measured colours are named
     // "Measured Color <n>", the others `name`. Nothing is added when the screen colour (or with
-    // a CMYK printer the CMYK values) cannot be computed; false then.
-    bool addColor(ColorOrigin origin, double l, double a, double b, const QString& name);
+    // a CMYK printer the CMYK values) cannot be computed; false then. A measured colour keeps
+    // its spectrum and measurement condition (`measured`).
+    bool addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
+                  const MeasuredSpectrum& measured = MeasuredSpectrum());
     // Fill the preview and the spin boxes from an entry (CMYK or RGB printer profile).
     void showCmykValues(ColorObjectWidget* entry);
     void showRgbValues(ColorObjectWidget* entry);

@@ -392,6 +392,9 @@ private slots:
                                           .arg(entry->cieLab[1]).arg(entry->cieLab[2])));
         // The entry's device values are the printer's, as for typed Lab.
         QVERIFY(entry->deviceCmyk[0] + entry->deviceCmyk[1] + entry->deviceCmyk[2] + entry->deviceCmyk[3] > 0);
+        // It keeps the reading it came from: the spectrum on the library's grid and its condition.
+        QCOMPARE(entry->measured.reflectance.size(), MeasuredSpectrum::kSampleCount);
+        QCOMPARE(entry->measured.condition, QString(variant == kKVSimVireo3PlusM3 ? "M3" : "M0"));
         QCOMPARE(p.child<QWidget>("ColorValuesWidget")->findChild<QLabel*>(QStringLiteral("colorNameLabel"))->text(),
                  names[1]);
     }
@@ -412,6 +415,11 @@ private slots:
         QTRY_COMPARE(p.page.colorEntries().size(), 1);
         const QVector<double> d65 = libraryLab(reflectance, kKVIlluminantD65);
         const QVector<double> d50 = libraryLab(reflectance, kKVIlluminantD50);
+        const QVector<double>& kept = p.entry(0)->measured.reflectance;
+        QCOMPARE(kept.size(), reflectance.size());
+        for (int i = 0; i < kept.size(); ++i)
+            QVERIFY2(std::fabs(kept[i] - reflectance[i]) < 1e-3, qPrintable(QStringLiteral("%1 nm: %2 against %3")
+                                                                         .arg(380 + 10 * i).arg(kept[i]).arg(reflectance[i])));
         const double* lab = p.entry(0)->cieLab;
         for (int i = 0; i < 3; ++i)
             QVERIFY2(std::fabs(lab[i] - d65[i]) < 0.01, qPrintable(QStringLiteral("%1: %2 against %3").arg(i).arg(lab[i]).arg(d65[i])));
