@@ -26,11 +26,24 @@ struct Fixture
     QTemporaryDir out;
 };
 
+// Making the profile takes seconds on a busy machine; it is made before the first input, so
+// that time does not count against an input's timeout.
+Fixture& fixture()
+{
+    static Fixture made;
+    return made;
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fixture();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Fixture fixture;
     if (size == 0)
         return 0;
     QByteArray text(reinterpret_cast<const char*>(data) + 1, int(size - 1));
@@ -40,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 5) {
     case 0: arguments = QStringList{"convert", "--from", "lab", "--to", "srgb", "--gamut"}; break;
     case 1: arguments = QStringList{"convert", "--from", "srgb", "--to", "lab", "--intent", "3"}; break;
-    case 2: arguments = QStringList{"export-ase", "--profile", fixture.printer->path(), fixture.out.filePath("out.ase")}; break;
+    case 2: arguments = QStringList{"export-ase", "--profile", fixture().printer->path(), fixture().out.filePath("out.ase")}; break;
     default:
         arguments = QString::fromUtf8(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         arguments.prepend(data[0] % 5 == 3 ? QStringLiteral("deltae") : QStringLiteral("spectrum"));
