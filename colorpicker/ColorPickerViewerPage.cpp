@@ -4,6 +4,7 @@
 #include "ApplicationPaths.h"
 #include "ColorBookLoader.h"
 #include "ColorDifference.h"
+#include "ColorExchangeWriter.h"
 #include "ColorObjectWidget.h"
 #include "ElidedLabel.h"
 #include "DeviceKeys.h"
@@ -533,27 +534,61 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
             qCWarning(lcViewerPage) << "cannot create the export folder" << folder;
     }
 
+    // The swatch file or one of the exchange files: a suffix typed for one of them picks it,
+    // otherwise the file type chosen in the dialog does, and its suffix is added to a name
+    // typed without one.
+    const QString aseFilter = QStringLiteral("ASE Documents (*.ase)");
+    const QString cxfFilter = tr("CxF3 (*.cxf)");
+    const QString cgatsFilter = tr("CGATS text (*.txt)");
+    QString chosenFilter;
     QString path = m_prompts->saveFileName(this, QStringLiteral("ASE FileName"), folder,
-                                           QStringLiteral("ASE Documents (*.ase)"));
+                                           QStringList{aseFilter, cxfFilter, cgatsFilter}.join(QLatin1String(";;")),
+                                           &chosenFilter);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1String(".ase");
+    const QString typed = QFileInfo(path).suffix().toLower();
+    QString suffix = chosenFilter == cxfFilter     ? ColorExchangeWriter::suffix(ColorExchangeWriter::Cxf3)
+                     : chosenFilter == cgatsFilter ? ColorExchangeWriter::suffix(ColorExchangeWriter::Cgats)
+                                                   : QStringLiteral("ase");
+    const QStringList known = {QStringLiteral("ase"), ColorExchangeWriter::suffix(ColorExchangeWriter::Cxf3),
+                               ColorExchangeWriter::suffix(ColorExchangeWriter::Cgats)};
+    if (known.contains(typed))
+        suffix = typed;
+    else if (typed.isEmpty())
+        path += QLatin1Char('.') + suffix;
     m_lastExportFolder = QFileInfo(path).absolutePath();
 
-    SwatchExporter exporter(m_printerColorSpace);
-    for (ColorObjectWidget* entry : entries) {
-        if (entry->selected)
-            exporter.addColor(entry->name, entry->editedCmyk, entry->deviceRgb);
-    }
-
     QString message;
-    if (exporter.write(path)) {
-        message = tr("Selected colors have been successfully exported to ASE.");
-        if (m_events)
-            m_events->sendEvent("ExportToASEButtonClick");
+    if (suffix == QLatin1String("ase")) {
+        SwatchExporter exporter(m_printerColorSpace);
+        for (ColorObjectWidget* entry : entries) {
+            if (entry->selected)
+                exporter.addColor(entry->name, entry->editedCmyk, entry->deviceRgb);
+        }
+        if (exporter.write(path)) {
+            message = tr("Selected colors have been successfully exported to ASE.");
+            if (m_events)
+                m_events->sendEvent("ExportToASEButtonClick");
+        } else {
+            message = tr("ASE export Error");
+        }
     } else {
-        message = tr("ASE export Error");
+        // Every selected entry, in list order: the files number them, so names may repeat.
+        const bool cxf = suffix == ColorExchangeWriter::suffix(ColorExchangeWriter::Cxf3);
+        const QString formatName = cxf ? QStringLiteral("CxF3") : QStringLiteral("CGATS");
+        ColorExchangeWriter writer(m_printerColorSpace);
+        for (ColorObjectWidget* entry : entries) {
+            if (entry->selected)
+                writer.addColor(entry->name, entry->cieLab, entry->editedCmyk, entry->deviceRgb, entry->measured);
+        }
+        QString error;
+        if (writer.write(path, cxf ? ColorExchangeWriter::Cxf3 : ColorExchangeWriter::Cgats, &error)) {
+            message = tr("Selected colors have been successfully exported to %1.").arg(formatName);
+            if (m_events)
+                m_events->sendEvent(cxf ? "ExportToCxF3ButtonClick" : "ExportToCGATSButtonClick");
+        } else {
+            message = tr("%1 export Error: %2").arg(formatName, error);
+        }
     }
     m_prompts->information(this, applicationTitle(), message);
 }

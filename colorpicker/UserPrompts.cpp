@@ -25,17 +25,23 @@ QString UserPrompts::openFileName(QWidget* parent, const QString& caption, const
 }
 
 QString UserPrompts::saveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                  const QString& filter)
+                                  const QString& filter, QString* selectedFilter)
 {
-    // A name typed without an extension gets the filter's, before the dialog asks whether to
-    // replace an existing file of that name.
+    // A name typed without an extension gets the chosen filter's, before the dialog asks
+    // whether to replace an existing file of that name.
     QFileDialog dialog(parent, caption, directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
-    if (pattern.hasMatch())
-        dialog.setDefaultSuffix(pattern.captured(1));
+    auto takeSuffix = [&dialog](const QString& chosen) {
+        const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(chosen);
+        if (pattern.hasMatch())
+            dialog.setDefaultSuffix(pattern.captured(1));
+    };
+    takeSuffix(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();
 }
 

@@ -20,11 +20,13 @@ public:
     virtual QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
                                                  QMessageBox::StandardButtons buttons);
     // QFileDialog::getOpenFileName / getSaveFileName; empty when the user cancels. The save
-    // dialog adds the extension of the filter's first pattern to a name typed without one.
+    // dialog adds the extension of the chosen filter's first pattern to a name typed without
+    // one; `filter` may hold several filters separated by ";;", and `selectedFilter` (when
+    // given) receives the one chosen.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& directory,
                                  const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                                 const QString& filter);
+                                 const QString& filter, QString* selectedFilter = nullptr);
     // A short alert sound (the instrument's signals to the user).
     virtual void beep();
 };

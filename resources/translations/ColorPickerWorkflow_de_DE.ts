@@ -103,6 +103,22 @@
         <translation>Fehler beim ASE-Export</translation>
     </message>
     <message>
+        <source>CxF3 (*.cxf)</source>
+        <translation>CxF3 (*.cxf)</translation>
+    </message>
+    <message>
+        <source>CGATS text (*.txt)</source>
+        <translation>CGATS-Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Selected colors have been successfully exported to %1.</source>
+        <translation>Die ausgewählten Farben wurden erfolgreich als %1 exportiert.</translation>
+    </message>
+    <message>
+        <source>%1 export Error: %2</source>
+        <translation>Fehler beim %1-Export: %2</translation>
+    </message>
+    <message>
         <source>Device not on plate</source>
         <translation>Gerät nicht auf der Kalibrierplatte</translation>
     </message>
@@ -543,6 +559,33 @@
     <message>
         <source>Labs: %1 %2 %3</source>
         <translation>Labs: %1 %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>ColorExchangeWriter</name>
+    <message>
+        <source>The name of color %1 holds a line break or another character that the file cannot hold.</source>
+        <translation>Der Name der Farbe %1 enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>Color %1 ("%2") has a value that is not a finite number.</source>
+        <translation>Die Farbe %1 („%2“) hat einen Wert, der keine endliche Zahl ist.</translation>
+    </message>
+    <message>
+        <source>Color %1 ("%2") has a negative L*.</source>
+        <translation>Die Farbe %1 („%2“) hat ein negatives L*.</translation>
+    </message>
+    <message>
+        <source>Color %1 ("%2") has a spectrum of %3 values instead of %4 from 380 to 730 nm.</source>
+        <translation>Die Farbe %1 („%2“) hat ein Spektrum aus %3 Werten statt %4 von 380 bis 730 nm.</translation>
+    </message>
+    <message>
+        <source>Color %1 ("%2") has a reflectance factor outside -0.1 to 3.</source>
+        <translation>Die Farbe %1 („%2“) hat einen Remissionswert außerhalb von -0,1 bis 3.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 </TS>

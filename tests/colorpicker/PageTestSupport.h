@@ -59,11 +59,15 @@ public:
     }
     // Records when it beeps, in milliseconds since the prompts were made.
     void beep() override { beeps.append(clock.elapsed()); }
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& directory,
-                         const QString& filter) override
+    // Answers with `fileToSave`, chosen under the filter `filterToChoose` (the first filter
+    // when empty).
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
+                         QString* selectedFilter) override
     {
         saveDialogs.append({caption, directory, filter});
         saveParents.append(parent);
+        if (selectedFilter)
+            *selectedFilter = filterToChoose.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : filterToChoose;
         return fileToSave;
     }
 
@@ -78,6 +82,7 @@ public:
     QList<QStringList> saveDialogs;
     QList<QWidget*> saveParents;
     QString fileToSave;
+    QString filterToChoose;
     QList<qint64> beeps;
     QElapsedTimer clock = [] {
         QElapsedTimer t;

@@ -5,6 +5,8 @@
 #include "SwatchExporter.h"
 #include "Tintora.h"
 
+#include <UnwritableTarget.h>
+
 #include <QTemporaryDir>
 
 using namespace support;
@@ -137,7 +139,8 @@ private slots:
         p.prompts->fileToSave.clear();
         p.click("exportColorsButton");
         QCOMPARE(p.prompts->saveDialogs,
-                 (QList<QStringList>{{"ASE FileName", SwatchExporter::exportFolder(), "ASE Documents (*.ase)"}}));
+                 (QList<QStringList>{{"ASE FileName", SwatchExporter::exportFolder(),
+                                      "ASE Documents (*.ase);;CxF3 (*.cxf);;CGATS text (*.txt)"}}));
         QCOMPARE(p.prompts->saveParents, QList<QWidget*>{&p.page});
         QVERIFY(QFileInfo(SwatchExporter::exportFolder()).isDir());
         QCOMPARE(p.prompts->informations.size(), 1);
@@ -262,59 +265,26 @@ private slots:
     void unwritableTarget_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("read-only folder") << "read-only"; // skips for root, who may write there
-        QTest::newRow("parent is a regular file") << "file parent"; // refused to root as well
-        QTest::newRow("name too long for the temporary file") << "long name";
-        QTest::newRow("a folder") << "folder";
+        for (const QString& kind : UnwritableTarget::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
     }
 
     // A target that cannot be written: the error message, no event, and what was there stays.
     void unwritableTarget()
     {
         QFETCH(QString, kind);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QString path;
-        if (kind == QLatin1String("folder")) {
-            path = dir.filePath(QStringLiteral("folder.ase"));
-            QVERIFY(QDir().mkpath(path));
-        } else if (kind == QLatin1String("file parent")) {
-            QFile plain(dir.filePath(QStringLiteral("plain")));
-            QVERIFY(plain.open(QIODevice::WriteOnly));
-            plain.write("earlier export");
-            path = plain.fileName() + QStringLiteral("/new.ase");
-        } else {
-            path = kind == QLatin1String("read-only") ? dir.filePath(QStringLiteral("old.ase"))
-                                                      : dir.filePath(QString(250, QLatin1Char('n')) + QStringLiteral(".ase"));
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("earlier export");
-        }
-        if (kind == QLatin1String("read-only")) {
-            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-            QFile probe(dir.filePath(QStringLiteral("probe")));
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.remove();
-                QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QSKIP("this user may write into read-only folders");
-            }
-        }
+        const UnwritableTarget target(kind, QStringLiteral("ase"));
+        if (!target.skipReason.isEmpty())
+            QSKIP(qPrintable(target.skipReason));
         Page p;
         QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
         QVERIFY(p.page.addColor(ManualLab, 50, 0, 0, QStringLiteral("Grey")));
         p.tracker.events.clear();
-        p.prompts->fileToSave = path;
+        p.prompts->fileToSave = target.path;
         p.click("exportColorsButton");
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(p.prompts->informations, QStringList{"ASE export Error"});
         QVERIFY(p.tracker.events.isEmpty());
-        if (kind == QLatin1String("folder"))
-            QVERIFY(QFileInfo(path).isDir());
-        else if (kind == QLatin1String("file parent"))
-            QCOMPARE(readAll(dir.filePath(QStringLiteral("plain"))), QByteArray("earlier export"));
-        else
-            QCOMPARE(readAll(path), QByteArray("earlier export"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+        QVERIFY(target.intact());
     }
 };
 

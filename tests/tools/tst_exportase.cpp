@@ -1,11 +1,17 @@
-// colortool export-ase: the swatch file of Lab colours from the standard input, the same file
-// the colour picker page exports for the same colours, and the refusal of bad input.
+// colortool export-ase, export-cxf and export-cgats: the swatch and exchange files of Lab
+// colours from the standard input, the same files the colour picker page exports for the same
+// colours (the exchange files but for the time they were made), and the refusal of bad input.
 
+#include "../colorpicker/ExchangeFiles.h"
 #include "../colorpicker/PageTestSupport.h"
 
 #include "ToolRunner.h"
 
+#include <CxfSchema.h>
+#include <UnwritableTarget.h>
+
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -19,6 +25,14 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file with its time stamps taken out.
+QByteArray timeless(QByteArray bytes)
+{
+    return QString::fromUtf8(bytes)
+        .replace(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ")), QStringLiteral("TIME"))
+        .toUtf8();
 }
 
 struct Line
@@ -121,45 +135,60 @@ private slots:
 
     void badInput_data()
     {
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("arguments"); // before OUT; "%demo" is the demo folder
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("messages");
         const QStringList cmyk = {"--profile", "%demo/Demo-CMYK-Press-D50.icc"};
-        QTest::newRow("no tab") << cmyk << QByteArray("Red 50 0 0\n") << 1
+        QTest::newRow("no tab") << "export-ase" << cmyk << QByteArray("Red 50 0 0\n") << 1
                                 << QStringList{"line 1: Expected a name, a tab and the three numbers L* a* b*."};
-        QTest::newRow("two numbers") << cmyk << QByteArray("Ok\t50 0 0\nRed\t50 0\n") << 1
+        QTest::newRow("two numbers") << "export-ase" << cmyk << QByteArray("Ok\t50 0 0\nRed\t50 0\n") << 1
                                      << QStringList{"line 2: Expected a name, a tab and the three numbers L* a* b*."};
-        QTest::newRow("four numbers") << cmyk << QByteArray("Red\t50 0 0 1\n") << 1
+        QTest::newRow("four numbers") << "export-ase" << cmyk << QByteArray("Red\t50 0 0 1\n") << 1
                                       << QStringList{"line 1: Expected a name, a tab and the three numbers L* a* b*."};
-        QTest::newRow("not a number") << cmyk << QByteArray("Red\t50 x 0\n") << 1
+        QTest::newRow("not a number") << "export-ase" << cmyk << QByteArray("Red\t50 x 0\n") << 1
                                       << QStringList{"line 1: \"x\" is not a number."};
-        QTest::newRow("infinite") << cmyk << QByteArray("Red\t50 inf 0\n") << 1
+        QTest::newRow("infinite") << "export-ase" << cmyk << QByteArray("Red\t50 inf 0\n") << 1
                                   << QStringList{"line 1: \"inf\" is not a number."};
-        QTest::newRow("L too high") << cmyk << QByteArray("Red\t100.5 0 0\n") << 1
+        QTest::newRow("L too high") << "export-ase" << cmyk << QByteArray("Red\t100.5 0 0\n") << 1
                                     << QStringList{"line 1: L* must lie within 0 to 100, a* and b* within -128 to 127."};
-        QTest::newRow("b too low") << cmyk << QByteArray("Red\t50 0 -128.5\n") << 1
+        QTest::newRow("b too low") << "export-ase" << cmyk << QByteArray("Red\t50 0 -128.5\n") << 1
                                    << QStringList{"line 1: L* must lie within 0 to 100, a* and b* within -128 to 127."};
-        QTest::newRow("every bad line") << cmyk << QByteArray("A\t1 2\nB\t50 0 0\nC\t-1 0 0\n") << 1
+        QTest::newRow("every bad line") << "export-ase" << cmyk << QByteArray("A\t1 2\nB\t50 0 0\nC\t-1 0 0\n") << 1
                                         << QStringList{"line 1: Expected", "line 3: L* must"};
-        QTest::newRow("no profile") << QStringList{} << QByteArray() << 2
+        QTest::newRow("no profile") << "export-ase" << QStringList{} << QByteArray() << 2
                                     << QStringList{"export-ase needs --profile PRINTER.icc and one output file."};
-        QTest::newRow("missing profile") << QStringList{"--profile", "%demo/missing.icc"} << QByteArray() << 1
+        QTest::newRow("missing profile") << "export-ase" << QStringList{"--profile", "%demo/missing.icc"} << QByteArray() << 1
                                          << QStringList{"missing.icc: no such file"};
-        QTest::newRow("display profile") << QStringList{"--profile", "%display"} << QByteArray() << 1
+        QTest::newRow("display profile") << "export-ase" << QStringList{"--profile", "%display"} << QByteArray() << 1
                                          << QStringList{"is not a printer profile (its class is \"mntr\")."};
-        QTest::newRow("no colours") << cmyk << QByteArray("") << 1
+        QTest::newRow("no colours") << "export-ase" << cmyk << QByteArray("") << 1
                                     << QStringList{"No colours on the standard input;", "is not written."};
-        QTest::newRow("only blank lines") << cmyk << QByteArray("\n  \r\n") << 1
+        QTest::newRow("only blank lines") << "export-ase" << cmyk << QByteArray("\n  \r\n") << 1
                                           << QStringList{"No colours on the standard input;"};
-        QTest::newRow("missing display") << QStringList{"--profile", "%demo/Demo-CMYK-Press-D50.icc", "--display", "%demo/none.icc"}
+        QTest::newRow("missing display") << "export-ase" << QStringList{"--profile", "%demo/Demo-CMYK-Press-D50.icc", "--display", "%demo/none.icc"}
                                          << QByteArray("A\t50 0 0\n") << 1 << QStringList{"none.icc: no such file"};
+        // The exchange files' commands read the same input, with their own usage.
+        for (const QString& command : {QStringLiteral("export-cxf"), QStringLiteral("export-cgats")}) {
+            const QByteArray tag = command.toLatin1() + ", ";
+            QTest::newRow(tag + "no profile") << command << QStringList{} << QByteArray() << 2
+                                              << QStringList{command + " needs --profile PRINTER.icc and one output file."};
+            QTest::newRow(tag + "bad line") << command << cmyk << QByteArray("A\t50 0 0\nB\t50 x 0\n") << 1
+                                            << QStringList{"line 2: \"x\" is not a number."};
+            QTest::newRow(tag + "no colours") << command << cmyk << QByteArray("\n") << 1
+                                              << QStringList{"No colours on the standard input;"};
+            QTest::newRow(tag + "a name the file cannot hold")
+                << command << cmyk << QByteArray("A\x01\t50 0 0\n") << 1
+                << QStringList{"The name of color 1 holds a line break"};
+        }
     }
 
     // Bad input: a message with the line number, exit status 1, and no file written (one
     // already there stays as it was).
     void badInput()
     {
+        QFETCH(QString, command);
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, input);
         QFETCH(int, code);
@@ -170,7 +199,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("earlier export");
         }
-        QStringList args{"export-ase"};
+        QStringList args{command};
         for (QString a : arguments)
             args << a.replace(QLatin1String("%demo/"), m_demo).replace(QLatin1String("%display"), m_display);
         args << out;
@@ -202,6 +231,96 @@ private slots:
         QVERIFY2(r.err.contains(QStringLiteral("Zeile 1: Erwartet werden ein Name")), qPrintable(r.err));
         const ToolResult help = runTool({"--help"}, QByteArray(), env);
         QVERIFY(help.out.contains(QLatin1String("export-ase --profile DRUCKER.icc")));
+    }
+
+    void exchangeSameFileAsThePage_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("CxF3, CMYK printer") << "export-cxf"
+                                            << "Demo-CMYK-Press-D50.icc";
+        QTest::newRow("CxF3, RGB printer") << "export-cxf"
+                                           << "Demo-RGB-Printer-D65.icc";
+        QTest::newRow("CGATS, CMYK printer") << "export-cgats"
+                                             << "Demo-CMYK-Press-D50.icc";
+        QTest::newRow("CGATS, RGB printer") << "export-cgats"
+                                            << "Demo-RGB-Printer-D65.icc";
+    }
+
+    // Every line a colour, a repeated name too; the page, given the same colours as new entries
+    // all selected, writes the same file.
+    void exchangeSameFileAsThePage()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, profile);
+        const bool cxf = command == QLatin1String("export-cxf");
+        const QString printer = m_demo + profile;
+        const QByteArray input = "Sky\t60 20 -38\nGr\xC3\xBCn \xF0\x9F\x8C\xBF\t55.5 -40.25  30\n\r\n"
+                                 "Sky\t20 0 0\n<&\"'>\t95 0 5\n";
+        const QString suffix = cxf ? QStringLiteral("cxf") : QStringLiteral("txt");
+        const QString fromTool = path(QStringLiteral("tool-%1.%2").arg(QTest::currentDataTag(), suffix));
+        const ToolResult r = runTool({command, "--profile", printer, "--display", m_display, fromTool}, input);
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(printer));
+        p.add(60, 20, -38, QStringLiteral("Sky"));
+        p.add(55.5, -40.25, 30, QStringLiteral("Grün \U0001F33F"));
+        p.add(20, 0, 0, QStringLiteral("Sky"));
+        p.add(95, 0, 5, QStringLiteral("<&\"'>"));
+        p.click("selectAllColorsButton");
+        p.prompts->filterToChoose = cxf ? QStringLiteral("CxF3 (*.cxf)") : QStringLiteral("CGATS text (*.txt)");
+        p.prompts->fileToSave = path(QStringLiteral("page-%1").arg(QTest::currentDataTag()));
+        p.click("exportColorsButton");
+        QCOMPARE(p.prompts->informations.size(), 1);
+
+        const QByteArray bytes = readAll(fromTool);
+        QCOMPARE(timeless(bytes), timeless(readAll(p.prompts->fileToSave + QLatin1Char('.') + suffix)));
+        const ExchangeFile file = cxf ? readCxf(bytes) : readCgats(bytes);
+        QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+        QStringList names;
+        for (const ExchangeColor& c : file.colors)
+            names.append(c.name);
+        QCOMPARE(names, (QStringList{"Sky", "Grün \U0001F33F", "Sky", "<&\"'>"}));
+        QCOMPARE(file.deviceSpace, profile.contains(QLatin1String("CMYK")) ? QStringLiteral("CMYK") : QStringLiteral("RGB"));
+        QVERIFY(!file.fields.join(' ').contains(QLatin1String("SPECTRAL")));
+        if (cxf) {
+            KV_VERIFY_CXF3_SCHEMA(QStringList{fromTool});
+        }
+    }
+
+    void exchangeUnwritableOutput_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("CxF3") << "export-cxf"
+                              << "en"
+                              << "The file %1 cannot be written: ";
+        QTest::newRow("CGATS, in German") << "export-cgats"
+                                          << "de"
+                                          << "Die Datei %1 kann nicht geschrieben werden: ";
+    }
+
+    // The writer's reason reaches the user, in the user's language.
+    void exchangeUnwritableOutput()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        const UnwritableTarget target(QStringLiteral("a folder"), command == QLatin1String("export-cxf") ? "cxf" : "txt");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (language == QLatin1String("de")) {
+            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+            env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+        }
+        const ToolResult r =
+            runTool({command, "--profile", m_demo + "Demo-RGB-Printer-D65.icc", target.path}, "A\t50 0 0\n", env);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(message.arg(target.path)), qPrintable(r.err));
+        QVERIFY(target.intact());
     }
 };
 

@@ -5,6 +5,8 @@
 #include "Tintora.h"
 #include "ToolRunner.h"
 
+#include <CxfSchema.h>
+
 #include <QtTest>
 
 #include <lcms2.h>
@@ -319,16 +321,6 @@ void TestPrinterProfiles::pressSeparationLooksLikeAPress()
 
 void TestPrinterProfiles::writtenDocumentsFollowTheSchema()
 {
-    const QString schema = QStringLiteral(KV_CXF3_SCHEMA);
-    // The schema lies beside the repository, which CI always has; elsewhere it may be missing.
-    if (schema.isEmpty() || !QFileInfo::exists(schema)) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL("The CxF3 core schema is not available to this build");
-        QSKIP("The CxF3 core schema is not available to this build");
-    }
-    // The set-up installs xmllint, so its absence is a fault of the machine, not a reason to pass.
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty(),
-             "xmllint is not installed (Debian package libxml2-utils)");
     QStringList files;
     for (const char* demo : {"Demo/Demo-CMYK-Press-D50.icc", "Demo/Demo-RGB-Printer-D65.icc"}) {
         const QString file = m_dir.filePath(QString::fromLatin1(demo).section('/', 1) + QStringLiteral(".xml"));
@@ -351,10 +343,7 @@ void TestPrinterProfiles::writtenDocumentsFollowTheSchema()
         KVBufferRelease(doc);
         KVIlluminantRelease(ill);
     }
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), QStringList{"--noout", "--nonet", "--schema", schema} + files);
-    QVERIFY(lint.waitForFinished(60000));
-    QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
+    KV_VERIFY_CXF3_SCHEMA(files);
 }
 
 void TestPrinterProfiles::makeProfile()

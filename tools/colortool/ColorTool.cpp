@@ -3,6 +3,7 @@
 #include "ApplicationPaths.h"
 #include "Exception.h"
 #include "ColorConversions.h"
+#include "ColorExchangeWriter.h"
 #include "PrinterProfileReader.h"
 #include "ProfileMaker.h"
 #include "ProfilesDirectory.h"
@@ -126,6 +127,8 @@ int ColorTool::run(const QStringList& arguments)
         return setIlluminant(rest);
     if (command == QLatin1String("export-ase"))
         return exportAse(rest);
+    if (command == QLatin1String("export-cxf") || command == QLatin1String("export-cgats"))
+        return exportExchange(command, rest);
     if (command == QLatin1String("book"))
         return book(rest);
     return usage(tr("Unknown command \"%1\".").arg(command));
@@ -175,6 +178,12 @@ void ColorTool::printHelp()
                 "      The display profile (for device RGB of printers with extra inks)\n"
                 "      is by default the desktop's, else the installed sRGB profile.\n"
                 "      Without any colour on the standard input nothing is written.\n"
+                "  export-cxf --profile PRINTER.icc [--display PROFILE] OUT.cxf\n"
+                "  export-cgats --profile PRINTER.icc [--display PROFILE] OUT.txt\n"
+                "      The colours of the standard input as for export-ase, written as a\n"
+                "      CxF3 document or a CGATS.17 text with their names, L* a* b* (D50,\n"
+                "      2 degree observer) and device values. Every line is a colour of\n"
+                "      its own; names may repeat. The files hold no spectra.\n"
                 "  --version\n"
                 "      The program's version.\n"
                 "\n"
@@ -613,14 +622,14 @@ bool ColorTool::checkProfile(const QString& path, int* colorSpace, QString* devi
     return true;
 }
 
-int ColorTool::exportAse(const QStringList& arguments)
+int ColorTool::prepareExport(const QString& command, const QStringList& arguments, ExportSetup* setup)
 {
     Options options;
     if (!parseOptions(arguments, {QStringLiteral("profile"), QStringLiteral("display")}, &options))
         return BadUsage;
     if (options.values.value(QStringLiteral("profile")).isEmpty() || options.positional.size() != 1)
-        return usage(tr("export-ase needs --profile PRINTER.icc and one output file."));
-    const QString out = options.positional.first();
+        return usage(tr("%1 needs --profile PRINTER.icc and one output file.").arg(command));
+    setup->out = options.positional.first();
     const QString printer = profilePath(options.values.value(QStringLiteral("profile")));
     if (printer.isEmpty())
         return BadInput;
@@ -633,8 +642,8 @@ int ColorTool::exportAse(const QStringList& arguments)
         return BadInput;
     if (deviceClass != QLatin1String("prtr"))
         return fail(tr("%1 is not a printer profile (its class is \"%2\").").arg(printer, deviceClass));
-    const QString printerColorSpace = PrinterProfileReader::colorSpaceText(space);
-    if (printerColorSpace.isEmpty())
+    setup->printerColorSpace = PrinterProfileReader::colorSpaceText(space);
+    if (setup->printerColorSpace.isEmpty())
         return fail(tr("The printer profile %1 is neither RGB nor CMYK (with up to four extra inks).").arg(printer));
 
     // The generic Lab profile the host keeps, else the installed one; the display profile as
@@ -655,16 +664,19 @@ int ColorTool::exportAse(const QStringList& arguments)
     if (!checkProfile(lab, nullptr, nullptr) || !checkProfile(display, nullptr, nullptr))
         return BadInput;
 
-    ColorConversions conversions;
-    conversions.setLabProfilePath(lab);
-    conversions.setDisplayProfilePath(display);
-    conversions.setPrinterProfile(printer, printerColorSpace);
-    SwatchExporter exporter(printerColorSpace);
+    setup->conversions = std::make_unique<ColorConversions>();
+    setup->conversions->setLabProfilePath(lab);
+    setup->conversions->setDisplayProfilePath(display);
+    setup->conversions->setPrinterProfile(printer, setup->printerColorSpace);
+    return Success;
+}
 
+int ColorTool::readExportColors(const ExportSetup& setup, const std::function<void(const ExportColor&)>& add)
+{
     m_in.setCodec("UTF-8");
     const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QHash<QString, int> firstLine;
     bool bad = false;
+    bool any = false;
     int lineNumber = 0;
     QString line;
     while (m_in.readLineInto(&line)) {
@@ -676,8 +688,10 @@ int ColorTool::exportAse(const QStringList& arguments)
         const QString where = tr("line %1: ").arg(lineNumber);
         const int tab = line.indexOf(QLatin1Char('\t'));
         const QStringList texts = tab < 0 ? QStringList() : line.mid(tab + 1).split(blanks, Qt::SkipEmptyParts);
-        const QString name = line.left(tab);
-        if (tab < 0 || texts.size() != 3 || name.contains(QChar(0))) {
+        ExportColor color;
+        color.name = line.left(tab);
+        color.line = lineNumber;
+        if (tab < 0 || texts.size() != 3 || color.name.contains(QChar(0))) {
             fail(where + tr("Expected a name, a tab and the three numbers L* a* b*."));
             bad = true;
             continue;
@@ -694,26 +708,64 @@ int ColorTool::exportAse(const QStringList& arguments)
             bad = true;
             continue;
         }
-        ColorConversions::EntryValues values;
-        if (!conversions.entryValues(v.data(), &values)) {
+        std::copy(v.begin(), v.end(), color.lab);
+        if (!setup.conversions->entryValues(color.lab, &color.values)) {
             fail(where + tr("The colour cannot be converted through the profiles."));
             bad = true;
             continue;
         }
-        // A new colour's edited CMYK is its device CMYK.
-        if (!exporter.addColor(name, values.deviceCmyk, values.deviceRgb)) {
-            m_err << "colortool: " << where
-                  << tr("The name \"%1\" is taken by line %2; this colour is left out.").arg(name).arg(firstLine.value(name))
-                  << '\n';
-            continue;
-        }
-        firstLine.insert(name, lineNumber);
+        any = true;
+        add(color);
     }
     if (bad)
         return BadInput;
-    if (firstLine.isEmpty())
-        return fail(tr("No colours on the standard input; %1 is not written.").arg(out));
-    if (!exporter.write(out))
-        return fail(tr("The swatch file %1 cannot be written.").arg(out));
+    if (!any)
+        return fail(tr("No colours on the standard input; %1 is not written.").arg(setup.out));
+    return Success;
+}
+
+int ColorTool::exportAse(const QStringList& arguments)
+{
+    ExportSetup setup;
+    if (const int status = prepareExport(QStringLiteral("export-ase"), arguments, &setup))
+        return status;
+    SwatchExporter exporter(setup.printerColorSpace);
+    QHash<QString, int> firstLine;
+    const int status = readExportColors(setup, [&](const ExportColor& color) {
+        // A new colour's edited CMYK is its device CMYK.
+        if (!exporter.addColor(color.name, color.values.deviceCmyk, color.values.deviceRgb)) {
+            m_err << "colortool: " << tr("line %1: ").arg(color.line)
+                  << tr("The name \"%1\" is taken by line %2; this colour is left out.")
+                         .arg(color.name)
+                         .arg(firstLine.value(color.name))
+                  << '\n';
+            return;
+        }
+        firstLine.insert(color.name, color.line);
+    });
+    if (status != Success)
+        return status;
+    if (!exporter.write(setup.out))
+        return fail(tr("The swatch file %1 cannot be written.").arg(setup.out));
+    return Success;
+}
+
+int ColorTool::exportExchange(const QString& command, const QStringList& arguments)
+{
+    ExportSetup setup;
+    if (const int status = prepareExport(command, arguments, &setup))
+        return status;
+    ColorExchangeWriter writer(setup.printerColorSpace);
+    // Every line is a colour of its own, names repeated or not; a new colour's edited CMYK is
+    // its device CMYK.
+    const int status = readExportColors(setup, [&](const ExportColor& color) {
+        writer.addColor(color.name, color.lab, color.values.deviceCmyk, color.values.deviceRgb);
+    });
+    if (status != Success)
+        return status;
+    const auto format = command == QLatin1String("export-cxf") ? ColorExchangeWriter::Cxf3 : ColorExchangeWriter::Cgats;
+    QString error;
+    if (!writer.write(setup.out, format, &error))
+        return fail(error);
     return Success;
 }

@@ -1,14 +1,17 @@
 #pragma once
 // The colortool command: colour differences, conversions through ICC profiles, spectra to
-// Lab, the facts of a profile, printer profiles with printer parameters, and swatch files of
-// Lab colours with a printer's device values. run() takes the arguments after the program name and
+// Lab, the facts of a profile, printer profiles with printer parameters, and swatch and
+// exchange files (CxF3, CGATS) of Lab colours with a printer's device values. run() takes the arguments after the program name and
 // returns the exit status: 0 success, 1 bad input, 2 bad usage.
+
+#include "ColorConversions.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,7 +56,29 @@ private:
     int makeProfile(const QStringList& arguments);
     int setIlluminant(const QStringList& arguments);
     int addPrinterParameters(const QString& source, const QString& destination, int illuminant);
+    // The export commands: the printer and display profiles of their options and the colours
+    // of the standard input, with the device values the colour picker gives a new colour.
+    struct ExportSetup
+    {
+        QString out;
+        QString printerColorSpace;
+        std::unique_ptr<ColorConversions> conversions;
+    };
+    struct ExportColor
+    {
+        QString name;
+        double lab[3];
+        ColorConversions::EntryValues values;
+        int line;
+    };
+    // Reads the options of `command`; Success, or the status after reporting.
+    int prepareExport(const QString& command, const QStringList& arguments, ExportSetup* setup);
+    // Hands every good line of the standard input to `add`, in order; reports every bad line.
+    // Success when all lines were good and at least one held a colour.
+    int readExportColors(const ExportSetup& setup, const std::function<void(const ExportColor&)>& add);
     int exportAse(const QStringList& arguments);
+    // export-cxf and export-cgats.
+    int exportExchange(const QString& command, const QStringList& arguments);
     // colortool book pack|unpack|list|find|nearest (ColorToolBooks.cpp).
     int book(const QStringList& arguments);
     int packBook(const Options& options, const std::string& key);

@@ -114,6 +114,12 @@ Commands:
       The display profile (for device RGB of printers with extra inks)
       is by default the desktop's, else the installed sRGB profile.
       Without any colour on the standard input nothing is written.
+  export-cxf --profile PRINTER.icc [--display PROFILE] OUT.cxf
+  export-cgats --profile PRINTER.icc [--display PROFILE] OUT.txt
+      The colours of the standard input as for export-ase, written as a
+      CxF3 document or a CGATS.17 text with their names, L* a* b* (D50,
+      2 degree observer) and device values. Every line is a colour of
+      its own; names may repeat. The files hold no spectra.
   --version
       The program's version.
 
@@ -163,6 +169,13 @@ Befehle:
       Zusatzfarben) ist als Vorgabe das des Desktops, sonst das
       mitgelieferte sRGB-Profil.
       Ohne eine Farbe auf der Standardeingabe wird nichts geschrieben.
+  export-cxf --profile DRUCKER.icc [--display PROFIL] AUSGABE.cxf
+  export-cgats --profile DRUCKER.icc [--display PROFIL] AUSGABE.txt
+      Die Farben der Standardeingabe wie bei export-ase, geschrieben als
+      CxF3-Dokument oder als CGATS.17-Text mit ihren Namen, L* a* b* (D50,
+      2-Grad-Beobachter) und Gerätewerten. Jede Zeile ist eine eigene
+      Farbe; Namen dürfen sich wiederholen. Die Dateien enthalten keine
+      Spektren.
   --version
       Die Version des Programms.
 
@@ -325,8 +338,8 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <translation>%1 ist kein Druckerprofil (seine Klasse ist "%2").</translation>
     </message>
     <message>
-        <source>export-ase needs --profile PRINTER.icc and one output file.</source>
-        <translation>export-ase braucht --profile DRUCKER.icc und eine Ausgabedatei.</translation>
+        <source>%1 needs --profile PRINTER.icc and one output file.</source>
+        <translation>%1 braucht --profile DRUCKER.icc und eine Ausgabedatei.</translation>
     </message>
     <message>
         <source>The path of the profile %1 is longer than %2 characters.</source>
