@@ -659,8 +659,8 @@ private slots:
     }
 
     // An unfinished colour is dropped, with a line in the host's log, when the instrument goes,
-    // the printer profile changes, the condition or the number of readings changes; the next
-    // readings begin a new colour.
+    // the printer profile changes, the condition, the number of readings or the head changes, or
+    // the step is left; the next readings begin a new colour.
     void unfinishedColourIsDiscarded_data()
     {
         QTest::addColumn<QString>("change");
@@ -669,6 +669,8 @@ private slots:
         QTest::newRow("profile") << "profile" << "the printer profile changed";
         QTest::newRow("condition") << "condition" << "the measurement condition changed";
         QTest::newRow("readings") << "readings" << "the number of readings changed";
+        QTest::newRow("head") << "head" << "the measuring head changed";
+        QTest::newRow("step left") << "hide" << "the Color Picker step was left";
     }
 
     void unfinishedColourIsDiscarded()
@@ -676,7 +678,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, why);
         support::Page p;
-        int id = readyToMeasure(p);
+        int id = readyToMeasure(p, change == "head" ? kKVSimVireo3Plus : kKVSimVireo3Standard);
         auto* readings = p.child<QSpinBox>("readingsSpinBox");
         readings->setValue(3);
         MeasuredSpectra spectra;
@@ -692,6 +694,15 @@ private slots:
             QCOMPARE(banner(p), QStringLiteral("Vireo 3 connected. Ready to measure."));
         } else if (change == "condition") {
             p.child<QComboBox>("conditionComboBox")->setCurrentIndex(1);
+        } else if (change == "head") {
+            QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadM3), int(kKVSimOk));
+            QTRY_VERIFY(p.page.m3Mode());
+            QTRY_COMPARE(controller()->state(), int(DeviceController::NeedsCalibration));
+            QTRY_VERIFY(quiet());
+        } else if (change == "hide") {
+            p.page.hide();
+            p.page.show();
+            QTRY_VERIFY(quiet());
         } else {
             readings->setValue(2);
         }
@@ -700,10 +711,10 @@ private slots:
         QCOMPARE(p.page.colorEntries().size(), 0);
 
         // A new colour begins with the next reading.
-        if (change == "disconnect") {
+        if (change == "disconnect")
             id = attach();
+        if (change == "disconnect" || change == "head")
             calibrate(p, id);
-        }
         for (int n = 0; n < p.page.readingsPerColor(); ++n)
             measure(id, spectra);
         QCOMPARE(p.page.colorEntries().size(), 1);
