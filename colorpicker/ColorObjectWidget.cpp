@@ -3,6 +3,7 @@
 #include "ui_ColorObjectWidget.h"
 
 #include <QEvent>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -55,8 +56,27 @@ void ColorObjectWidget::setName(const QString& text)
 {
     name = text;
     ui->colorNameLabel->setText(text);
-    // A long name is cut in the entry; the whole of it shows on hovering.
-    setToolTip(text);
+    updateToolTip();
+}
+
+void ColorObjectWidget::setMeasured(const MeasuredSpectrum& spectrum)
+{
+    measured = spectrum;
+    updateToolTip();
+}
+
+void ColorObjectWidget::updateToolTip()
+{
+    // A long name is cut in the entry; the whole of it shows on hovering, and for an average of
+    // several readings how far they lay apart.
+    QString tip = name;
+    if (measured.readings > 1)
+        tip += QLatin1Char('\n')
+            + tr("Average of %1 readings; largest %2 of a reading from the average: %3")
+                  .arg(measured.readings)
+                  .arg(QString(QChar(0x2206)) + QStringLiteral("E 2000"))
+                  .arg(QLocale().toString(measured.spread, 'f', 2));
+    setToolTip(tip);
 }
 
 void ColorObjectWidget::setSelectedLook()
@@ -81,6 +101,7 @@ void ColorObjectWidget::copyFrom(const ColorObjectWidget& other)
 
 void ColorObjectWidget::copyValuesFrom(const ColorObjectWidget& other)
 {
+    measured = other.measured;
     setName(other.name);
     setColor(other.color);
     std::copy(std::begin(other.cieLab), std::end(other.cieLab), cieLab);
@@ -89,7 +110,6 @@ void ColorObjectWidget::copyValuesFrom(const ColorObjectWidget& other)
     std::copy(std::begin(other.deviceRgb), std::end(other.deviceRgb), deviceRgb);
     std::copy(std::begin(other.deviceCmyk), std::end(other.deviceCmyk), deviceCmyk);
     std::copy(std::begin(other.editedCmyk), std::end(other.editedCmyk), editedCmyk);
-    measured = other.measured;
 }
 
 bool ColorObjectWidget::eventFilter(QObject* watched, QEvent* event)

@@ -22,8 +22,11 @@ public:
 
     // The patch shows `c`.
     void setColor(const QColor& c);
-    // Shows and stores the name.
+    // Shows and stores the name; the tool tip shows it whole.
     void setName(const QString& name);
+    // Stores what the colour keeps of its measurement; for an average of several readings the
+    // tool tip tells their number and spread below the name.
+    void setMeasured(const MeasuredSpectrum& spectrum);
     // The looks of a selected and an unselected entry.
     void setSelectedLook();
     void setUnselectedLook();
@@ -38,7 +41,7 @@ public:
     double editedCmyk[4];
     double displayRgb[3];
     double deviceRgb[3];
-    // Empty unless the colour was measured.
+    // Empty unless the colour was measured (set through setMeasured, so the tool tip follows).
     MeasuredSpectrum measured;
     QColor color;
     QString name;
@@ -51,5 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void updateToolTip();
+
     Ui::ColorObjectWidgetForm* ui;
 };

@@ -9,12 +9,14 @@
 #include "ElidedLabel.h"
 #include "DeviceKeys.h"
 #include "DeviceStatusRow.h"
+#include "MeasuredColorValue.h"
 #include "MeasurementConversion.h"
 #include "Vireo3DeviceController.h"
 #include "LightWidget.h"
 #include "LightWidgetBase.h"
 #include "PigmentaColorsDialog.h"
 #include "PrinterProfileReader.h"
+#include "ReadingAverager.h"
 #include "SwatchExporter.h"
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
@@ -27,6 +29,7 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QListWidgetItem>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QShortcut>
 #include <QShowEvent>
@@ -127,6 +130,15 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
     ui->addPigmentaColorButton->setEnabled(true);
     ui->addLabColorButton->setEnabled(true);
 
+    const QString conditionTips[] = {
+        tr("M0: incandescent light; its ultraviolet is not defined"),
+        tr("M1: daylight (D50) with its ultraviolet, for papers with optical brighteners"),
+        tr("M2: ultraviolet excluded, optical brighteners do not show"),
+        tr("M3: polarised light, ultraviolet excluded (M3 head)"),
+    };
+    for (int i = 0; i < ui->conditionComboBox->count(); ++i)
+        ui->conditionComboBox->setItemData(i, conditionTips[i], Qt::ToolTipRole);
+
     connect(ui->listWidget, &QListWidget::itemClicked, this, &ColorPickerViewerPage::onItemClicked);
 }
 
@@ -224,7 +236,7 @@ bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, dou
     std::copy(values.deviceRgb, values.deviceRgb + 3, entry->deviceRgb);
     std::copy(lab, lab + 3, entry->editedLab);
     std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->editedCmyk);
-    entry->measured = measured;
+    entry->setMeasured(measured);
     entry->setColor(screenColor(entry->displayRgb));
 
     QString entryName = name;
@@ -814,6 +826,8 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
         recalculate = true;
     }
 
+    // Readings taken under the old profile's illuminant do not average with the next ones.
+    discardReadings(tr("the printer profile changed"));
     m_printerColorSpace = colorSpace;
     m_illuminant = illuminant;
     ui->colorspaceLabel->setText(m_printerColorSpace);
@@ -924,6 +938,7 @@ void ColorPickerViewerPage::hideEvent(QHideEvent* event)
     // Minimising the window keeps the list; leaving the step empties it.
     if (event->spontaneous())
         return;
+    discardReadings(tr("the Color Picker step was left"));
     disconnectPage();
     removeAllColors();
 }
@@ -1062,6 +1077,9 @@ void ColorPickerViewerPage::onDeviceConnected(KelvraDevice::DeviceController* co
 
 void ColorPickerViewerPage::onDeviceDisconnected()
 {
+    discardReadings(tr("the instrument was disconnected"));
+    // The next instrument may offer other conditions: its fallbacks are told afresh.
+    m_reportedFallbacks.clear();
     m_calibrationTimer->stop();
     m_deviceRow->showCalibrate();
     m_deviceRow->enableCalibrateButton(false);
@@ -1148,9 +1166,11 @@ void ColorPickerViewerPage::attributesChanged(KelvraDevice::DeviceController*,
     controller->setModelConstraint(controller->modelType());
     if (m_m3Mode && kind == "Standard") {
         m_m3Mode = false;
+        discardReadings(tr("the measuring head changed"));
         controller->selectMode(k.kKVDeviceModeSpotReflectance);
     } else if (!m_m3Mode && kind == "M3") {
         m_m3Mode = true;
+        discardReadings(tr("the measuring head changed"));
         controller->selectMode(k.kKVDeviceModeSpotM3Reflectance);
     }
     restartSteps(controller);
@@ -1181,7 +1201,81 @@ void ColorPickerViewerPage::measurementsReceived(KelvraDevice::DeviceController*
         return;
     double lab[3];
     MeasuredSpectrum spectrum;
-    if (!MeasurementConversion::labOf(measurements.front(), m_illuminant, lab, &spectrum))
+    const int condition = measurementCondition();
+    if (!MeasurementConversion::labOf(measurements.front(), m_illuminant, lab, &spectrum, condition))
         return;
-    addColor(Measured, lab[0], lab[1], lab[2], QString(), spectrum);
+    reportConditionFallback(condition, spectrum.condition);
+    if (m_averager.readingsPerColor() > 1)
+        takeReading(lab, spectrum);
+    else
+        addColor(Measured, lab[0], lab[1], lab[2], QString(), spectrum);
+}
+
+// ---- Measurement condition and averaged readings ----------------------------------------------
+
+int ColorPickerViewerPage::measurementCondition() const
+{
+    return std::max(0, ui->conditionComboBox->currentIndex());
+}
+
+void ColorPickerViewerPage::on_conditionComboBox_currentIndexChanged(int)
+{
+    // The readings of one colour are all taken under one condition.
+    discardReadings(tr("the measurement condition changed"));
+}
+
+void ColorPickerViewerPage::on_readingsSpinBox_valueChanged(int count)
+{
+    discardReadings(tr("the number of readings changed"));
+    m_averager.setReadingsPerColor(count);
+}
+
+void ColorPickerViewerPage::reportConditionFallback(int chosen, const QString& used)
+{
+    const QString wanted = MeasurementConversion::conditionName(chosen);
+    // M0, else M3, is what the page takes by default: no news.
+    if (chosen == KVCT::MeasuredColorValue::M0 || used == wanted)
+        return;
+    const QString key = m_deviceName + QLatin1Char('/') + wanted;
+    if (m_reportedFallbacks.contains(key))
+        return;
+    m_reportedFallbacks.insert(key);
+    emit sgLogMessage(tr("The %1 gives no %2 readings; its %3 readings are used instead.")
+                          .arg(m_deviceName.isEmpty() ? tr("instrument") : m_deviceName, wanted, used));
+}
+
+void ColorPickerViewerPage::takeReading(const double lab[3], const MeasuredSpectrum& spectrum)
+{
+    const int total = m_averager.readingsPerColor();
+    const ReadingAverager::Step step = m_averager.add(lab, spectrum);
+    if (!step.accepted) {
+        emit sgLogMessage(tr("A reading with values that are not numbers was left out; measure again."));
+        return;
+    }
+    if (step.suspect)
+        emit sgLogMessage(tr("Reading %1 of %2 lies %3 from the average of the readings before it; measure the "
+                             "colour again if the instrument was not placed as intended.")
+                              .arg(step.taken)
+                              .arg(total)
+                              .arg(QString(QChar(0x2206)) + QStringLiteral("E 2000 ")
+                                   + QLocale().toString(step.deltaE, 'f', 2)));
+    if (!step.complete) {
+        m_deviceRow->showReadingProgress(step.taken, total);
+        return;
+    }
+    m_deviceRow->endReadingProgress();
+    ReadingAverager::Average average;
+    if (!m_averager.takeAverage(m_illuminant, &average))
+        return; // the conversion reported why
+    addColor(Measured, average.lab[0], average.lab[1], average.lab[2], QString(), average.spectrum);
+}
+
+void ColorPickerViewerPage::discardReadings(const QString& why)
+{
+    const int total = m_averager.readingsPerColor();
+    const int taken = m_averager.discard();
+    if (taken == 0)
+        return;
+    m_deviceRow->endReadingProgress();
+    emit sgLogMessage(tr("Readings of an unfinished colour discarded (%1 of %2): %3.").arg(taken).arg(total).arg(why));
 }

@@ -12,11 +12,13 @@
 #include "ColorOrigin.h"
 #include "MeasuredSpectrum.h"
 #include "PrinterProfileCatalog.h"
+#include "ReadingAverager.h"
 #include "VireoDeviceControllerListener.h"
 #include "WorkflowPage.h"
 
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -101,6 +103,11 @@ public:
     int deviceType() const { return m_deviceType; }
     const QString& deviceName() const { return m_deviceName; }
     bool m3Mode() const { return m_m3Mode; }
+    // The measurement condition chosen for measured colours (0 ... 3 for M0 ... M3) and the
+    // readings averaged into each of them, with those of the unfinished colour taken so far.
+    int measurementCondition() const;
+    int readingsPerColor() const { return m_averager.readingsPerColor(); }
+    int readingsTaken() const { return m_averager.taken(); }
 
     // The Vireo 3 controller's listener operations (called by the controller on the GUI thread).
     void deviceStateChanged(KelvraDevice::DeviceController* controller, int state) override;
@@ -139,6 +146,8 @@ private slots:
     void on_selectAllColorsButton_clicked();
     void on_exportColorsButton_clicked();
     void on_loadProfileButton_clicked();
+    void on_conditionComboBox_currentIndexChanged(int index);
+    void on_readingsSpinBox_valueChanged(int count);
     void onColorObjectClicked(ColorObjectWidget* obj);
     void onItemClicked(QListWidgetItem* item);
     void onRgbChanged(double rgbValue);
@@ -169,6 +178,14 @@ private:
     void moveCurrentColor(int step);
     // Chooses the measuring mode from the connected model (on show, before listening).
     void selectDeviceMode();
+    // A reading of a measured colour when several are averaged: held until the set is complete,
+    // then the entry is made of their average.
+    void takeReading(const double lab[3], const MeasuredSpectrum& spectrum);
+    // Drops the readings of an unfinished colour and tells the host's log `why`.
+    void discardReadings(const QString& why);
+    // Tells the host's log, once per instrument and chosen condition while it stays connected,
+    // that a reading had no values under the chosen condition and `used` was taken instead.
+    void reportConditionFallback(int chosen, const QString& used);
     // Starts the instrument's steps again, unless it reports a launch error.
     static void restartSteps(KelvraDevice::Vireo3DeviceController* controller);
     QString applicationTitle() const;
@@ -215,4 +232,7 @@ private:
     std::unique_ptr<DeviceStatusRow> m_deviceRow;
     // Waits between a measurement by the instrument's button and its beep.
     QTimer* m_beepTimer = nullptr;
+    ReadingAverager m_averager;
+    // The fallbacks already told, as "<instrument>/<chosen condition>".
+    QSet<QString> m_reportedFallbacks;
 };

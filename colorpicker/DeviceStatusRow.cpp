@@ -16,24 +16,57 @@ DeviceStatusRow::DeviceStatusRow(TitleWidget* banner, LightWidget* lamp, QPushBu
 
 void DeviceStatusRow::showNotConnected()
 {
-    m_banner->showNotConnected(QStringLiteral("Vireo 3"));
+    showState(State::NotConnected, QString());
     m_lamp->showWarning();
 }
 
 void DeviceStatusRow::showNeedsCalibration(const QString& name)
 {
-    m_banner->showNeedsCalibration(name);
+    showState(State::NeedsCalibration, name);
 }
 
 void DeviceStatusRow::showReady(const QString& name)
 {
-    m_banner->showReady(name);
+    showState(State::Ready, name);
     m_lamp->showReady();
 }
 
 void DeviceStatusRow::showNotOnPlate()
 {
-    m_banner->setText(QCoreApplication::translate("ColorPickerViewerPage", "Device not on plate"));
+    showState(State::NotOnPlate, m_name);
+}
+
+void DeviceStatusRow::showState(State state, const QString& name)
+{
+    m_state = state;
+    m_name = name;
+    m_showsProgress = false;
+    switch (state) {
+    case State::NotConnected:
+        m_banner->showNotConnected(QStringLiteral("Vireo 3"));
+        break;
+    case State::NeedsCalibration:
+        m_banner->showNeedsCalibration(name);
+        break;
+    case State::Ready:
+        m_banner->showReady(name);
+        break;
+    case State::NotOnPlate:
+        m_banner->setText(QCoreApplication::translate("ColorPickerViewerPage", "Device not on plate"));
+        break;
+    }
+}
+
+void DeviceStatusRow::showReadingProgress(int taken, int total)
+{
+    m_banner->setText(QCoreApplication::translate("ColorPickerViewerPage", "Reading %1 of %2").arg(taken).arg(total));
+    m_showsProgress = true;
+}
+
+void DeviceStatusRow::endReadingProgress()
+{
+    if (m_showsProgress)
+        showState(m_state, m_name);
 }
 
 void DeviceStatusRow::showLampReady()

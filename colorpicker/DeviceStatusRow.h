@@ -1,6 +1,8 @@
 #pragma once
 // The looks of the page's device row: the status banner, the status lamp and the calibrate
 // button. The page's instrument operations decide what the row shows; this class knows how.
+// While the readings of an averaged colour are collected, the banner tells how far it got; then
+// it tells the instrument's state again.
 
 #include <QString>
 
@@ -27,6 +29,11 @@ public:
     void showCalibrating();
     void showCalibrate();
     void enableCalibrateButton(bool enabled);
+    // The banner reads "Reading <taken> of <total>"; its look stays.
+    void showReadingProgress(int taken, int total);
+    // The banner tells the instrument's last state again (nothing changes when no progress shows).
+    void endReadingProgress();
+    bool showsReadingProgress() const { return m_showsProgress; }
     // One step of the calibration blink: the lamp goes off or on in turn.
     void blink();
     // The blink is over: the lamp is lit again in its colour.
@@ -34,8 +41,15 @@ public:
     bool blinkState() const { return m_blinkState; }
 
 private:
+    // What the banner last told of the instrument.
+    enum class State { NotConnected, NeedsCalibration, Ready, NotOnPlate };
+    void showState(State state, const QString& name);
+
     TitleWidget* m_banner;
     LightWidget* m_lamp;
     QPushButton* m_calibrateButton;
     bool m_blinkState = false;
+    State m_state = State::NotConnected;
+    QString m_name;
+    bool m_showsProgress = false;
 };

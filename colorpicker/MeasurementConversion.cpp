@@ -10,38 +10,71 @@
 
 Q_LOGGING_CATEGORY(lcMeasurementConversion, "kv.colorpicker.measurement")
 
-bool MeasurementConversion::labOf(const KelvraDevice::Measurement& measurement, int illuminant, double lab[3],
-                                  MeasuredSpectrum* spectrum)
+namespace {
+
+bool toLab(KVCT::SpectralColorValue& spectral, int illuminant, double lab[3])
 {
-    // A measurement stopped midway keeps what it took; the M0 or M3 spectrum may be among it.
-    KVCT::MeasuredColor measured;
-    measured.setMeasuredColorValues(measurement);
-    KVCT::Patch patch;
-    patch.setMeasuredColor(measured);
-    KVCT::MeasuredColorValue* value = nullptr;
-    QString condition = QStringLiteral("M0");
-    if (!patch.measuredColorValue(KVCT::MeasuredColorValue::M0, &value)) {
-        condition = QStringLiteral("M3");
-        if (!patch.measuredColorValue(KVCT::MeasuredColorValue::M3, &value)) {
-            qCWarning(lcMeasurementConversion) << "the measurement has no M0 or M3 reading; no colour added";
-            return false;
-        }
-    }
-    KVCT::ColorValue* samples = nullptr;
-    if (!value->colors.find(kKVColorSpaceSpectral, &samples)) {
-        qCWarning(lcMeasurementConversion) << "the measurement's reading has no spectrum; no colour added";
-        return false;
-    }
     KVCT::LabColorValue converted;
-    auto* spectral = static_cast<KVCT::SpectralColorValue*>(samples);
-    if (!spectral->convertTo(converted, illuminant, kKVObserver1931_2deg))
+    if (!spectral.convertTo(converted, illuminant, kKVObserver1931_2deg))
         return false; // reported by the colour value
-    if (spectrum) {
-        spectrum->reflectance = spectral->librarySamples();
-        spectrum->condition = condition;
-    }
     lab[0] = converted.L();
     lab[1] = converted.a();
     lab[2] = converted.b();
     return true;
+}
+
+} // namespace
+
+QString MeasurementConversion::conditionName(int condition)
+{
+    return QStringLiteral("M%1").arg(condition);
+}
+
+bool MeasurementConversion::labOf(const KelvraDevice::Measurement& measurement, int illuminant, double lab[3],
+                                  MeasuredSpectrum* spectrum, int condition)
+{
+    // A measurement stopped midway keeps what it took; the wanted spectrum may be among it.
+    KVCT::MeasuredColor measured;
+    measured.setMeasuredColorValues(measurement);
+    KVCT::Patch patch;
+    patch.setMeasuredColor(measured);
+
+    // The reading's spectrum under `mode`, or null when the measurement has none.
+    auto spectrumUnder = [&patch](int mode) -> KVCT::SpectralColorValue* {
+        KVCT::MeasuredColorValue* value = nullptr;
+        KVCT::ColorValue* samples = nullptr;
+        if (!patch.measuredColorValue(mode, &value) || !value->colors.find(kKVColorSpaceSpectral, &samples))
+            return nullptr;
+        return static_cast<KVCT::SpectralColorValue*>(samples);
+    };
+    int used = -1;
+    KVCT::SpectralColorValue* spectral = nullptr;
+    for (int mode : {condition, int(KVCT::MeasuredColorValue::M0), int(KVCT::MeasuredColorValue::M3)}) {
+        if (mode < KVCT::MeasuredColorValue::M0 || mode > KVCT::MeasuredColorValue::M3)
+            continue;
+        if ((spectral = spectrumUnder(mode))) {
+            used = mode;
+            break;
+        }
+    }
+    if (!spectral) {
+        qCWarning(lcMeasurementConversion) << "the measurement has no" << conditionName(condition)
+                                           << ", M0 or M3 spectrum; no colour added";
+        return false;
+    }
+    if (!toLab(*spectral, illuminant, lab))
+        return false;
+    if (spectrum) {
+        spectrum->reflectance = spectral->librarySamples();
+        spectrum->condition = conditionName(used);
+    }
+    return true;
+}
+
+bool MeasurementConversion::labOfReflectance(const QVector<double>& reflectance, int illuminant, double lab[3])
+{
+    KVCT::SpectralColorValue spectral;
+    if (!spectral.setCoordinates(reflectance))
+        return false; // reported by the colour value
+    return toLab(spectral, illuminant, lab);
 }

@@ -86,6 +86,8 @@ struct StoredSpectrum
 {
     const char* name;
     double (*reflectance)(double nm);
+    // The optical brightener's strength (KVSimulatorSetSampleBrightener); 0 for none.
+    double brightener = 0.0;
 };
 
 double logistic(double nm, double centre, double width)
@@ -102,6 +104,9 @@ double bell(double nm, double centre, double width)
 // Smooth reflectances of everyday samples.
 const StoredSpectrum kSpectra[] = {
     {QT_TRANSLATE_NOOP("InstrumentsPanel", "White paper"), [](double nm) { return 0.78 + 0.12 * logistic(nm, 420, 15); }},
+    // Its brightener absorbs the violet and gives it back as blue under ultraviolet light.
+    {QT_TRANSLATE_NOOP("InstrumentsPanel", "White paper with brightener"),
+     [](double nm) { return 0.24 + 0.62 * logistic(nm, 405, 9); }, 0.12},
     {QT_TRANSLATE_NOOP("InstrumentsPanel", "Saturated red"), [](double nm) { return 0.04 + 0.82 * logistic(nm, 600, 12); }},
     {QT_TRANSLATE_NOOP("InstrumentsPanel", "Light blue"), [](double nm) { return 0.30 + 0.45 * bell(nm, 470, 45); }},
     {QT_TRANSLATE_NOOP("InstrumentsPanel", "Leaf green"), [](double nm) { return 0.05 + 0.38 * bell(nm, 535, 35); }},
@@ -584,6 +589,8 @@ void InstrumentsPanel::onUseSpectrum()
         return;
     const int id = selectedInstrument();
     if (!check(KVSimulatorSetSampleSpectrum(id, values.constData(), size_t(values.size()), 380.0, 10.0), tr("Sample")))
+        return;
+    if (kSpectra[index].brightener > 0 && !check(KVSimulatorSetSampleBrightener(id, kSpectra[index].brightener), tr("Sample")))
         return;
     m_samples[id] = {screenColor(values.constData(), kSpectrumSamples, kKVColorSpaceSpectral), m_spectrum->currentText()};
     m_shownState.clear();

@@ -82,6 +82,8 @@ struct Instrument
     bool attached = true;
     bool onPlate = false;
     Spectrum sample{};
+    // The sample's optical brightener: the peak of its emission under D50's ultraviolet (0: none).
+    double brightener = 0.0;
     std::deque<KVDeviceCommandObject*> queue; // owned
     KVDeviceCommandObject* current = nullptr; // owned
     uint64_t job = 0;
@@ -393,8 +395,10 @@ std::vector<double> yxy(const Tristimulus& t)
 }
 
 // One measurement of a reflectance (a light source in the emission modes), in the instrument's
-// current mode.
-const KVMeasurementObject* measureOne(const Instrument& in, const Spectrum& reflectance, const ExtraAttributes& extra)
+// current mode. A sample with an optical brightener (`brightener` > 0) reads higher in the blue
+// under the conditions whose light holds ultraviolet.
+const KVMeasurementObject* measureOne(const Instrument& in, const Spectrum& reflectance, const ExtraAttributes& extra,
+                                      double brightener = 0.0)
 {
     const std::string mode = kvlib::text(in.device->mode);
     std::vector<const KVObjectBase*> colors;
@@ -431,18 +435,30 @@ const KVMeasurementObject* measureOne(const Instrument& in, const Spectrum& refl
         } else {
             conditions = {kKVDeviceIlluminationM0->chars};
         }
-        // Samples without optical brighteners read alike under every condition.
-        const Tristimulus t = spectrumToXYZ(reflectance);
-        const Lab lab = xyzToLab(t);
-        for (const char* c : conditions)
-            colors.push_back(makeColor(kKVDeviceColorSpaceSpectral->chars,
-                                       std::vector<double>(reflectance.begin(), reflectance.end()), true, c, extra));
-        for (const char* c : conditions)
-            colors.push_back(makeColor(kKVDeviceColorSpaceLab->chars, {lab.L, lab.a, lab.b}, false, c, extra));
-        for (const char* c : conditions)
-            colors.push_back(makeColor(kKVDeviceColorSpaceXYZ->chars, {t.X, t.Y, t.Z}, false, c, extra));
-        for (const char* c : conditions)
-            colors.push_back(makeColor(kKVDeviceColorSpaceYxy->chars, yxy(t), false, c, extra));
+        // Samples without optical brighteners read alike under every condition; a brightener
+        // adds its fluorescence as far as the condition's light excites it.
+        const Spectrum emission = brightenerEmission(brightener);
+        std::vector<Spectrum> seen;
+        std::vector<Tristimulus> t;
+        for (const char* c : conditions) {
+            Spectrum r = reflectance;
+            const double excitation = brightenerExcitation(c);
+            for (int s = 0; s < kSampleCount; ++s)
+                r[size_t(s)] += excitation * emission[size_t(s)];
+            seen.push_back(r);
+            t.push_back(spectrumToXYZ(r));
+        }
+        for (size_t i = 0; i < conditions.size(); ++i)
+            colors.push_back(makeColor(kKVDeviceColorSpaceSpectral->chars, std::vector<double>(seen[i].begin(), seen[i].end()),
+                                       true, conditions[i], extra));
+        for (size_t i = 0; i < conditions.size(); ++i) {
+            const Lab lab = xyzToLab(t[i]);
+            colors.push_back(makeColor(kKVDeviceColorSpaceLab->chars, {lab.L, lab.a, lab.b}, false, conditions[i], extra));
+        }
+        for (size_t i = 0; i < conditions.size(); ++i)
+            colors.push_back(makeColor(kKVDeviceColorSpaceXYZ->chars, {t[i].X, t[i].Y, t[i].Z}, false, conditions[i], extra));
+        for (size_t i = 0; i < conditions.size(); ++i)
+            colors.push_back(makeColor(kKVDeviceColorSpaceYxy->chars, yxy(t[i]), false, conditions[i], extra));
     }
 
     auto* m = new KVMeasurementObject;
@@ -488,7 +504,9 @@ const KVMeasurementSetObject* measure(const Instrument& in)
 {
     if (isTable(in))
         return makeSet({measureOne(in, tableSpot(in, in.headX, in.headY), position(in.headX, in.headY))});
-    return makeSet({measureOne(in, in.onPlate ? whiteTileReflectance() : in.sample, {})});
+    if (in.onPlate)
+        return makeSet({measureOne(in, whiteTileReflectance(), {})});
+    return makeSet({measureOne(in, in.sample, {}, in.brightener)});
 }
 
 
@@ -1051,7 +1069,7 @@ int KVSimulatorGetInstrumentInfo(int instrument, KVSimInstrumentInfo* info)
     if (!in)
         return kKVSimErrorUnknownInstrument;
     *info = {in->family, in->variant, in->head, in->onPlate, in->device->present, in->chart && in->chart->placed,
-             in->headX, in->headY};
+             in->headX, in->headY, in->brightener};
     return kKVSimOk;
 }
 
@@ -1073,6 +1091,7 @@ int KVSimulatorSetSampleLab(int instrument, double L, double a, double b)
     }
     return withInstrument(instrument, [&](Instrument& in) {
         in.sample = reflectance;
+        in.brightener = 0.0;
         return kKVSimOk;
     });
 }
@@ -1086,6 +1105,17 @@ int KVSimulatorSetSampleSpectrum(int instrument, const double* values, size_t co
         if (!valid)
             return int(kKVSimErrorBadArgument);
         in.sample = reflectance;
+        in.brightener = 0.0;
+        return int(kKVSimOk);
+    });
+}
+
+int KVSimulatorSetSampleBrightener(int instrument, double strength)
+{
+    return withInstrument(instrument, [strength](Instrument& in) {
+        if (!(strength >= 0.0 && strength <= 0.5))
+            return int(kKVSimErrorBadArgument);
+        in.brightener = strength;
         return int(kKVSimOk);
     });
 }

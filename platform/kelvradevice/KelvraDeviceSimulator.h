@@ -93,6 +93,7 @@ typedef struct KVSimInstrumentInfo {
     bool present; /* enumerated: listed by the device centre */
     bool chartPlaced;   /* chart readers: a chart lies on the table or is in the reader */
     double headX, headY; /* tables: where the head is (mm) */
+    double brightener;   /* the sample's optical brightener (KVSimulatorSetSampleBrightener) */
 } KVSimInstrumentInfo;
 int KVSimulatorGetInstrumentInfo(int instrument, KVSimInstrumentInfo* info);
 
@@ -105,6 +106,14 @@ int KVSimulatorSetSampleLab(int instrument, double L, double a, double b);
  * of interval nm, covering at least 400 nm to 700 nm. */
 int KVSimulatorSetSampleSpectrum(int instrument, const double* values, size_t count, double start,
                                  double interval);
+/* Gives the sample under the aperture an optical brightener (as in most office and many coated
+ * papers): ultraviolet light makes it fluoresce blue. strength is the radiance factor the
+ * fluorescence adds at its peak, 440 nm, when lit with the ultraviolet content of D50 (the M1
+ * condition), from 0 (no brightener, the default) to 0.5; the band falls off steeply towards
+ * 400 nm and slowly towards 520 nm. M0 readings (incandescent light) show 60 % of it, M2 and M3
+ * readings (ultraviolet excluded) none. Choosing another sample (by Lab or spectrum) takes the
+ * brightener away, so set it after the sample. */
+int KVSimulatorSetSampleBrightener(int instrument, double strength);
 /* Presses the instrument's button: on the plate with calibration on button press enabled
  * (kKVDeviceAttributeCalibratesOnButtonPress "true") it calibrates, otherwise it measures. The
  * responses carry kKVDeviceCommandArgSource = kKVDeviceCommandArgHardware. */

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kvsim {
 
@@ -244,6 +245,30 @@ Spectrum whiteTileReflectance()
         r[s] = 0.89 - 0.05 * std::exp(-(nm - 380.0) / 40.0);
     }
     return r;
+}
+
+Spectrum brightenerEmission(double strength)
+{
+    constexpr double kPeak = 440.0;
+    constexpr double kVioletWidth = 14.0; // below the peak
+    constexpr double kGreenWidth = 32.0;  // above it
+    Spectrum e{};
+    for (int s = 0; s < kSampleCount; ++s) {
+        const double nm = kStartWavelength + kInterval * s;
+        const double d = (nm - kPeak) / (nm < kPeak ? kVioletWidth : kGreenWidth);
+        e[s] = strength * std::exp(-0.5 * d * d);
+    }
+    return e;
+}
+
+double brightenerExcitation(const char* condition)
+{
+    const std::string c = condition ? condition : "";
+    if (c == "M1")
+        return 1.0;
+    if (c == "M0")
+        return 0.6;
+    return 0.0;
 }
 
 } // namespace kvsim

@@ -46,4 +46,15 @@ bool resampleReflectance(const double* values, size_t count, double start, doubl
 // The reflectance of the calibration plate's white tile.
 Spectrum whiteTileReflectance();
 
+// The radiance factor that an optical brightener of `strength` adds to a sample's reflectance
+// when lit with the ultraviolet content of CIE D50 (the M1 condition): a blue band peaking at
+// `strength` at 440 nm, steep towards the violet and with a long tail into the green. Zero
+// everywhere for strength 0.
+Spectrum brightenerEmission(double strength);
+
+// How much of the brightener's D50 emission a measurement condition excites: M1 all of it, M0
+// (incandescent light, little ultraviolet) a part, M2 and M3 (ultraviolet excluded) none.
+// `condition` is the illumination text "M0" ... "M3".
+double brightenerExcitation(const char* condition);
+
 } // namespace kvsim

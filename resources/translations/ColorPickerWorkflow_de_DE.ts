@@ -130,6 +130,70 @@
         <source>Calibrate</source>
         <translation>Kalibrieren</translation>
     </message>
+    <message>
+        <source>M0: incandescent light; its ultraviolet is not defined</source>
+        <translation>M0: Glühlampenlicht; sein UV-Anteil ist nicht festgelegt</translation>
+    </message>
+    <message>
+        <source>M1: daylight (D50) with its ultraviolet, for papers with optical brighteners</source>
+        <translation>M1: Tageslicht (D50) mit seinem UV-Anteil, für Papiere mit optischen Aufhellern</translation>
+    </message>
+    <message>
+        <source>M2: ultraviolet excluded, optical brighteners do not show</source>
+        <translation>M2: ohne UV, optische Aufheller wirken nicht</translation>
+    </message>
+    <message>
+        <source>M3: polarised light, ultraviolet excluded (M3 head)</source>
+        <translation>M3: polarisiertes Licht, ohne UV (M3-Messkopf)</translation>
+    </message>
+    <message>
+        <source>the printer profile changed</source>
+        <translation>das Druckerprofil wurde gewechselt</translation>
+    </message>
+    <message>
+        <source>the Color Picker step was left</source>
+        <translation>der Schritt Farbwähler wurde verlassen</translation>
+    </message>
+    <message>
+        <source>the instrument was disconnected</source>
+        <translation>das Messgerät wurde getrennt</translation>
+    </message>
+    <message>
+        <source>the measuring head changed</source>
+        <translation>der Messkopf wurde gewechselt</translation>
+    </message>
+    <message>
+        <source>the measurement condition changed</source>
+        <translation>die Messbedingung wurde geändert</translation>
+    </message>
+    <message>
+        <source>the number of readings changed</source>
+        <translation>die Anzahl der Messungen wurde geändert</translation>
+    </message>
+    <message>
+        <source>The %1 gives no %2 readings; its %3 readings are used instead.</source>
+        <translation>Das %1 liefert keine %2-Messwerte; stattdessen werden seine %3-Messwerte verwendet.</translation>
+    </message>
+    <message>
+        <source>instrument</source>
+        <translation>Messgerät</translation>
+    </message>
+    <message>
+        <source>A reading with values that are not numbers was left out; measure again.</source>
+        <translation>Eine Messung mit Werten, die keine Zahlen sind, wurde ausgelassen; bitte erneut messen.</translation>
+    </message>
+    <message>
+        <source>Reading %1 of %2 lies %3 from the average of the readings before it; measure the colour again if the instrument was not placed as intended.</source>
+        <translation>Messung %1 von %2 liegt %3 vom Mittelwert der vorherigen Messungen entfernt; messen Sie die Farbe erneut, falls das Messgerät nicht wie beabsichtigt aufgesetzt war.</translation>
+    </message>
+    <message>
+        <source>Readings of an unfinished colour discarded (%1 of %2): %3.</source>
+        <translation>Messungen einer unvollständigen Farbe verworfen (%1 von %2): %3.</translation>
+    </message>
+    <message>
+        <source>Reading %1 of %2</source>
+        <translation>Messung %1 von %2</translation>
+    </message>
 </context>
 <context>
     <name>ColorPickerViewerPageForm</name>
@@ -232,6 +296,22 @@
     <message>
         <source>Color Code</source>
         <translation>Farbwerte</translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <translation>Messbedingung</translation>
+    </message>
+    <message>
+        <source>The measurement condition the colours are taken under</source>
+        <translation>Die Messbedingung, unter der die Farben gemessen werden</translation>
+    </message>
+    <message>
+        <source>Readings</source>
+        <translation>Messungen</translation>
+    </message>
+    <message>
+        <source>How many readings of each colour are averaged into one entry</source>
+        <translation>Wie viele Messungen jeder Farbe zu einem Eintrag gemittelt werden</translation>
     </message>
 </context>
 <context>
@@ -586,6 +666,13 @@
     <message>
         <source>The file %1 cannot be written: %2</source>
         <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ColorObjectWidget</name>
+    <message>
+        <source>Average of %1 readings; largest %2 of a reading from the average: %3</source>
+        <translation>Mittelwert aus %1 Messungen; größtes %2 einer Messung zum Mittelwert: %3</translation>
     </message>
 </context>
 </TS>

@@ -340,6 +340,10 @@
         <source>Table head</source>
         <translation>Messkopf des Tisches</translation>
     </message>
+    <message>
+        <source>White paper with brightener</source>
+        <translation>Weißes Papier mit Aufheller</translation>
+    </message>
 </context>
 <context>
     <name>WorkflowPluginLoader</name>

@@ -1,7 +1,8 @@
 // The page's side of the instrument, driven through simulated instruments and the page's widgets
 // by their object names: the device row through connecting, calibrating (and failing to), the
-// blink, the head change, the instrument's errors, the beep after a measurement by the button, and
-// measurements that become colour entries.
+// blink, the head change, the instrument's errors, the beep after a measurement by the button,
+// measurements that become colour entries, the measurement condition they are taken under, and
+// colours averaged from several readings.
 
 #include "PageTestSupport.h"
 
@@ -16,10 +17,13 @@
 #include <KelvraDeviceSimulator.h>
 #include <Tintora.h>
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 
 using namespace KelvraDevice;
 
@@ -56,6 +60,45 @@ struct ModeCommands : ICommandResponseObserver
     }
     int count = 0;
 };
+
+// Keeps the spectra of the instruments' last measurement, by condition ("M0", "M1", ...), and
+// counts the measurements.
+struct MeasuredSpectra : ICommandResponseObserver
+{
+    MeasuredSpectra() { DeviceCenter::distributedCenter().registerCommandResponseObserver(this, "", true); }
+    ~MeasuredSpectra() override { DeviceCenter::distributedCenter().unregisterCommandResponseObserver(this, ""); }
+    void commandResponse(const CommandResponse& response) override
+    {
+        if (response.command().name() != keys().kKVDeviceCommandMeasure || response.measurements().empty())
+            return;
+        ++count;
+        last.clear();
+        for (const MeasurementRep& rep : response.measurements().front().representationsOfColorSpace("Spectral")) {
+            const std::vector<double> v = rep.values();
+            last[QString::fromStdString(rep.attributeForKey(keys().kKVDeviceAttributeIllumination))] =
+                QVector<double>(v.begin(), v.end());
+        }
+    }
+    int count = 0;
+    QMap<QString, QVector<double>> last;
+};
+
+// A white paper whose optical brightener absorbs the violet (the panel's stored sample).
+QVector<double> brightenedPaper()
+{
+    QVector<double> r;
+    for (int i = 0; i < 36; ++i)
+        r << 0.24 + 0.62 / (1.0 + std::exp(-(380.0 + 10.0 * i - 405.0) / 9.0));
+    return r;
+}
+
+QStringList texts(const QSignalSpy& spy)
+{
+    QStringList t;
+    for (const QList<QVariant>& e : spy)
+        t << e.at(0).toString();
+    return t;
+}
 
 // A smooth reflectance (36 samples, 380 nm to 730 nm in 10 nm steps): a light blue.
 QVector<double> lightBlue()
@@ -118,6 +161,24 @@ class TestMeasuring : public QObject
         QTRY_VERIFY(quiet());
         KVSimulatorSetOnPlate(id, false);
         QTRY_VERIFY(quiet());
+    }
+
+    // Presses the instrument's button and waits until the page has had the measurement.
+    static void measure(int id, MeasuredSpectra& spectra)
+    {
+        const int before = spectra.count;
+        QCOMPARE(KVSimulatorPressButton(id), int(kKVSimOk));
+        QTRY_COMPARE(spectra.count, before + 1);
+        QTRY_VERIFY(quiet());
+    }
+
+    // A shown page with the D50 press profile and a calibrated instrument of `variant`.
+    int readyToMeasure(const support::Page& p, int variant = kKVSimVireo3Standard)
+    {
+        [&] { QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc"))); }();
+        const int id = attach(variant);
+        calibrate(p, id);
+        return id;
     }
 
 private slots:
@@ -397,6 +458,9 @@ private slots:
         QCOMPARE(entry->measured.condition, QString(variant == kKVSimVireo3PlusM3 ? "M3" : "M0"));
         QCOMPARE(p.child<QWidget>("ColorValuesWidget")->findChild<QLabel*>(QStringLiteral("colorNameLabel"))->text(),
                  names[1]);
+        // One reading per colour, under M0 unless the instrument has only M3: nothing more to say.
+        QCOMPARE(p.page.readingsPerColor(), 1);
+        QCOMPARE(entry->toolTip(), names[1]);
     }
 
     // Under a D65 printer profile the entry is the measured spectrum's CIELAB under D65.
@@ -426,6 +490,236 @@ private slots:
         double dE = 0;
         ColorDifference::computeDeltaE(5, d50.constData(), d65.constData(), &dE);
         QVERIFY(dE > 1); // the illuminant makes a difference for this sample
+    }
+
+    // The condition chosen is the reading the entry is made of; where the instrument has none
+    // under it, M0 (else M3) is taken and the host's log says so once per instrument and choice,
+    // not for the default M0.
+    void conditionChoosesTheReading_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<QString>("logged");
+        const int standard = kKVSimVireo3Standard;
+        QTest::newRow("M0") << standard << 0 << "M0" << "";
+        QTest::newRow("M1") << standard << 1 << "M1" << "";
+        QTest::newRow("M2") << standard << 2 << "M2" << "";
+        QTest::newRow("M3 without the M3 head")
+            << standard << 3 << "M0" << "The Vireo 3 gives no M3 readings; its M0 readings are used instead.";
+        QTest::newRow("M3 head, M3") << int(kKVSimVireo3PlusM3) << 3 << "M3" << "";
+        QTest::newRow("M3 head, M0") << int(kKVSimVireo3PlusM3) << 0 << "M3" << "";
+        QTest::newRow("M3 head, M1") << int(kKVSimVireo3PlusM3) << 1 << "M3"
+                                     << "The Vireo 3 PLUS M3 gives no M1 readings; its M3 readings are used instead.";
+    }
+
+    void conditionChoosesTheReading()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, chosen);
+        QFETCH(QString, used);
+        QFETCH(QString, logged);
+        support::Page p;
+        auto* conditions = p.child<QComboBox>("conditionComboBox");
+        QCOMPARE(conditions->currentText(), QStringLiteral("M0"));
+        QCOMPARE(conditions->count(), 4);
+        const int id = readyToMeasure(p, variant);
+        const QVector<double> paper = brightenedPaper();
+        QCOMPARE(KVSimulatorSetSampleSpectrum(id, paper.constData(), size_t(paper.size()), 380, 10), int(kKVSimOk));
+        QCOMPARE(KVSimulatorSetSampleBrightener(id, 0.12), int(kKVSimOk));
+        conditions->setCurrentIndex(chosen);
+        QCOMPARE(conditions->currentText(), QStringLiteral("M%1").arg(chosen));
+        QSignalSpy log(&p.page, &ColorPickerViewerPage::sgLogMessage);
+        MeasuredSpectra spectra;
+        for (int n = 0; n < 2; ++n)
+            measure(id, spectra);
+        QCOMPARE(p.page.colorEntries().size(), 2);
+        QCOMPARE(texts(log), logged.isEmpty() ? QStringList() : QStringList{logged});
+        const ColorObjectWidget* entry = p.entry(1);
+        QCOMPARE(entry->measured.condition, used);
+        const QVector<double> delivered = spectra.last.value(used);
+        QCOMPARE(delivered.size(), entry->measured.reflectance.size());
+        for (int i = 0; i < delivered.size(); ++i)
+            QVERIFY(std::fabs(entry->measured.reflectance[i] - delivered[i]) < 1e-9);
+        const QVector<double> lab = libraryLab(delivered, kKVIlluminantD50);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(std::fabs(entry->cieLab[i] - lab[i]) < 0.01);
+    }
+
+    // A paper with an optical brightener measured under M0 and under M1: the two entries differ
+    // as the instrument's M0 and M1 spectra do, the M1 one bluer.
+    void brightenedPaperUnderM0AndM1()
+    {
+        support::Page p;
+        const int id = readyToMeasure(p);
+        const QVector<double> paper = brightenedPaper();
+        QCOMPARE(KVSimulatorSetSampleSpectrum(id, paper.constData(), size_t(paper.size()), 380, 10), int(kKVSimOk));
+        QCOMPARE(KVSimulatorSetSampleBrightener(id, 0.12), int(kKVSimOk));
+        MeasuredSpectra spectra;
+        auto* conditions = p.child<QComboBox>("conditionComboBox");
+        for (int condition : {0, 1}) {
+            conditions->setCurrentIndex(condition);
+            measure(id, spectra);
+        }
+        QCOMPARE(p.page.colorEntries().size(), 2);
+        const QVector<double>& m0 = p.entry(0)->measured.reflectance;
+        const QVector<double>& m1 = p.entry(1)->measured.reflectance;
+        const QVector<double> deliveredM0 = spectra.last.value("M0");
+        const QVector<double> deliveredM1 = spectra.last.value("M1");
+        QCOMPARE(m0.size(), 36);
+        QCOMPARE(m1.size(), 36);
+        for (int i = 0; i < 36; ++i) {
+            const QString at = QStringLiteral("%1 nm").arg(380 + 10 * i);
+            QVERIFY2(std::fabs((m1[i] - m0[i]) - (deliveredM1[i] - deliveredM0[i])) < 1e-9, qPrintable(at));
+            if (i >= 4 && i <= 9) // 420 nm to 470 nm: the brightener's blue, more of it under M1
+                QVERIFY2(m1[i] - m0[i] > 0.01, qPrintable(at));
+        }
+        const double* lab0 = p.entry(0)->cieLab;
+        const double* lab1 = p.entry(1)->cieLab;
+        QVERIFY2(lab1[2] < lab0[2] - 1, qPrintable(QStringLiteral("b* M0 %1, M1 %2").arg(lab0[2]).arg(lab1[2])));
+        double dE = 0;
+        ColorDifference::computeDeltaE(5, lab0, lab1, &dE);
+        QVERIFY(dE > 1);
+    }
+
+    // Several readings make one entry: the banner counts them, the entry has the average of
+    // their spectra (the sample's Lab) and its tool tip their spread; a reading far from those
+    // before it is announced in the host's log.
+    void averagedReadings_data()
+    {
+        QTest::addColumn<QVector<QVector<double>>>("readings"); // the sample's Lab at each reading
+        QTest::addColumn<bool>("suspectLast");
+        using Labs = QVector<QVector<double>>;
+        QTest::newRow("one sample, three readings") << Labs{{62, 18, -24}, {62, 18, -24}, {62, 18, -24}} << false;
+        QTest::newRow("uneven print") << Labs{{61.6, 17.7, -24.3}, {62.4, 18.3, -23.7}, {62, 18, -24}} << false;
+        QTest::newRow("two readings") << Labs{{48, 68, 48}, {48.4, 68, 48}} << false;
+        QTest::newRow("slipped off the patch") << Labs{{62, 18, -24}, {62, 18, -24}, {50, 18, -24}} << true;
+    }
+
+    void averagedReadings()
+    {
+        QFETCH(QVector<QVector<double>>, readings);
+        QFETCH(bool, suspectLast);
+        support::Page p;
+        const int id = readyToMeasure(p);
+        p.child<QSpinBox>("readingsSpinBox")->setValue(readings.size());
+        QCOMPARE(p.page.readingsPerColor(), readings.size());
+        QSignalSpy log(&p.page, &ColorPickerViewerPage::sgLogMessage);
+        MeasuredSpectra spectra;
+        QVector<QVector<double>> labs;
+        for (int n = 0; n < readings.size(); ++n) {
+            QCOMPARE(KVSimulatorSetSampleLab(id, readings[n][0], readings[n][1], readings[n][2]), int(kKVSimOk));
+            measure(id, spectra);
+            labs << libraryLab(spectra.last.value("M0"), kKVIlluminantD50);
+            if (n + 1 < readings.size()) {
+                QCOMPARE(p.page.colorEntries().size(), 0);
+                QCOMPARE(banner(p), QStringLiteral("Reading %1 of %2").arg(n + 1).arg(readings.size()));
+            }
+        }
+        QCOMPARE(p.page.colorEntries().size(), 1);
+        QCOMPARE(banner(p), QStringLiteral("Vireo 3 connected. Ready to measure."));
+        ColorObjectWidget* entry = p.entry(0);
+        QVERIFY(entry->name.startsWith(QStringLiteral("Measured Color ")));
+        QCOMPARE(p.page.currentColor(), entry);
+        QCOMPARE(entry->measured.readings, readings.size());
+        QCOMPARE(entry->measured.condition, QStringLiteral("M0"));
+
+        // The spread: the largest CIEDE2000 of a reading from the entry, stated in the tool tip.
+        double spread = 0;
+        for (const QVector<double>& lab : labs) {
+            double dE = 0;
+            ColorDifference::computeDeltaE(5, entry->cieLab, lab.constData(), &dE);
+            spread = std::max(spread, dE);
+        }
+        QVERIFY(std::fabs(entry->measured.spread - spread) < 1e-6);
+        const QStringList tip = entry->toolTip().split(QLatin1Char('\n'));
+        QCOMPARE(tip.size(), 2);
+        QCOMPARE(tip[0], entry->name);
+        const QRegularExpressionMatch stated =
+            QRegularExpression(QStringLiteral("^Average of (\\d+) readings; largest \u2206E 2000 of a reading from the "
+                                              "average: (\\d+\\.\\d\\d)$"))
+                .match(tip[1]);
+        QVERIFY2(stated.hasMatch(), qPrintable(tip[1]));
+        QCOMPARE(stated.captured(1).toInt(), readings.size());
+        QCOMPARE(stated.captured(2), QString::number(spread, 'f', 2));
+
+        const QString suspect = QStringLiteral("Reading %1 of %1 lies").arg(readings.size());
+        QCOMPARE(texts(log).filter(suspect).size(), suspectLast ? 1 : 0);
+        QCOMPARE(texts(log).size(), suspectLast ? 1 : 0);
+        if (suspectLast)
+            return;
+        // The mean of the readings' spectra has the mean sample's Lab.
+        QVector<double> mean(3, 0.0);
+        for (const QVector<double>& r : readings)
+            for (int i = 0; i < 3; ++i)
+                mean[i] += r[i] / readings.size();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::fabs(entry->cieLab[i] - mean[i]) < 0.1,
+                     qPrintable(QStringLiteral("%1: %2 against %3").arg(i).arg(entry->cieLab[i]).arg(mean[i])));
+    }
+
+    // An unfinished colour is dropped, with a line in the host's log, when the instrument goes,
+    // the printer profile changes, the condition, the number of readings or the head changes, or
+    // the step is left; the next readings begin a new colour.
+    void unfinishedColourIsDiscarded_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("disconnect") << "disconnect" << "the instrument was disconnected";
+        QTest::newRow("profile") << "profile" << "the printer profile changed";
+        QTest::newRow("condition") << "condition" << "the measurement condition changed";
+        QTest::newRow("readings") << "readings" << "the number of readings changed";
+        QTest::newRow("head") << "head" << "the measuring head changed";
+        QTest::newRow("step left") << "hide" << "the Color Picker step was left";
+    }
+
+    void unfinishedColourIsDiscarded()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, why);
+        support::Page p;
+        int id = readyToMeasure(p, change == "head" ? kKVSimVireo3Plus : kKVSimVireo3Standard);
+        auto* readings = p.child<QSpinBox>("readingsSpinBox");
+        readings->setValue(3);
+        MeasuredSpectra spectra;
+        for (int n = 0; n < 2; ++n)
+            measure(id, spectra);
+        QCOMPARE(p.page.readingsTaken(), 2);
+        QSignalSpy log(&p.page, &ColorPickerViewerPage::sgLogMessage);
+        if (change == "disconnect") {
+            KVSimulatorDetach(id);
+            QTRY_COMPARE(banner(p), QStringLiteral("Please connect your Vireo 3"));
+        } else if (change == "profile") {
+            QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-RGB-Printer-D65.icc")));
+            QCOMPARE(banner(p), QStringLiteral("Vireo 3 connected. Ready to measure."));
+        } else if (change == "condition") {
+            p.child<QComboBox>("conditionComboBox")->setCurrentIndex(1);
+        } else if (change == "head") {
+            QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadM3), int(kKVSimOk));
+            QTRY_VERIFY(p.page.m3Mode());
+            QTRY_COMPARE(controller()->state(), int(DeviceController::NeedsCalibration));
+            QTRY_VERIFY(quiet());
+        } else if (change == "hide") {
+            p.page.hide();
+            p.page.show();
+            QTRY_VERIFY(quiet());
+        } else {
+            readings->setValue(2);
+        }
+        QCOMPARE(texts(log), QStringList{QStringLiteral("Readings of an unfinished colour discarded (2 of 3): %1.").arg(why)});
+        QCOMPARE(p.page.readingsTaken(), 0);
+        QCOMPARE(p.page.colorEntries().size(), 0);
+
+        // A new colour begins with the next reading.
+        if (change == "disconnect")
+            id = attach();
+        if (change == "disconnect" || change == "head")
+            calibrate(p, id);
+        for (int n = 0; n < p.page.readingsPerColor(); ++n)
+            measure(id, spectra);
+        QCOMPARE(p.page.colorEntries().size(), 1);
+        QCOMPARE(p.entry(0)->measured.readings, p.page.readingsPerColor());
+        QCOMPARE(texts(log).size(), 1);
     }
 };
 

@@ -178,7 +178,8 @@ private slots:
         list->scrollToTop();
         for (int row = 0; row < 4; ++row)
             QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(row))), qPrintable(QString::number(row)));
-        for (const char* name : {"selectAllColorsButton", "exportColorsButton", "calibrateButton", "loadProfileButton"}) {
+        for (const char* name : {"selectAllColorsButton", "exportColorsButton", "calibrateButton", "loadProfileButton",
+                                 "conditionComboBox", "readingsSpinBox"}) {
             QWidget* w = childOf<QWidget>(page, name);
             const QRect inArea(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
             QVERIFY2(area->viewport()->rect().contains(inArea), name);
@@ -473,6 +474,22 @@ private slots:
         panel->findChild<QPushButton*>(QStringLiteral("setLabButton"))->click();
         QCOMPARE(panel->report(), QString());
         QVERIFY(panel->sampleColor(id).blue() > panel->sampleColor(id).green());
+
+        // The stored white paper with an optical brightener gives the sample its brightener;
+        // another stored sample takes it away.
+        auto* stored = panel->findChild<QComboBox*>(QStringLiteral("spectrumCombo"));
+        auto brightener = [id] {
+            KVSimInstrumentInfo info{};
+            KVSimulatorGetInstrumentInfo(id, &info);
+            return info.brightener;
+        };
+        for (const QString& sample : {QStringLiteral("White paper with brightener"), QStringLiteral("White paper")}) {
+            stored->setCurrentIndex(stored->findText(sample));
+            QCOMPARE(stored->currentText(), sample);
+            panel->findChild<QPushButton*>(QStringLiteral("useSpectrumButton"))->click();
+            QCOMPARE(panel->report(), QString());
+            QCOMPARE(brightener() > 0, sample.contains(QStringLiteral("brightener")));
+        }
 
         panel->findChild<QPushButton*>(QStringLiteral("detachButton"))->click();
         QTRY_COMPARE(banner->text(), QStringLiteral("Please connect your Vireo 3"));

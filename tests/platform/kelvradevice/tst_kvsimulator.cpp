@@ -213,6 +213,20 @@ bool independentLab(const std::vector<double>& reflectance, cmsCIELab* lab)
 class TestKVSimulator : public QObject
 {
     Q_OBJECT
+
+    // Plugs in an instrument and calibrates it on the plate, where it stays; *device is counted.
+    static void attachCalibrated(Recorder& recorder, int family, int variant, int* id, KVDeviceRef* device)
+    {
+        *id = KVSimulatorAttach(family, variant);
+        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
+        *device = KVSimulatorCopyDevice(*id);
+        KVSimulatorSetOnPlate(*id, true);
+        send(*device, kKVDeviceCommandCalibrate);
+        Response calibrated;
+        QTRY_VERIFY(recorder.find("Calibrate", calibrated)); // held on the plate until done
+        QCOMPARE(calibrated.code, 0);
+    }
+
 private slots:
     void initTestCase() { KVSimulatorSetTimeScale(0.02); }
 
@@ -312,6 +326,9 @@ private slots:
         QCOMPARE(KVSimulatorSetSampleSpectrum(id, negative, 4, 380, 100), int(kKVSimErrorBadArgument));
         QCOMPARE(KVSimulatorChangeHead(id, kKVSimHeadM3), int(kKVSimErrorNotSupported));
         QCOMPARE(KVSimulatorArmFault(id, 5, nullptr, 0), int(kKVSimErrorBadArgument));
+        for (double strength : {-0.01, 0.51, double(NAN), double(INFINITY)})
+            QCOMPARE(KVSimulatorSetSampleBrightener(id, strength), int(kKVSimErrorBadArgument));
+        QCOMPARE(KVSimulatorSetSampleBrightener(9999, 0.1), int(kKVSimErrorUnknownInstrument));
 
         // Chart calls: only for chart readers, with a chart in range, placed at finite positions.
         QCOMPARE(KVSimulatorAttach(kKVSimFamilyStrator, 1), int(kKVSimErrorBadArgument));
@@ -421,14 +438,11 @@ private slots:
         QFETCH(double, b);
         QFETCH(bool, m3Mode);
         Recorder recorder;
-        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, variant);
-        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
-        KVDeviceRef device = KVSimulatorCopyDevice(id);
-        KVSimulatorSetOnPlate(id, true);
-        send(device, kKVDeviceCommandCalibrate);
-        Response calibrated;
-        QTRY_VERIFY(recorder.find("Calibrate", calibrated)); // held on the plate until done
-        QCOMPARE(calibrated.code, 0);
+        int id = 0;
+        KVDeviceRef device = nullptr;
+        attachCalibrated(recorder, kKVSimFamilyVireo3, variant, &id, &device);
+        if (QTest::currentTestFailed())
+            return;
         if (m3Mode) {
             KVStringRef mode = kKVDeviceModeSpotM3Reflectance;
             send(device, kKVDeviceCommandSetMode, {{kKVDeviceCommandArgMode, text(mode)}});
@@ -505,13 +519,11 @@ private slots:
     void sampleBySpectrum()
     {
         Recorder recorder;
-        const int id = KVSimulatorAttach(kKVSimFamilyPocketa, kKVSimPocketaStandard);
-        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
-        KVDeviceRef device = KVSimulatorCopyDevice(id);
-        KVSimulatorSetOnPlate(id, true);
-        send(device, kKVDeviceCommandCalibrate);
-        Response calibrated;
-        QTRY_VERIFY(recorder.find("Calibrate", calibrated));
+        int id = 0;
+        KVDeviceRef device = nullptr;
+        attachCalibrated(recorder, kKVSimFamilyPocketa, kKVSimPocketaStandard, &id, &device);
+        if (QTest::currentTestFailed())
+            return;
         // An orange ramp given at 20 nm from 400 nm to 700 nm.
         std::vector<double> values;
         for (double nm = 400; nm <= 700; nm += 20)
@@ -529,6 +541,104 @@ private slots:
         QVERIFY(std::fabs(r[22] - values[10]) < 1e-12); // 600 nm
         QCOMPARE(r[35], values.back());            // held beyond 700 nm
         QCOMPARE(text(KVMeasurementColorGetAttribute(spectrum, kKVDeviceAttributeIllumination)), std::string("M0"));
+        KVRelease(device);
+    }
+
+    // An optical brightener fluoresces blue under ultraviolet light: M1 (D50's ultraviolet) shows
+    // the most of it, M0 part of it, M2 and the M3 head none; M2 reads the bare sample. Choosing
+    // another sample takes the brightener away.
+    void brightenerShowsUnderUltraviolet_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<double>("strength");
+        QTest::addColumn<bool>("newSampleAfter");
+        QTest::addColumn<QStringList>("fluorescing"); // the conditions that read above the sample, brightest first
+        QTest::addColumn<QStringList>("conditions");
+        const QStringList m012 = {"M0", "M1", "M2"};
+        QTest::newRow("no brightener") << int(kKVSimVireo3Standard) << 0.0 << false << QStringList() << m012;
+        QTest::newRow("brightener") << int(kKVSimVireo3Standard) << 0.12 << false << QStringList{"M1", "M0"} << m012;
+        QTest::newRow("strongest brightener") << int(kKVSimVireo3Plus) << 0.5 << false << QStringList{"M1", "M0"} << m012;
+        QTest::newRow("brightener, M3 head") << int(kKVSimVireo3PlusM3) << 0.12 << false << QStringList() << QStringList{"M3"};
+        QTest::newRow("brightener, then another sample") << int(kKVSimVireo3Standard) << 0.12 << true << QStringList() << m012;
+    }
+
+    void brightenerShowsUnderUltraviolet()
+    {
+        QFETCH(int, variant);
+        QFETCH(double, strength);
+        QFETCH(bool, newSampleAfter);
+        QFETCH(QStringList, fluorescing);
+        QFETCH(QStringList, conditions);
+        Recorder recorder;
+        int id = 0;
+        KVDeviceRef device = nullptr;
+        attachCalibrated(recorder, kKVSimFamilyVireo3, variant, &id, &device);
+        if (QTest::currentTestFailed())
+            return;
+        KVSimulatorSetOnPlate(id, false);
+        // A white paper whose brightener absorbs the violet.
+        std::vector<double> paper;
+        for (double nm = 380; nm <= 730; nm += 10)
+            paper.push_back(0.24 + 0.62 / (1.0 + std::exp(-(nm - 405.0) / 9.0)));
+        QCOMPARE(KVSimulatorSetSampleSpectrum(id, paper.data(), paper.size(), 380, 10), int(kKVSimOk));
+        QCOMPARE(KVSimulatorSetSampleBrightener(id, strength), int(kKVSimOk));
+        if (newSampleAfter)
+            QCOMPARE(KVSimulatorSetSampleSpectrum(id, paper.data(), paper.size(), 380, 10), int(kKVSimOk));
+        send(device, kKVDeviceCommandMeasure);
+        Response measured;
+        QTRY_VERIFY(recorder.find("Measure", measured));
+        QCOMPARE(measured.code, 0);
+        KVMeasurementRef m = KVMeasurementSetGetMeasurementAtIndex(measured.set, 0);
+
+        QMap<QString, std::vector<double>> spectra;
+        QMap<QString, std::vector<double>> labs;
+        for (size_t i = 0; i < KVMeasurementGetColorCount(m); ++i) {
+            KVMeasurementColorRef color = KVMeasurementGetColorAtIndex(m, i);
+            const std::string space = text(KVMeasurementColorGetColorSpace(color));
+            const QString condition = QString::fromStdString(text(KVMeasurementColorGetAttribute(color, kKVDeviceAttributeIllumination)));
+            const double* v = KVMeasurementColorGetValues(color);
+            const std::vector<double> values(v, v + KVMeasurementColorGetValueCount(color));
+            if (space == "Spectral")
+                spectra[condition] = values;
+            else if (space == "Lab")
+                labs[condition] = values;
+        }
+        QCOMPARE(QStringList(spectra.keys()), conditions);
+        // Above 600 nm nothing fluoresces: every condition reads the sample.
+        for (const QString& c : conditions) {
+            const std::vector<double>& r = spectra[c];
+            QCOMPARE(r.size(), paper.size());
+            for (size_t k = 22; k < r.size(); ++k)
+                QVERIFY2(std::fabs(r[k] - paper[k]) < 1e-5, qPrintable(QStringLiteral("%1 at %2 nm").arg(c).arg(380 + 10 * k)));
+            // The instrument's Lab is the spectrum's (computed independently, with linear rather
+            // than Sprague interpolation, which parts on a narrow emission band).
+            cmsCIELab lab;
+            QVERIFY(independentLab(r, &lab));
+            const cmsCIELab reported = {labs[c][0], labs[c][1], labs[c][2]};
+            const double de = cmsCIE2000DeltaE(&reported, &lab, 1, 1, 1);
+            QVERIFY2(de < 0.5, qPrintable(QStringLiteral("%1: dE00 %2").arg(c).arg(de)));
+        }
+        // From 400 nm to 480 nm the brightener's blue rises above the sample, M1 above M0; the
+        // conditions without ultraviolet read the sample itself.
+        for (const QString& c : conditions) {
+            const int rank = fluorescing.indexOf(c);
+            for (size_t k = 2; k <= 10; ++k) {
+                const double above = spectra[c][k] - paper[k];
+                const QString where = QStringLiteral("%1 at %2 nm: %3").arg(c).arg(380 + 10 * k).arg(above);
+                if (rank < 0)
+                    QVERIFY2(std::fabs(above) < 1e-12, qPrintable(where));
+                else
+                    QVERIFY2(above > 0, qPrintable(where));
+                if (rank > 0)
+                    QVERIFY2(spectra[fluorescing[rank - 1]][k] > spectra[c][k], qPrintable(where));
+            }
+        }
+        // At the peak the M1 reading gains the strength given; the paper looks bluer by it.
+        if (!fluorescing.isEmpty()) {
+            QVERIFY(std::fabs(spectra["M1"][6] - paper[6] - strength) < 1e-12);
+            QVERIFY2(labs["M1"][2] < labs["M0"][2] - 1 && labs["M0"][2] < labs["M2"][2] - 1,
+                     qPrintable(QStringLiteral("b* M1 %1, M0 %2, M2 %3").arg(labs["M1"][2]).arg(labs["M0"][2]).arg(labs["M2"][2])));
+        }
         KVRelease(device);
     }
 
