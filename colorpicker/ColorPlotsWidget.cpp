@@ -177,9 +177,10 @@ void ColorPlotsWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF all = QRectF(rect());
-    const double half = std::floor((all.width() - kGap) / 2);
-    paintSpectrum(painter, QRectF(all.left(), all.top(), half, all.height()));
-    paintDiagram(painter, QRectF(all.left() + half + kGap, all.top(), all.width() - half - kGap, all.height()));
+    // The diagram wants to be square and carries its legend beside it: it takes the larger part.
+    const double left = std::floor((all.width() - kGap) * 0.42);
+    paintSpectrum(painter, QRectF(all.left(), all.top(), left, all.height()));
+    paintDiagram(painter, QRectF(all.left() + left + kGap, all.top(), all.width() - left - kGap, all.height()));
 }
 
 void ColorPlotsWidget::paintCaption(QPainter& painter, const QRectF& strip, const QString& text) const
@@ -305,13 +306,24 @@ void ColorPlotsWidget::paintDiagram(QPainter& painter, const QRectF& area) const
     const QFont small = smallFont();
     const QFontMetrics metrics(small);
     const QStringList legend = {tr("CIE"), tr("Device"), tr("Edited")};
-    const double legendHeight = std::max<double>(metrics.height(), kMarkerSize + 2);
+    QFont bold = small;
+    bold.setBold(true);
+    double legendWidth = 0;
+    for (const QString& text : legend)
+        legendWidth = std::max<double>(legendWidth, QFontMetrics(bold).horizontalAdvance(text));
+    legendWidth += kMarkerSize + 3 + 6;
+    const double legendHeight = std::max<double>(metrics.height(), kMarkerSize + 2) + 2;
     const double left = metrics.horizontalAdvance(QStringLiteral("-150")) + 4;
-    const double side = std::min(area.width() - left - 1,
-                                 area.bottom() - strip.bottom() - 6 - metrics.height() - 2 - legendHeight - 2);
+    const double below = area.bottom() - strip.bottom() - 6 - metrics.height() - 2;
+    // The legend beside the diagram where it leaves the diagram at least as large as below it.
+    const bool legendBeside = std::min(area.width() - left - 1 - legendWidth, below)
+                           >= std::min(area.width() - left - 1, below - legendHeight);
+    const double side = legendBeside ? std::min(area.width() - left - 1 - legendWidth, below)
+                                     : std::min(area.width() - left - 1, below - legendHeight);
     if (side < 20)
         return;
-    const QRectF plot(area.left() + left + std::floor((area.width() - left - 1 - side) / 2), strip.bottom() + 6, side, side);
+    const double spare = area.width() - left - 1 - side - (legendBeside ? legendWidth : 0);
+    const QRectF plot(area.left() + left + std::floor(spare / 2), strip.bottom() + 6, side, side);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRect(plot);
@@ -376,21 +388,22 @@ void ColorPlotsWidget::paintDiagram(QPainter& painter, const QRectF& area) const
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot);
 
-    // The legend under the diagram.
-    double x = area.left() + 2;
-    const double y = area.bottom() - legendHeight / 2;
-    painter.setFont(small);
+    // The legend beside the diagram or under it.
     for (int marker = CieMarker; marker <= EditedMarker; ++marker) {
-        drawMarker(painter, marker, QPointF(x + kMarkerSize / 2, y), m_hasEntry ? m_entry.color[size_t(marker)] : QColor(),
-                   m_hasEntry && marker == m_highlight);
-        x += kMarkerSize + 3;
-        QFont f = small;
-        f.setBold(m_hasEntry && marker == m_highlight);
+        const bool highlighted = m_hasEntry && marker == m_highlight;
+        const QFont& f = highlighted ? bold : small;
+        const QString text = legend[marker];
+        const double width = QFontMetrics(f).horizontalAdvance(text) + 1;
+        QPointF at;
+        if (legendBeside)
+            at = QPointF(plot.right() + 8, plot.center().y() + (marker - 1) * legendHeight);
+        else
+            at = QPointF(area.left() + 2 + marker * (legendWidth + 2), area.bottom() - legendHeight / 2);
+        drawMarker(painter, marker, QPointF(at.x() + kMarkerSize / 2, at.y()),
+                   m_hasEntry ? m_entry.color[size_t(marker)] : QColor(), highlighted);
         painter.setFont(f);
         painter.setPen(Qt::black);
-        const QString text = legend[marker];
-        const double width = QFontMetrics(f).horizontalAdvance(text);
-        painter.drawText(QRectF(x, y - legendHeight / 2, width + 1, legendHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += width + 8;
+        painter.drawText(QRectF(at.x() + kMarkerSize + 3, at.y() - legendHeight / 2, width, legendHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
     }
 }
