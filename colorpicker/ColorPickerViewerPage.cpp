@@ -6,6 +6,7 @@
 #include "ColorDifference.h"
 #include "ColorExchangeWriter.h"
 #include "ColorObjectWidget.h"
+#include "ColorPlotsWidget.h"
 #include "ElidedLabel.h"
 #include "DeviceKeys.h"
 #include "DeviceStatusRow.h"
@@ -108,6 +109,17 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
 
     ui->verticalWidgetCmyk->show();
     ui->verticalWidgetRgb->hide();
+    // The plots follow the preview: its values, and the patch under the pointer. They take the
+    // room left in the preview column.
+    ui->previewLayout->setStretchFactor(ui->colorPlotsWidget, 1);
+    CombinedColorsWidget* preview = ui->combinedColorsWidget;
+    ColorPlotsWidget* plots = ui->colorPlotsWidget;
+    connect(preview, &CombinedColorsWidget::valuesChanged, this, &ColorPickerViewerPage::updatePlots);
+    connect(preview, &CombinedColorsWidget::underCieLabel, plots, [plots] { plots->setHighlight(ColorPlotsWidget::CieMarker); });
+    connect(preview, &CombinedColorsWidget::underDeviceLabel, plots,
+            [plots] { plots->setHighlight(ColorPlotsWidget::DeviceMarker); });
+    connect(preview, &CombinedColorsWidget::underEditedDeviceLabel, plots,
+            [plots] { plots->setHighlight(ColorPlotsWidget::EditedMarker); });
     resetPreview();
 
     ui->deviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
@@ -416,6 +428,26 @@ void ColorPickerViewerPage::showNoCurrentColor()
     setSpinBoxes(zeros, 3, false);
     ui->verticalWidgetCmyk->setEnabled(false);
     ui->verticalWidgetRgb->setEnabled(false);
+    updatePlots();
+}
+
+void ColorPickerViewerPage::updatePlots()
+{
+    ColorPlotsWidget* plots = ui->colorPlotsWidget;
+    if (!m_currentColor) {
+        plots->clearEntry();
+        return;
+    }
+    const ColorConversions& conv = conversions();
+    plots->setPrinter({conv.labProfilePath(), conv.displayProfilePath(), conv.printerProfilePath(), conv.printerColorSpace()});
+    const CombinedColorsWidget* preview = ui->combinedColorsWidget;
+    ColorPlotsWidget::Entry entry;
+    const double* labs[] = {preview->cieLab(), preview->deviceLab(), preview->editedLab()};
+    for (size_t i = 0; i < entry.lab.size(); ++i)
+        std::copy(labs[i], labs[i] + 3, entry.lab[i].begin());
+    entry.color = {preview->cieColor(), preview->deviceColor(), preview->editedColor()};
+    entry.spectrum = m_currentColor->measured;
+    plots->setEntry(entry);
 }
 
 void ColorPickerViewerPage::moveCurrentColor(int step)
@@ -848,6 +880,7 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
     m_lastDeleted.clear();
     if (recalculate)
         recalculateDeviceValues();
+    updatePlots();
     if (m_events)
         m_events->sendEvent("ProfileSelection", m_printerColorSpace.toStdString());
     return true;

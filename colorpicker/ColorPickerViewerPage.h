@@ -175,6 +175,8 @@ private:
     void insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry);
     // Without a current entry the Color Code panel is empty and cannot be typed into.
     void showNoCurrentColor();
+    // The plot panel shows the current entry as the preview does; empty without one.
+    void updatePlots();
     void moveCurrentColor(int step);
     // Chooses the measuring mode from the connected model (on show, before listening).
     void selectDeviceMode();

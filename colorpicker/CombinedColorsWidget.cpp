@@ -25,42 +25,49 @@ void CombinedColorsWidget::setCieColor(const QColor& c)
 {
     m_cieColor = c;
     ui->cieColorLabel->setColor(c);
+    emit valuesChanged();
 }
 
 void CombinedColorsWidget::setDeviceColor(const QColor& c)
 {
     m_deviceColor = c;
     ui->deviceColorLabel->setColor(c);
+    emit valuesChanged();
 }
 
 void CombinedColorsWidget::setEditedColor(const QColor& c)
 {
     m_editedColor = c;
     ui->editedDeviceColorLabel->setColor(c);
+    emit valuesChanged();
 }
 
 void CombinedColorsWidget::setCieLab(double l, double a, double b)
 {
     m_cieLab[0] = l, m_cieLab[1] = a, m_cieLab[2] = b;
     showLab(m_cieLab);
+    emit valuesChanged();
 }
 
 void CombinedColorsWidget::setDeviceLab(double l, double a, double b)
 {
     m_deviceLab[0] = l, m_deviceLab[1] = a, m_deviceLab[2] = b;
     showLab(m_deviceLab);
+    emit valuesChanged();
 }
 
 void CombinedColorsWidget::setEditedLab(double l, double a, double b)
 {
     m_editedLab[0] = l, m_editedLab[1] = a, m_editedLab[2] = b;
     showLab(m_editedLab);
+    emit valuesChanged();
 }
 
 void CombinedColorsWidget::onCieLabelHover()
 {
     ui->selectedColorLabel->setText(tr("CIE Color"));
     showLab(m_cieLab);
+    emit underCieLabel();
 }
 
 void CombinedColorsWidget::onDeviceLabelHover()

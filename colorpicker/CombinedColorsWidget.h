@@ -28,8 +28,15 @@ public:
     const double* cieLab() const { return m_cieLab; }
     const double* deviceLab() const { return m_deviceLab; }
     const double* editedLab() const { return m_editedLab; }
+    // The colours last set.
+    const QColor& cieColor() const { return m_cieColor; }
+    const QColor& deviceColor() const { return m_deviceColor; }
+    const QColor& editedColor() const { return m_editedColor; }
 
 signals:
+    // A colour or a Lab triple was set.
+    void valuesChanged();
+    void underCieLabel();
     void underDeviceLabel();
     void underEditedDeviceLabel();
 

@@ -337,6 +337,45 @@
     </message>
 </context>
 <context>
+    <name>ColorPlotsWidget</name>
+    <message>
+        <source>Reflectance</source>
+        <translation>Remission</translation>
+    </message>
+    <message>
+        <source>Reflectance (%1)</source>
+        <translation>Remission (%1)</translation>
+    </message>
+    <message>
+        <source>Not measured</source>
+        <translation>Nicht gemessen</translation>
+    </message>
+    <message>
+        <source>a*b* at L* %1</source>
+        <translation>a*b* bei L* %1</translation>
+    </message>
+    <message>
+        <source>CIE</source>
+        <translation>CIE</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Edited</source>
+        <translation>Bearbeitet</translation>
+    </message>
+    <message>
+        <source>Sampling the gamut…</source>
+        <translation>Farbumfang wird ermittelt…</translation>
+    </message>
+    <message>
+        <source>No gamut at this L*</source>
+        <translation>Kein Farbumfang bei diesem L*</translation>
+    </message>
+</context>
+<context>
     <name>CombinedColorsWidget</name>
     <message>
         <source>CIE Color</source>
