@@ -1,5 +1,6 @@
 #include "ColorConversions.h"
 
+#include "ColorDifference.h"
 #include "Tintora.h"
 
 #include <QLoggingCategory>
@@ -101,10 +102,46 @@ bool ColorConversions::entryValues(const double lab[3], EntryValues* values)
     EntryValues v;
     if (!labToScreenRgb(lab, v.displayRgb))
         return false;
-    if (m_printerColorSpace == cmykText() && !labToCmyk(lab, v.deviceCmyk))
+    const bool cmyk = m_printerColorSpace == cmykText();
+    if (cmyk && !labToCmyk(lab, v.deviceCmyk))
         return false;
-    labToDeviceRgb(lab, v.deviceRgb); // a failure leaves 0, 0, 0
+    bool haveDeviceRgb = false;
+    if (m_printerColorSpace == rgbText()) {
+        haveDeviceRgb = labToDeviceRgb(lab, v.deviceRgb); // a failure leaves 0, 0, 0
+    } else {
+        // Device RGB goes to the display then: the screen colour computed above.
+        std::copy(v.displayRgb, v.displayRgb + 3, v.deviceRgb);
+    }
+    // The printer's colour from the device values just computed, not from a second Lab -> device.
+    if (cmyk)
+        roundTripBack(lab, v.deviceCmyk, 4, kKVColorSpaceCMYK, v.printerLab, &v.gamutDeltaE);
+    else if (haveDeviceRgb)
+        roundTripBack(lab, v.deviceRgb, 3, kKVColorSpaceRGB, v.printerLab, &v.gamutDeltaE);
     *values = v;
+    return true;
+}
+
+bool ColorConversions::printerRoundTrip(const double lab[3], double printerLab[3], double* deltaE00)
+{
+    double device[4];
+    if (m_printerColorSpace == cmykText())
+        return labToCmyk(lab, device) && roundTripBack(lab, device, 4, kKVColorSpaceCMYK, printerLab, deltaE00);
+    if (m_printerColorSpace == rgbText())
+        return labToDeviceRgb(lab, device) && roundTripBack(lab, device, 3, kKVColorSpaceRGB, printerLab, deltaE00);
+    return false;
+}
+
+bool ColorConversions::roundTripBack(const double lab[3], const double* device, int count, int space,
+                                     double printerLab[3], double* deltaE00)
+{
+    double back[3];
+    if (!convert(m_printerPath, m_labPath, device, count, space, back, 3))
+        return false;
+    double difference = 0;
+    if (!ColorDifference::computeDeltaE(DeltaE2000, lab, back, &difference))
+        return false;
+    std::copy(back, back + 3, printerLab);
+    *deltaE00 = difference;
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 typedef struct KVTransform* KVTransformRef;
@@ -29,7 +30,16 @@ public:
         double displayRgb[3] = {0, 0, 0}; // Lab -> screen
         double deviceCmyk[4] = {0, 0, 0, 0}; // Lab -> printer; all 0 unless the printer is "CMYK"
         double deviceRgb[3] = {0, 0, 0}; // Lab -> device RGB; 0, 0, 0 when that fails
+        // The printer's colour: the device values above back to Lab through the printer profile
+        // (the nearest colour the printer reaches), and its ΔE 2000 from the CIE Lab. NaN when
+        // there is no round trip: no "CMYK" or "RGB" printer, or a conversion failed.
+        double printerLab[3] = {kNoValue, kNoValue, kNoValue};
+        double gamutDeltaE = kNoValue;
     };
+
+    // The default gamut tolerance (ΔE 2000).
+    static constexpr double kDefaultGamutTolerance = 2.0;
+    static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
     ColorConversions();
     ~ColorConversions();
@@ -62,6 +72,13 @@ public:
     // colour, or with a CMYK printer the CMYK values, cannot be computed.
     bool entryValues(const double lab[3], EntryValues* values);
 
+    // The round trip of CIE Lab `lab` through the printer: Lab -> device values -> Lab, and the
+    // ΔE 2000 between `lab` and the colour that comes back. False (outputs unchanged) without a
+    // "CMYK" or "RGB" printer profile or when a conversion fails.
+    bool printerRoundTrip(const double lab[3], double printerLab[3], double* deltaE00);
+    // True when a round-trip ΔE 2000 lies above `tolerance`; never for NaN.
+    static bool isOutOfGamut(double deltaE00, double tolerance) { return deltaE00 > tolerance; }
+
     // Transforms kept now, and made since construction (for tests and diagnostics).
     int cachedTransformCount() const { return int(m_cache.size()); }
     int transformsCreated() const { return m_created; }
@@ -82,6 +99,10 @@ private:
     bool convert(const QString& source, const QString& destination, const double* in, int inCount, int inSpace,
                  double* out, int outCount);
     KVTransformRef transform(const QString& source, const QString& destination);
+    // The second half of the round trip: device values `device` (`count` values in colour space
+    // `space`) of the printer back to Lab, and their ΔE 2000 from `lab`.
+    bool roundTripBack(const double lab[3], const double* device, int count, int space, double printerLab[3],
+                       double* deltaE00);
     const QString& deviceRgbProfile() const;
     void dropTransforms();
 

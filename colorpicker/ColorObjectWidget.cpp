@@ -1,9 +1,13 @@
 #include "ColorObjectWidget.h"
 
+#include "ColorConversions.h"
+#include "GamutWarningMark.h"
 #include "ui_ColorObjectWidget.h"
 
 #include <QEvent>
 #include <QLocale>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -36,9 +40,12 @@ ColorObjectWidget::ColorObjectWidget(QWidget* parent)
     std::fill(std::begin(editedCmyk), std::end(editedCmyk), 0.0);
     std::fill(std::begin(displayRgb), std::end(displayRgb), 0.0);
     std::fill(std::begin(deviceRgb), std::end(deviceRgb), 0.0);
+    std::fill(std::begin(printerLab), std::end(printerLab), ColorConversions::kNoValue);
+    gamutDeltaE = ColorConversions::kNoValue;
     installEventFilter(this);
     setAttribute(Qt::WA_MouseTracking);
     ui->setupUi(this);
+    ui->label->installEventFilter(this);
 }
 
 ColorObjectWidget::~ColorObjectWidget()
@@ -110,10 +117,35 @@ void ColorObjectWidget::copyValuesFrom(const ColorObjectWidget& other)
     std::copy(std::begin(other.deviceRgb), std::end(other.deviceRgb), deviceRgb);
     std::copy(std::begin(other.deviceCmyk), std::end(other.deviceCmyk), deviceCmyk);
     std::copy(std::begin(other.editedCmyk), std::end(other.editedCmyk), editedCmyk);
+    std::copy(std::begin(other.printerLab), std::end(other.printerLab), printerLab);
+    gamutDeltaE = other.gamutDeltaE;
+    setOutOfGamut(other.m_outOfGamut);
+}
+
+void ColorObjectWidget::setOutOfGamut(bool out)
+{
+    if (out == m_outOfGamut)
+        return;
+    m_outOfGamut = out;
+    GamutWarningMark::show(ui->label, out);
+}
+
+QString ColorObjectWidget::gamutWarning() const
+{
+    if (!m_outOfGamut)
+        return QString();
+    return tr("Out of gamut: ΔE 2000 is %1; nearest printable Lab %2 / %3 / %4")
+        .arg(QString::number(gamutDeltaE, 'f', 2), QString::number(printerLab[0], 'f', 2),
+             QString::number(printerLab[1], 'f', 2), QString::number(printerLab[2], 'f', 2));
 }
 
 bool ColorObjectWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    // On a marked patch the tool tip is the sign's; elsewhere the entry's name.
+    if (watched == ui->label && event->type() == QEvent::ToolTip && m_outOfGamut) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), gamutWarning(), ui->label);
+        return true;
+    }
     if (watched == this && event->type() == QEvent::MouseButtonRelease) {
         emit onClick(this);
         return false;

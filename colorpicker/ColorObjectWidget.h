@@ -1,7 +1,8 @@
 #pragma once
 // One colour of the colour list and of the colour book dialog: its CIE Lab, the Lab of its
 // edited device values, its device and screen values, its name, for a measured colour its
-// spectrum and measurement condition, and a patch showing it.
+// spectrum and measurement condition, the printer's colour with its ΔE from the CIE colour, and a
+// patch showing it (with a warning sign when the printer cannot reach the colour).
 
 #include "MeasuredSpectrum.h"
 
@@ -34,6 +35,12 @@ public:
     void copyFrom(const ColorObjectWidget& other);
     // Takes name, colour and every value of `other` as they are, the edits included.
     void copyValuesFrom(const ColorObjectWidget& other);
+    // Puts the out-of-gamut sign on the patch or takes it off; nothing happens when it already
+    // shows so. The sign's tool tip (gamutWarning()) is made when the pointer rests on it.
+    void setOutOfGamut(bool out);
+    bool outOfGamut() const { return m_outOfGamut; }
+    // The sign's text from gamutDeltaE and printerLab; empty when the entry is not marked.
+    QString gamutWarning() const;
 
     double cieLab[3];
     double editedLab[3];
@@ -41,6 +48,10 @@ public:
     double editedCmyk[4];
     double displayRgb[3];
     double deviceRgb[3];
+    // The printer's colour (CIE Lab -> device -> Lab) and its ΔE 2000 from cieLab; NaN when the
+    // round trip was not made.
+    double printerLab[3];
+    double gamutDeltaE;
     // Empty unless the colour was measured (set through setMeasured, so the tool tip follows).
     MeasuredSpectrum measured;
     QColor color;
@@ -57,4 +68,5 @@ private:
     void updateToolTip();
 
     Ui::ColorObjectWidgetForm* ui;
+    bool m_outOfGamut = false;
 };

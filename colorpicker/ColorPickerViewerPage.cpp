@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcViewerPage, "kv.colorpicker.page")
@@ -152,6 +153,9 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
         ui->conditionComboBox->setItemData(i, conditionTips[i], Qt::ToolTipRole);
 
     connect(ui->listWidget, &QListWidget::itemClicked, this, &ColorPickerViewerPage::onItemClicked);
+    ui->gamutToleranceSpinBox->setValue(m_gamutTolerance);
+    connect(ui->gamutToleranceSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ColorPickerViewerPage::onGamutToleranceChanged);
 }
 
 ColorPickerViewerPage::~ColorPickerViewerPage()
@@ -249,7 +253,10 @@ bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, dou
     std::copy(lab, lab + 3, entry->editedLab);
     std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->editedCmyk);
     entry->setMeasured(measured);
+    std::copy(values.printerLab, values.printerLab + 3, entry->printerLab);
+    entry->gamutDeltaE = values.gamutDeltaE;
     entry->setColor(screenColor(entry->displayRgb));
+    updateGamutMark(entry);
 
     QString entryName = name;
     if (origin == Measured)
@@ -407,6 +414,8 @@ void ColorPickerViewerPage::undoDelete()
         auto* entry = new ColorObjectWidget(this);
         entry->copyValuesFrom(*kept.copy);
         entry->setUnselectedLook();
+        // The tolerance may have changed since the entry went.
+        updateGamutMark(entry);
         insertEntry(std::min(kept.row, ui->listWidget->count()), kept.origin, entry);
         if (!first)
             first = entry;
@@ -491,6 +500,7 @@ void ColorPickerViewerPage::resetPreview()
     preview->setCieColor(Qt::white);
     preview->setDeviceColor(Qt::white);
     preview->setEditedColor(Qt::white);
+    preview->setDeviceGamutWarning(QString());
 }
 
 void ColorPickerViewerPage::removeAllColors()
@@ -659,9 +669,17 @@ void ColorPickerViewerPage::showCmykValues(ColorObjectWidget* entry)
     ui->colorNameLabel->setText(entry->name);
     preview->setCieColor(entry->color);
     preview->setCieLab(entry->cieLab[0], entry->cieLab[1], entry->cieLab[2]);
+    preview->setDeviceGamutWarning(entry->gamutWarning());
 
     double cmyk[4], rgb[3], deviceLab[3];
-    if (!conv.labToCmyk(entry->cieLab, cmyk) || !conv.cmykToScreenRgb(cmyk, rgb) || !conv.cmykToLab(cmyk, deviceLab))
+    // The entry keeps its printer values and the printer's Lab from its round trip.
+    if (!std::isnan(entry->gamutDeltaE)) {
+        std::copy(entry->deviceCmyk, entry->deviceCmyk + 4, cmyk);
+        std::copy(entry->printerLab, entry->printerLab + 3, deviceLab);
+    } else if (!conv.labToCmyk(entry->cieLab, cmyk) || !conv.cmykToLab(cmyk, deviceLab)) {
+        return;
+    }
+    if (!conv.cmykToScreenRgb(cmyk, rgb))
         return;
     preview->setDeviceLab(deviceLab[0], deviceLab[1], deviceLab[2]);
     preview->setDeviceColor(screenColor(rgb));
@@ -689,6 +707,7 @@ void ColorPickerViewerPage::showRgbValues(ColorObjectWidget* entry)
     if (conv.labToScreenRgb(entry->cieLab, screen))
         preview->setCieColor(screenColor(screen));
     preview->setCieLab(entry->cieLab[0], entry->cieLab[1], entry->cieLab[2]);
+    preview->setDeviceGamutWarning(entry->gamutWarning());
 
     double rgb[3], deviceLab[3];
     if (conv.labToDeviceRgb(entry->cieLab, rgb) && conv.rgbToLab(rgb, deviceLab)) {
@@ -894,15 +913,22 @@ void ColorPickerViewerPage::recalculateDeviceValues()
     ColorConversions& conv = conversions();
     for (ColorObjectWidget* entry : entries) {
         ColorConversions::EntryValues values;
-        if (!conv.entryValues(entry->cieLab, &values))
+        if (!conv.entryValues(entry->cieLab, &values)) {
+            // Its round trip was through another printer: it no longer says anything.
+            entry->gamutDeltaE = ColorConversions::kNoValue;
+            updateGamutMark(entry);
             continue;
+        }
         std::copy(values.displayRgb, values.displayRgb + 3, entry->displayRgb);
         std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->deviceCmyk);
         std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->editedCmyk);
         std::copy(entry->cieLab, entry->cieLab + 3, entry->editedLab);
         std::copy(values.deviceRgb, values.deviceRgb + 3, entry->deviceRgb);
+        std::copy(values.printerLab, values.printerLab + 3, entry->printerLab);
+        entry->gamutDeltaE = values.gamutDeltaE;
         entry->setColor(screenColor(entry->displayRgb));
         entry->setUnselectedLook();
+        updateGamutMark(entry);
     }
     // The first entry becomes current and is shown afresh, also when it was current before.
     m_currentColor = nullptr;
@@ -939,6 +965,31 @@ void ColorPickerViewerPage::updateEditedDeviceDeltaE()
     ColorDifference::computeDeltaE(m_deltaEType, ui->combinedColorsWidget->cieLab(),
                                    ui->combinedColorsWidget->editedLab(), &value);
     ui->editedDeviceDeltaEvalueLabel->setText(QString::number(value, 'g', 6));
+}
+
+// ---- Gamut warning ---------------------------------------------------------------------------
+
+void ColorPickerViewerPage::setGamutTolerance(double tolerance)
+{
+    // The field keeps the value in its range; its change signal moves the marks.
+    ui->gamutToleranceSpinBox->setValue(tolerance);
+}
+
+void ColorPickerViewerPage::onGamutToleranceChanged(double tolerance)
+{
+    if (tolerance == m_gamutTolerance)
+        return;
+    m_gamutTolerance = tolerance;
+    for (ColorObjectWidget* entry : colorEntries())
+        updateGamutMark(entry);
+    if (m_currentColor)
+        ui->combinedColorsWidget->setDeviceGamutWarning(m_currentColor->gamutWarning());
+}
+
+void ColorPickerViewerPage::updateGamutMark(ColorObjectWidget* entry)
+{
+    // The entry does nothing when its sign already shows so.
+    entry->setOutOfGamut(ColorConversions::isOutOfGamut(entry->gamutDeltaE, m_gamutTolerance));
 }
 
 void ColorPickerViewerPage::onUpdateDeviceDeltaE()

@@ -81,6 +81,10 @@ public:
     const QString& printerColorSpace() const { return m_printerColorSpace; }
     int illuminant() const { return m_illuminant; }
     int deltaEType() const { return m_deltaEType; }
+    // The ΔE 2000 above which an entry's printer colour counts as out of gamut (the page's field,
+    // kept while the page lives). Setting it moves the field and the marks.
+    double gamutTolerance() const { return m_gamutTolerance; }
+    void setGamutTolerance(double tolerance);
     ColorObjectWidget* currentColor() const;
     // The entries in list order, and their names.
     QVector<ColorObjectWidget*> colorEntries() const;
@@ -154,6 +158,7 @@ private slots:
     void onCmykChanged(double cmykValue);
     void onUpdateDeviceDeltaE();
     void onUpdateEditedDeviceDeltaE();
+    void onGamutToleranceChanged(double tolerance);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -165,6 +170,8 @@ private:
     void fillProfileList();
     void updateDeviceDeltaE();
     void updateEditedDeviceDeltaE();
+    // Puts the out-of-gamut mark on `entry` or takes it off, as its values and the tolerance say.
+    void updateGamutMark(ColorObjectWidget* entry);
     void setSpinBoxes(const double* values, int count, bool cmyk);
     void syncItemSelection();
     void resetPreview();
@@ -205,6 +212,7 @@ private:
     QTimer* m_calibrationTimer = nullptr;
     bool m_m3Mode = false;
     int m_deltaEType = 5;
+    double m_gamutTolerance = ColorConversions::kDefaultGamutTolerance;
     QString m_printerProfilePath;
     QString m_printerColorSpace;
     QPointer<ColorObjectWidget> m_currentColor;

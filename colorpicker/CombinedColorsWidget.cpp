@@ -1,5 +1,6 @@
 #include "CombinedColorsWidget.h"
 
+#include "GamutWarningMark.h"
 #include "ui_CombinedColorsWidget.h"
 
 CombinedColorsWidget::CombinedColorsWidget(QWidget* parent)
@@ -61,6 +62,18 @@ void CombinedColorsWidget::setEditedLab(double l, double a, double b)
     m_editedLab[0] = l, m_editedLab[1] = a, m_editedLab[2] = b;
     showLab(m_editedLab);
     emit valuesChanged();
+}
+
+void CombinedColorsWidget::setDeviceGamutWarning(const QString& toolTip)
+{
+    GamutWarningMark::show(ui->deviceColorLabel, !toolTip.isEmpty());
+    if (ui->deviceColorLabel->toolTip() != toolTip)
+        ui->deviceColorLabel->setToolTip(toolTip);
+}
+
+QString CombinedColorsWidget::deviceGamutWarning() const
+{
+    return GamutWarningMark::isShown(ui->deviceColorLabel) ? ui->deviceColorLabel->toolTip() : QString();
 }
 
 void CombinedColorsWidget::onCieLabelHover()

@@ -1,7 +1,8 @@
 #pragma once
 // The preview of the current colour: three patches (the CIE colour, the printer's colour and
 // the colour of the edited device values) with a caption and an L*, a*, b* read-out that
-// follows the patch under the mouse pointer.
+// follows the patch under the mouse pointer. The printer's patch carries a warning sign when the
+// printer cannot reach the CIE colour.
 
 #include <QColor>
 #include <QWidget>
@@ -24,6 +25,10 @@ public:
     void setCieLab(double l, double a, double b);
     void setDeviceLab(double l, double a, double b);
     void setEditedLab(double l, double a, double b);
+    // The warning sign on the printer's patch with `toolTip`; none when `toolTip` is empty.
+    void setDeviceGamutWarning(const QString& toolTip);
+    // The tool tip of the printer patch's warning sign; empty when none is shown.
+    QString deviceGamutWarning() const;
     // The triples last set (L*, a*, b*).
     const double* cieLab() const { return m_cieLab; }
     const double* deviceLab() const { return m_deviceLab; }

@@ -1,7 +1,9 @@
 // The colour picker's conversions against the bare ICC engine doing the same conversions on the
-// same profiles (the build's demo printer profiles): the three a new colour needs (Lab to screen, to CMYK, to device RGB) with a
-// CMYK and with an RGB printer profile, and the recalculation of 1,000 entries, once over the
-// conversions alone and once through the page (which also repaints the entries' patches).
+// same profiles (the build's demo printer profiles): what a new colour needs (Lab to screen, to
+// the printer, device RGB, and the gamut check: the device values back to Lab and their ΔE 2000)
+// with a CMYK and with an RGB printer profile, and the recalculation of 1,000 entries, once over
+// the conversions alone and once through the page (which also repaints the entries' patches and
+// sets their gamut marks). PageAddColor is the page's addColor of a new entry.
 // Also the listing of a colour directory of 500 profiles, first and again, against the engine
 // opening each of them.
 // The ratios (ours / bare, CPU time; medians when repeated) are printed at the end. On a shared
@@ -83,7 +85,7 @@ void useProfiles(ColorConversions& c, bool cmyk)
 // or RGB), and Lab to device RGB (the display with a CMYK printer, the printer with an RGB one).
 struct BareTransforms
 {
-    cmsHTRANSFORM screen = nullptr, printer = nullptr, deviceRgb = nullptr;
+    cmsHTRANSFORM screen = nullptr, printer = nullptr, deviceRgb = nullptr, back = nullptr;
     bool cmyk;
     explicit BareTransforms(bool withCmyk)
         : cmyk(withCmyk)
@@ -99,6 +101,8 @@ struct BareTransforms
         } else {
             deviceRgb = cmsCreateTransform(lab, TYPE_Lab_DBL, out, TYPE_RGB_DBL, INTENT_ABSOLUTE_COLORIMETRIC, 0);
         }
+        back = cmsCreateTransform(out, withCmyk ? TYPE_CMYK_DBL : TYPE_RGB_DBL, lab, TYPE_Lab_DBL,
+                                  INTENT_ABSOLUTE_COLORIMETRIC, 0);
         cmsCloseProfile(lab);
         cmsCloseProfile(display);
         cmsCloseProfile(out);
@@ -110,6 +114,7 @@ struct BareTransforms
             cmsDeleteTransform(printer);
         if (deviceRgb != screen)
             cmsDeleteTransform(deviceRgb);
+        cmsDeleteTransform(back);
     }
     // What an entry takes from its Lab, as ColorConversions::entryValues computes it.
     void entryValues(const double* lab, double* displayRgb, double* cmykOut, double* rgbOut) const
@@ -122,6 +127,15 @@ struct BareTransforms
         else
             cmykOut[0] = cmykOut[1] = cmykOut[2] = cmykOut[3] = 0;
         cmsDoTransform(deviceRgb, lab, rgbOut, 1);
+        // The gamut check: the printer's values back to Lab, and their ΔE 2000.
+        cmsCIELab in{lab[0], lab[1], lab[2]}, returned;
+        if (cmyk) {
+            cmsDoTransform(back, cmykOut, &returned, 1);
+        } else {
+            double rgb01[3] = {rgbOut[0], rgbOut[1], rgbOut[2]};
+            cmsDoTransform(back, rgb01, &returned, 1);
+        }
+        benchmark::DoNotOptimize(cmsCIE2000DeltaE(&in, &returned, 1, 1, 1));
         for (int i = 0; i < 3; ++i)
             rgbOut[i] *= 255.0;
     }
@@ -167,8 +181,9 @@ void LibraryAddColor(benchmark::State& state)
     KVTransformRef screen = KVTransformCreateHandleFromTwoProfiles(u16(profiles().lab), u16(profiles().display), 3, &st);
     KVTransformRef toPrinter = KVTransformCreateHandleFromTwoProfiles(u16(profiles().lab), u16(printer), 3, &st);
     KVTransformRef deviceRgb = cmyk ? screen : toPrinter;
-    auto run = [&st](KVTransformRef t, const double* in, double* out, int n) {
-        KVColorRef c = KVColorCreate(in, 3, kKVColorSpaceLab, 0, &st);
+    KVTransformRef back = KVTransformCreateHandleFromTwoProfiles(u16(printer), u16(profiles().lab), 3, &st);
+    auto run = [&st](KVTransformRef t, const double* in, double* out, int n, int space = kKVColorSpaceLab) {
+        KVColorRef c = KVColorCreate(in, space == kKVColorSpaceCMYK ? 4 : 3, space, 0, &st);
         KVColorRef r = KVTransformDoTransform(t, c, &st);
         if (KVColorGetNumberOfCoordinates(r, &st) == n)
             KVColorGetCoordinates(r, out, n, &st);
@@ -183,6 +198,16 @@ void LibraryAddColor(benchmark::State& state)
         if (cmyk)
             run(toPrinter, labs[i].data(), cmykOut, 4);
         run(deviceRgb, labs[i].data(), device, 3);
+        double returned[3];
+        if (cmyk)
+            run(back, cmykOut, returned, 3, kKVColorSpaceCMYK);
+        else
+            run(back, device, returned, 3, kKVColorSpaceRGB);
+        KVColorRef a = KVColorCreate(labs[i].data(), 3, kKVColorSpaceLab, 0, &st);
+        KVColorRef b = KVColorCreate(returned, 3, kKVColorSpaceLab, 0, &st);
+        benchmark::DoNotOptimize(KVCalculateDeltaE2000(a, b, 1, 1, 1, &st));
+        KVColorRelease(b);
+        KVColorRelease(a);
         benchmark::DoNotOptimize(rgb);
         benchmark::DoNotOptimize(cmykOut);
         benchmark::DoNotOptimize(device);
@@ -190,6 +215,7 @@ void LibraryAddColor(benchmark::State& state)
     }
     KVTransformRelease(screen);
     KVTransformRelease(toPrinter);
+    KVTransformRelease(back);
 }
 
 void OurRecalculate(benchmark::State& state)
@@ -233,6 +259,25 @@ void PageRecalculate(benchmark::State& state)
     for (auto _ : state)
         page.recalculateDeviceValues();
     state.SetItemsProcessed(state.iterations() * kEntries);
+}
+
+// The page's addColor: the entry's values, its widget and patch, its gamut mark, and showing it
+// as the current colour. The list is emptied (untimed) every 500 entries.
+void PageAddColor(benchmark::State& state)
+{
+    setDefaultDisplayProfile(profiles().display);
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    page.setPrinterProfile(profiles().cmyk);
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& lab = sampleLabs()[i % sampleLabs().size()];
+        page.addColor(ManualLab, lab[0], lab[1], lab[2], QStringLiteral("Colour"));
+        if (++i % 500 == 0) {
+            state.PauseTiming();
+            page.removeAllColors();
+            state.ResumeTiming();
+        }
+    }
 }
 
 // A colour directory of 500 profiles: the two demo printers and the sRGB display profile in turn,
@@ -310,6 +355,7 @@ BENCHMARK(BareAddColor)->Arg(0)->ArgName("cmyk");
 BENCHMARK(OurRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageAddColor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurListProfilesFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurListProfilesAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListProfiles)->Unit(benchmark::kMillisecond);

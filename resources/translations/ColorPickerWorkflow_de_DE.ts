@@ -313,6 +313,14 @@
         <source>How many readings of each colour are averaged into one entry</source>
         <translation>Wie viele Messungen jeder Farbe zu einem Eintrag gemittelt werden</translation>
     </message>
+    <message>
+        <source>Gamut tolerance</source>
+        <translation>Gamut-Toleranz</translation>
+    </message>
+    <message>
+        <source>Colors whose printer color differs from the CIE color by more than this ΔE 2000 are marked out of gamut.</source>
+        <translation>Farben, deren Druckerfarbe um mehr als dieses ΔE 2000 von der CIE-Farbe abweicht, werden als außerhalb des Farbumfangs markiert.</translation>
+    </message>
 </context>
 <context>
     <name>ColorPickerWorkflow</name>
@@ -373,6 +381,13 @@
     <message>
         <source>No gamut at this L*</source>
         <translation>Kein Farbumfang bei diesem L*</translation>
+    </message>
+</context>
+<context>
+    <name>ColorObjectWidget</name>
+    <message>
+        <source>Out of gamut: ΔE 2000 is %1; nearest printable Lab %2 / %3 / %4</source>
+        <translation>Außerhalb des Farbumfangs: ΔE 2000 beträgt %1; nächste druckbare Lab-Farbe %2 / %3 / %4</translation>
     </message>
 </context>
 <context>

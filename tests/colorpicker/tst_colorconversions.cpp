@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -270,6 +271,109 @@ private slots:
         v.displayRgb[0] = -3;
         QVERIFY(!c.entryValues(lab, &v));
         QCOMPARE(v.displayRgb[0], -3.0);
+    }
+
+    // The round trip Lab -> printer -> Lab: a colour the printer reaches comes back close, one it
+    // cannot comes back as a less saturated colour far from it. Without a "CMYK" or "RGB"
+    // printer, or for a colour that is no number, there is none.
+    void printerRoundTrip_data()
+    {
+        QTest::addColumn<QString>("printer"); // "cmyk", "rgb" or none
+        QTest::addColumn<QString>("space");
+        QTest::addColumn<double>("l");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<QString>("gamut"); // "inside", "outside", "none" (no round trip), "fails"
+        const double nan = std::nan("");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("press, neutral grey") << "cmyk" << "CMYK" << 50.0 << 0.0 << 0.0 << "inside";
+        QTest::newRow("press, strong violet") << "cmyk" << "CMYK" << 50.0 << 80.0 << -100.0 << "outside";
+        QTest::newRow("press, L* beyond white") << "cmyk" << "CMYK" << 150.0 << 0.0 << 0.0 << "outside";
+        QTest::newRow("press, a* far out of range") << "cmyk" << "CMYK" << 50.0 << 1e6 << 0.0 << "outside";
+        QTest::newRow("RGB printer, neutral grey") << "rgb" << "RGB" << 50.0 << 0.0 << 0.0 << "inside";
+        QTest::newRow("RGB printer, strong violet") << "rgb" << "RGB" << 50.0 << 80.0 << -100.0 << "outside";
+        QTest::newRow("five inks") << "cmyk" << "CMYK+1" << 50.0 << 80.0 << -100.0 << "none";
+        QTest::newRow("no printer") << "" << "" << 50.0 << 80.0 << -100.0 << "none";
+        QTest::newRow("NaN a*") << "cmyk" << "CMYK" << 50.0 << nan << 0.0 << "fails";
+        QTest::newRow("infinite L*") << "cmyk" << "CMYK" << inf << 0.0 << 0.0 << "fails";
+    }
+
+    void printerRoundTrip()
+    {
+        QFETCH(QString, printer);
+        QFETCH(QString, space);
+        QFETCH(double, l);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(QString, gamut);
+        ColorConversions c;
+        useProfiles(c, printer == QLatin1String("cmyk") ? m_cmyk : printer == QLatin1String("rgb") ? m_rgb : QString(),
+                    space);
+        const double lab[3] = {l, a, b};
+        double back[3] = {-7, -7, -7};
+        double deltaE = -7;
+        const bool made = c.printerRoundTrip(lab, back, &deltaE);
+        ColorConversions::EntryValues v;
+        const bool entry = c.entryValues(lab, &v);
+        if (gamut == QLatin1String("fails")) {
+            QVERIFY(!made);
+            QVERIFY(!entry);
+            QCOMPARE(deltaE, -7.0);
+            return;
+        }
+        QVERIFY(entry);
+        if (gamut == QLatin1String("none")) {
+            QVERIFY(!made);
+            QCOMPARE(back[0], -7.0);
+            QVERIFY(std::isnan(v.gamutDeltaE));
+            QVERIFY(std::isnan(v.printerLab[0]));
+            QVERIFY(!ColorConversions::isOutOfGamut(v.gamutDeltaE, 0.0));
+            return;
+        }
+        QVERIFY(made);
+        // The entry's values carry the same round trip, made from its own device values.
+        QCOMPARE(v.gamutDeltaE, deltaE);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(v.printerLab[i], back[i]);
+        const double tolerance = ColorConversions::kDefaultGamutTolerance;
+        if (gamut == QLatin1String("inside")) {
+            QVERIFY2(deltaE < 1.0, qPrintable(QString::number(deltaE)));
+            QVERIFY(distance(lab, back, 3) < 2.0);
+            QVERIFY(!ColorConversions::isOutOfGamut(deltaE, tolerance));
+        } else {
+            QVERIFY2(deltaE > 10.0, qPrintable(QString::number(deltaE)));
+            QVERIFY(ColorConversions::isOutOfGamut(deltaE, tolerance));
+            // What comes back is a colour the printer has: finite, within L* 0..100 and, for a
+            // chromatic colour, less chromatic than what was asked for.
+            for (double x : back)
+                QVERIFY(std::isfinite(x));
+            QVERIFY(back[0] >= 0 && back[0] <= 100.5);
+            if (a != 0 || b != 0)
+                QVERIFY(std::hypot(back[1], back[2]) < std::hypot(a, b));
+        }
+    }
+
+    // Out of gamut means strictly above the tolerance; a difference that is no number never is.
+    void outOfGamut_data()
+    {
+        QTest::addColumn<double>("deltaE");
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<bool>("out");
+        QTest::newRow("below") << 1.99 << 2.0 << false;
+        QTest::newRow("at the tolerance") << 2.0 << 2.0 << false;
+        QTest::newRow("above") << 2.01 << 2.0 << true;
+        QTest::newRow("tolerance 0, exact") << 0.0 << 0.0 << false;
+        QTest::newRow("tolerance 0, any difference") << 1e-9 << 0.0 << true;
+        QTest::newRow("NaN difference") << std::nan("") << 2.0 << false;
+        QTest::newRow("infinite difference") << std::numeric_limits<double>::infinity() << 2.0 << true;
+    }
+
+    void outOfGamut()
+    {
+        QFETCH(double, deltaE);
+        QFETCH(double, tolerance);
+        QFETCH(bool, out);
+        QCOMPARE(ColorConversions::isOutOfGamut(deltaE, tolerance), out);
     }
 
     void profileInfo_data()

@@ -65,6 +65,8 @@ private slots:
     void failures();
     void convertReadsLinesUntilABadOne();
     void convertTellsClipping();
+    void convertChecksPrinterGamut_data();
+    void convertChecksPrinterGamut();
     void profileFacts_data();
     void truncatedPrinterProfile_data();
     void truncatedPrinterProfile();
@@ -183,6 +185,12 @@ void TestColorTool::failures_data()
                                         << "The option --gamut takes no value.";
     QTest::newRow("gamut twice") << QStringList{"convert", "--gamut", "--from", "lab", "--to", "srgb", "--gamut"} << 2
                                  << "The option --gamut is given twice.";
+    QTest::newRow("tolerance without gamut") << QStringList{"convert", "--from", "lab", "--to", "srgb", "--tolerance", "3"}
+                                             << 2 << "--tolerance needs --gamut.";
+    for (const char* bad : {"-1", "nan", "inf", "two"})
+        QTest::newRow(qPrintable(QStringLiteral("tolerance %1").arg(QLatin1String(bad))))
+            << QStringList{"convert", "--gamut", "--from", "lab", "--to", "srgb", "--tolerance", bad} << 2
+            << "The tolerance must be a number of 0 or more.";
 }
 
 void TestColorTool::failures()
@@ -229,6 +237,68 @@ void TestColorTool::convertTellsClipping()
     QVERIFY2(numbersMatch(numbers.join(QLatin1Char('\n')), QStringLiteral("211.57 0 255\n118.91 118.91 118.91\n255 255 255\n100 0 0"),
                           0.01, &why),
              qPrintable(why));
+}
+
+// From Lab to a printer profile --gamut adds the ΔE 2000 of the round trip through the printer and
+// "in-gamut" or "out-of-gamut" after the clipping note; the values before them stay as without
+// --gamut. Other pairs keep only the clipping note.
+void TestColorTool::convertChecksPrinterGamut_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("tolerance"); // empty: the default
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("flag"); // empty: no round trip
+    QTest::addColumn<double>("minDeltaE");
+    QTest::addColumn<double>("maxDeltaE");
+    const QString demo = QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles/Demo/");
+    const QString press = demo + QStringLiteral("Demo-CMYK-Press-D50.icc");
+    const QStringList toPress = {"convert", "--from", "lab", "--to", press, "--intent", "3"};
+    QTest::newRow("grey inside the press") << toPress << "" << "50 0 0" << "in-gamut" << 0.0 << 2.0;
+    QTest::newRow("violet outside the press") << toPress << "" << "50 80 -100" << "out-of-gamut" << 10.0 << 100.0;
+    QTest::newRow("violet within a wide tolerance") << toPress << "60" << "50 80 -100" << "in-gamut" << 10.0 << 60.0;
+    QTest::newRow("grey with tolerance 0") << toPress << "0" << "50 0 0" << "out-of-gamut" << 1e-9 << 2.0;
+    QTest::newRow("beyond any L*") << toPress << "" << "150 0 0" << "out-of-gamut" << 2.0 << 200.0;
+    QTest::newRow("relative intent, grey") << QStringList{"convert", "--from", "lab", "--to", press} << "" << "50 0 0"
+                                           << "in-gamut" << 0.0 << 2.0;
+    QTest::newRow("RGB printer, violet")
+        << QStringList{"convert", "--from", "lab", "--to", demo + QStringLiteral("Demo-RGB-Printer-D65.icc"), "--intent", "3"}
+        << "" << "50 80 -100" << "out-of-gamut" << 10.0 << 100.0;
+    QTest::newRow("from the printer") << QStringList{"convert", "--from", press, "--to", "lab"} << "" << "0 0 0 0" << ""
+                                      << 0.0 << 0.0;
+    QTest::newRow("to the display") << QStringList{"convert", "--from", "lab", "--to", "srgb"} << "" << "50 80 -100"
+                                    << "" << 0.0 << 0.0;
+}
+
+void TestColorTool::convertChecksPrinterGamut()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, tolerance);
+    QFETCH(QString, input);
+    QFETCH(QString, flag);
+    QFETCH(double, minDeltaE);
+    QFETCH(double, maxDeltaE);
+    const ToolResult plain = runTool(arguments, input.toUtf8() + '\n');
+    QVERIFY2(plain.code == 0, qPrintable(plain.err));
+    QStringList checked = arguments + QStringList{"--gamut"};
+    if (!tolerance.isEmpty())
+        checked += QStringList{"--tolerance", tolerance};
+    const ToolResult r = runTool(checked, input.toUtf8() + '\n');
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QStringList values = plain.out.trimmed().split(QLatin1Char(' '));
+    const QStringList fields = r.out.trimmed().split(QLatin1Char(' '));
+    // The values as without --gamut, then the clipping note, then the round trip's two fields.
+    QCOMPARE(fields.mid(0, values.size()), values);
+    QVERIFY2(fields.value(values.size()) == QLatin1String("clipped") || fields.value(values.size()) == QLatin1String("unclipped"),
+             qPrintable(r.out));
+    if (flag.isEmpty()) {
+        QCOMPARE(fields.size(), values.size() + 1);
+        return;
+    }
+    QCOMPARE(fields.size(), values.size() + 3);
+    QCOMPARE(fields.last(), flag);
+    bool ok = false;
+    const double deltaE = fields.at(values.size() + 1).toDouble(&ok);
+    QVERIFY2(ok && deltaE >= minDeltaE && deltaE <= maxDeltaE, qPrintable(r.out));
 }
 
 void TestColorTool::profileFacts_data()

@@ -142,7 +142,8 @@ void ColorTool::printHelp()
                 "  deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2\n"
                 "      The colour difference of two Lab colours, the first the reference\n"
                 "      (default 2000; all weights 1).\n"
-                "  convert --from PROFILE --to PROFILE [--intent N] [--gamut] [V ...]\n"
+                "  convert --from PROFILE --to PROFILE [--intent N] [--gamut [--tolerance D]]\n"
+                "          [V ...]\n"
                 "      Converts one colour, or without values one colour per line of the\n"
                 "      standard input. PROFILE is an ICC file or \"lab\" or \"srgb\". Values:\n"
                 "      Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra\n"
@@ -151,7 +152,12 @@ void ColorTool::printHelp()
                 "      and export-ase use absolute colorimetric: give --intent 3 for the\n"
                 "      page's numbers. Results outside 0..255 (RGB) or 0..100 (inks) are\n"
                 "      clipped to that range; with --gamut each line ends with \"clipped\"\n"
-                "      or \"unclipped\".\n"
+                "      or \"unclipped\". From Lab to a printer profile --gamut adds two\n"
+                "      more fields: the ΔE 2000 between the input and the printer's\n"
+                "      values converted back to Lab (absolute colorimetric after\n"
+                "      --intent 3, else relative colorimetric), then \"out-of-gamut\"\n"
+                "      when it is above the tolerance, else \"in-gamut\". --tolerance D\n"
+                "      sets that tolerance (default 2).\n"
                 "      A PROFILE given by a bare name that is not in the current folder is\n"
                 "      looked for in the colour directory, where the page lists printer\n"
                 "      profiles.\n"
@@ -354,10 +360,20 @@ int ColorTool::deltaE(const QStringList& arguments)
 int ColorTool::convert(const QStringList& arguments)
 {
     Options options;
-    if (!parseOptions(arguments, {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("intent")}, &options,
-                      {QStringLiteral("gamut")}))
+    if (!parseOptions(arguments,
+                      {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("intent"), QStringLiteral("tolerance")},
+                      &options, {QStringLiteral("gamut")}))
         return BadUsage;
     const bool gamut = options.flags.contains(QStringLiteral("gamut"));
+    double tolerance = ColorConversions::kDefaultGamutTolerance;
+    if (options.values.contains(QStringLiteral("tolerance"))) {
+        if (!gamut)
+            return usage(tr("--tolerance needs --gamut."));
+        bool ok = false;
+        tolerance = options.values.value(QStringLiteral("tolerance")).toDouble(&ok);
+        if (!ok || !std::isfinite(tolerance) || tolerance < 0)
+            return usage(tr("The tolerance must be a number of 0 or more."));
+    }
     if (!options.values.contains(QStringLiteral("from")) || !options.values.contains(QStringLiteral("to")))
         return usage(tr("convert needs --from PROFILE and --to PROFILE."));
     int intent = 1;
@@ -372,7 +388,8 @@ int ColorTool::convert(const QStringList& arguments)
     if (from.isEmpty() || to.isEmpty())
         return BadInput;
     // Each profile on its own first, so that a message can name the one at fault.
-    if (!checkProfile(from, nullptr, nullptr) || !checkProfile(to, nullptr, nullptr))
+    QString destinationClass;
+    if (!checkProfile(from, nullptr, nullptr) || !checkProfile(to, nullptr, &destinationClass))
         return BadInput;
     int status = 0;
     const std::u16string src = utf16(from);
@@ -385,6 +402,20 @@ int ColorTool::convert(const QStringList& arguments)
                              inWords(status)));
     const int space = KVTransformGetSourceColorSpace(transform.ref, &status);
     const int count = KVColorSpaceCoordinateCount(space, &status);
+    const int destinationSpace = KVTransformGetDestinationColorSpace(transform.ref, &status);
+
+    // From Lab to a printer the gamut notes also say how far the printer's values land from the
+    // colour asked for: they go back to Lab by the colorimetric intent (absolute after absolute,
+    // else relative), and their ΔE 2000 from the input is compared with the tolerance.
+    Held<KVTransformRef, KVTransformRelease> back;
+    if (gamut && space == kKVColorSpaceLab && destinationClass == QLatin1String("prtr")) {
+        const int backIntent = intent == 3 ? 3 : 1;
+        back.ref = KVTransformCreateHandleFromTwoProfiles(dst.c_str(), src.c_str(), backIntent, &status);
+        if (!back.ref)
+            return fail(tr("Cannot convert from %1 back to %2 for the gamut check: %3.")
+                            .arg(options.values.value(QStringLiteral("to")),
+                                 options.values.value(QStringLiteral("from")), inWords(status)));
+    }
 
     // Converts one colour given as texts; false after reporting.
     auto convertOne = [&](const QStringList& texts, const QString& where) {
@@ -414,6 +445,18 @@ int ColorTool::convert(const QStringList& arguments)
         // The gamut notes follow the values, one word each.
         if (gamut)
             line.append(KVColorIsClipped(out.ref, &s) ? tr("clipped") : tr("unclipped"));
+        if (back.ref) {
+            Held<KVColorRef, KVColorRelease> device{KVColorCreate(result.data(), n, destinationSpace, 0, &s)};
+            Held<KVColorRef, KVColorRelease> returned{device.ref ? KVTransformDoTransform(back.ref, device.ref, &s)
+                                                                 : nullptr};
+            const double deltaE = returned.ref ? KVCalculateDeltaE2000(in.ref, returned.ref, 1.0, 1.0, 1.0, &s) : 0.0;
+            if (!returned.ref || s != 0) {
+                fail(where + tr("The gamut check failed: %1.").arg(inWords(s)));
+                return false;
+            }
+            line.append(formatNumber(deltaE));
+            line.append(ColorConversions::isOutOfGamut(deltaE, tolerance) ? tr("out-of-gamut") : tr("in-gamut"));
+        }
         m_out << line.join(QLatin1Char(' ')) << '\n';
         return true;
     };

@@ -78,7 +78,8 @@ Commands:
   deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2
       The colour difference of two Lab colours, the first the reference
       (default 2000; all weights 1).
-  convert --from PROFILE --to PROFILE [--intent N] [--gamut] [V ...]
+  convert --from PROFILE --to PROFILE [--intent N] [--gamut [--tolerance D]]
+          [V ...]
       Converts one colour, or without values one colour per line of the
       standard input. PROFILE is an ICC file or "lab" or "srgb". Values:
       Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra
@@ -87,7 +88,12 @@ Commands:
       and export-ase use absolute colorimetric: give --intent 3 for the
       page's numbers. Results outside 0..255 (RGB) or 0..100 (inks) are
       clipped to that range; with --gamut each line ends with "clipped"
-      or "unclipped".
+      or "unclipped". From Lab to a printer profile --gamut adds two
+      more fields: the ΔE 2000 between the input and the printer's
+      values converted back to Lab (absolute colorimetric after
+      --intent 3, else relative colorimetric), then "out-of-gamut"
+      when it is above the tolerance, else "in-gamut". --tolerance D
+      sets that tolerance (default 2).
       A PROFILE given by a bare name that is not in the current folder is
       looked for in the colour directory, where the page lists printer
       profiles.
@@ -132,7 +138,8 @@ Befehle:
   deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2
       Der Farbabstand zweier Lab-Farben, die erste ist die Referenz
       (Vorgabe 2000; alle Gewichte 1).
-  convert --from PROFIL --to PROFIL [--intent N] [--gamut] [W ...]
+  convert --from PROFIL --to PROFIL [--intent N] [--gamut [--tolerance D]]
+          [W ...]
       Rechnet eine Farbe um, ohne Werte eine Farbe je Zeile der
       Standardeingabe. PROFIL ist eine ICC-Datei oder "lab" oder "srgb".
       Werte: Lab als L* a* b*, XYZ mit Y 100 für Weiß, RGB 0..255, CMYK und
@@ -141,7 +148,12 @@ Befehle:
       export-ase rechnen absolut farbmetrisch: --intent 3 ergibt die Zahlen
       der Seite. Ergebnisse außerhalb von 0..255 (RGB) oder 0..100 (Farben)
       werden auf diesen Bereich beschnitten; mit --gamut endet jede Zeile
-      mit "beschnitten" oder "unbeschnitten".
+      mit "beschnitten" oder "unbeschnitten". Von Lab in ein Druckerprofil
+      fügt --gamut zwei Felder an: das ΔE 2000 zwischen der Eingabe und
+      den nach Lab zurückgerechneten Druckerwerten (absolut farbmetrisch
+      nach --intent 3, sonst relativ farbmetrisch), dann "außerhalb-Gamut",
+      wenn es über der Toleranz liegt, sonst "im-Gamut". --tolerance D
+      setzt diese Toleranz (Vorgabe 2).
       Ein PROFIL, das als bloßer Name angegeben und nicht im aktuellen
       Ordner ist, wird im Farbverzeichnis gesucht, in dem die Seite die
       Druckerprofile auflistet.
@@ -210,6 +222,30 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
     <message>
         <source>unclipped</source>
         <translation>unbeschnitten</translation>
+    </message>
+    <message>
+        <source>--tolerance needs --gamut.</source>
+        <translation>--tolerance braucht --gamut.</translation>
+    </message>
+    <message>
+        <source>The tolerance must be a number of 0 or more.</source>
+        <translation>Die Toleranz muss eine Zahl von 0 oder mehr sein.</translation>
+    </message>
+    <message>
+        <source>Cannot convert from %1 back to %2 for the gamut check: %3.</source>
+        <translation>Für die Gamut-Prüfung kann nicht von %1 zurück nach %2 umgerechnet werden: %3.</translation>
+    </message>
+    <message>
+        <source>The gamut check failed: %1.</source>
+        <translation>Die Gamut-Prüfung ist fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <source>out-of-gamut</source>
+        <translation>außerhalb-Gamut</translation>
+    </message>
+    <message>
+        <source>in-gamut</source>
+        <translation>im-Gamut</translation>
     </message>
     <message>
         <location filename="ColorTool.cpp" line="182" />

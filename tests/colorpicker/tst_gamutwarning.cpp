@@ -1,0 +1,195 @@
+// The out-of-gamut marks of the colour picker page: the tolerance field, the marks on the list's
+// entries and on the preview's printer patch, and how they follow the tolerance, the printer
+// profile, edits and Ctrl+Z.
+
+#include "PageTestSupport.h"
+
+#include "GamutWarningMark.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace support;
+
+namespace {
+
+// Inside the demo press's and the demo RGB printer's gamut, and outside both.
+constexpr double kGrey[3] = {50, 0, 0};
+constexpr double kViolet[3] = {50, 80, -100};
+
+// Whether each entry shows its mark.
+QList<bool> marks(const Page& p)
+{
+    QList<bool> shown;
+    for (ColorObjectWidget* e : p.page.colorEntries())
+        shown.append(!e->gamutWarning().isEmpty());
+    return shown;
+}
+
+} // namespace
+
+class TestGamutWarning : public QObject
+{
+    Q_OBJECT
+
+    QString m_cmyk, m_rgb;
+
+    void addGreyAndViolet(const Page& p) const
+    {
+        p.add(kGrey[0], kGrey[1], kGrey[2], QStringLiteral("Grey"));
+        p.add(kViolet[0], kViolet[1], kViolet[2], QStringLiteral("Violet"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString demo = installProfiles();
+        m_cmyk = demo + QStringLiteral("Demo-CMYK-Press-D50.icc");
+        m_rgb = demo + QStringLiteral("Demo-RGB-Printer-D65.icc");
+    }
+
+    // The field starts at ΔE 2000 2.0 on every new page; what is typed stays with that page.
+    void toleranceField()
+    {
+        Page p;
+        QDoubleSpinBox* field = p.box("gamutToleranceSpinBox");
+        QCOMPARE(field->value(), ColorConversions::kDefaultGamutTolerance);
+        QCOMPARE(p.page.gamutTolerance(), ColorConversions::kDefaultGamutTolerance);
+        Page::type(field, QStringLiteral("4.5"));
+        QCOMPARE(p.page.gamutTolerance(), 4.5);
+        p.page.hide();
+        p.page.show();
+        QCOMPARE(p.page.gamutTolerance(), 4.5);
+
+        Page other;
+        QCOMPARE(other.page.gamutTolerance(), ColorConversions::kDefaultGamutTolerance);
+        // Out-of-range values end at the field's limits, never below 0.
+        other.page.setGamutTolerance(-3);
+        QCOMPARE(other.page.gamutTolerance(), 0.0);
+    }
+
+    // The violet is marked, the grey not; the mark's text gives the difference and the printer's
+    // colour, and the preview's printer patch carries the current entry's mark.
+    void marksAndTexts_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("CMYK press") << m_cmyk;
+        QTest::newRow("RGB printer") << m_rgb;
+    }
+
+    void marksAndTexts()
+    {
+        QFETCH(QString, profile);
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(profile));
+        addGreyAndViolet(p);
+        QCOMPARE(marks(p), (QList<bool>{false, true}));
+        ColorObjectWidget* grey = p.entry(0);
+        ColorObjectWidget* violet = p.entry(1);
+        QVERIFY2(violet->gamutDeltaE > 10, qPrintable(QString::number(violet->gamutDeltaE)));
+        const QString text = violet->gamutWarning();
+        QCOMPARE(text, QStringLiteral("Out of gamut: ΔE 2000 is %1; nearest printable Lab %2 / %3 / %4")
+                           .arg(QString::number(violet->gamutDeltaE, 'f', 2), QString::number(violet->printerLab[0], 'f', 2),
+                                QString::number(violet->printerLab[1], 'f', 2),
+                                QString::number(violet->printerLab[2], 'f', 2)));
+        // The printer's colour is the one the preview shows for the printer patch.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(std::abs(p.preview()->deviceLab()[i] - violet->printerLab[i]) < 1e-9);
+        QCOMPARE(p.preview()->deviceGamutWarning(), text);
+
+        // The sign is the patch's own picture and takes no room of its own.
+        auto patch = [](ColorObjectWidget* e) { return e->findChild<QLabel*>(QStringLiteral("label")); };
+        QVERIFY(GamutWarningMark::isShown(patch(violet)));
+        QVERIFY(!GamutWarningMark::isShown(patch(grey)));
+        QCOMPARE(violet->size(), grey->size());
+        QCOMPARE(patch(violet)->size(), patch(grey)->size());
+        // Resting the pointer on the sign shows its text; elsewhere the entry's name shows.
+        QHelpEvent onSign(QEvent::ToolTip, QPoint(5, 5), patch(violet)->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(patch(violet), &onSign);
+        QTRY_COMPARE(QToolTip::text(), text);
+        QToolTip::hideText();
+
+        p.click(grey);
+        QVERIFY(p.preview()->deviceGamutWarning().isEmpty());
+        p.click(violet);
+        QCOMPARE(p.preview()->deviceGamutWarning(), text);
+        // Editing the device values leaves the mark: it is about the printer's own colour.
+        Page::type(p.box(profile == m_cmyk ? "kSpinBox" : "rSpinBox"), QStringLiteral("10"));
+        QCOMPARE(violet->gamutWarning(), text);
+        QCOMPARE(p.preview()->deviceGamutWarning(), text);
+    }
+
+    // Typing a tolerance moves the marks of the list and of the preview at once.
+    void toleranceFlipsMarks_data()
+    {
+        QTest::addColumn<QString>("tolerance");
+        QTest::addColumn<QList<bool>>("expected");
+        QTest::newRow("default") << "2" << QList<bool>{false, true};
+        QTest::newRow("above the violet's difference") << "99" << QList<bool>{false, false};
+        QTest::newRow("0: any difference") << "0" << QList<bool>{true, true};
+    }
+
+    void toleranceFlipsMarks()
+    {
+        QFETCH(QString, tolerance);
+        QFETCH(QList<bool>, expected);
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(m_cmyk));
+        addGreyAndViolet(p);
+        QVERIFY(p.entry(0)->gamutDeltaE > 0);
+        p.type("gamutToleranceSpinBox", tolerance);
+        QCOMPARE(marks(p), expected);
+        // The violet is the current colour.
+        QCOMPARE(!p.preview()->deviceGamutWarning().isEmpty(), expected.last());
+        // And back: the default marks again.
+        p.page.setGamutTolerance(2.0);
+        QCOMPARE(marks(p), (QList<bool>{false, true}));
+        QVERIFY(!p.preview()->deviceGamutWarning().isEmpty());
+    }
+
+    // Without a printer there is no round trip and no mark; loading one marks, and another
+    // printer's gamut moves the marks with the recalculation.
+    void marksFollowProfile()
+    {
+        Page p;
+        addGreyAndViolet(p);
+        // An olive the press reaches and the RGB printer does not, and a blue the other way round.
+        p.add(45, -20, 40, QStringLiteral("Olive"));
+        p.add(45, 20, -40, QStringLiteral("Blue"));
+        QCOMPARE(marks(p), (QList<bool>{false, false, false, false}));
+        QVERIFY(std::isnan(p.entry(1)->gamutDeltaE));
+
+        QVERIFY(p.page.setPrinterProfile(m_cmyk));
+        QCOMPARE(marks(p), (QList<bool>{false, true, false, true}));
+        QVERIFY(p.page.setPrinterProfile(m_rgb));
+        QCOMPARE(marks(p), (QList<bool>{false, true, true, false}));
+        QVERIFY(p.page.setPrinterProfile(m_cmyk));
+        QCOMPARE(marks(p), (QList<bool>{false, true, false, true}));
+        // The recalculation shows the first entry, inside the gamut.
+        QVERIFY(p.preview()->deviceGamutWarning().isEmpty());
+    }
+
+    // An entry Ctrl+Z brings back is marked by the tolerance of now, not of when it went.
+    void undoTakesTheCurrentTolerance()
+    {
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(m_cmyk));
+        QVERIFY(QTest::qWaitForWindowActive(&p.page));
+        addGreyAndViolet(p);
+        p.list()->setFocus();
+        QTest::keyClick(p.list(), Qt::Key_Delete);
+        QCOMPARE(p.names(), QStringList{QStringLiteral("Grey")});
+        p.page.setGamutTolerance(99);
+        QTest::keyClick(p.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p.names(), (QStringList{QStringLiteral("Grey"), QStringLiteral("Violet")}));
+        QCOMPARE(marks(p), (QList<bool>{false, false}));
+        p.page.setGamutTolerance(2);
+        QCOMPARE(marks(p), (QList<bool>{false, true}));
+    }
+};
+
+QTEST_MAIN(TestGamutWarning)
+#include "tst_gamutwarning.moc"
