@@ -26,6 +26,7 @@
 #include <SimulatorQuiet.h>
 
 #include <QSignalSpy>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 using namespace support;
@@ -195,7 +196,8 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("told");
-        // The log line as a pattern: %1 the file, %2 the demo profile's length; empty: no line.
+        // The log line as a pattern: %1 the file, %2 the length the file should have (the demo
+        // profile's unless the row says otherwise), %3 the length it has; empty: no line.
         QTest::addColumn<QString>("logged");
         const QString unsupported = QStringLiteral("Profile not supported. Please select an RGB or CMYK printer profile.");
         const QString unreadable = QStringLiteral("Error reading profile. Please select a different profile.");
@@ -210,6 +212,9 @@ private slots:
         QTest::newRow("cut at 400 bytes") << "cut 400" << unsupported << cutTag;
         QTest::newRow("cut at half its length") << "cut half" << unsupported << cutTag;
         QTest::newRow("one byte short") << "cut -1" << unsupported << cutHeader;
+        // Whole files whose tag table asks for more than 32 bits can count.
+        QTest::newRow("tag count that would overflow") << "count" << unsupported << cutHeader;
+        QTest::newRow("tag size past the end") << "size" << unsupported << cutTag;
         QTest::newRow("CxF3 with an external entity")
             << "external entity" << unreadable
             << "Printer profile %1: CxF tag: the printer parameters contain a DTD, which is never loaded" + parameters;
@@ -238,10 +243,20 @@ private slots:
         QVERIFY(demo.size() > 400);
         QString file = path(QStringLiteral("%1.icc").arg(QTest::currentDataTag()));
         int length = demo.size();
+        qint64 needed = demo.size();
         if (kind.startsWith(QLatin1String("cut "))) {
             const QString at = kind.mid(4);
             length = at == QLatin1String("half") ? demo.size() / 2 : at.toInt() < 0 ? demo.size() + at.toInt() : at.toInt();
             QVERIFY(writeAll(file, demo.left(length)));
+        } else if (kind == QLatin1String("count") || kind == QLatin1String("size")) {
+            // The tag count (offset 128), or the size of the first tag (offset 140), set to
+            // nearly 2^32.
+            QByteArray changed = demo;
+            const int at = kind == QLatin1String("count") ? 128 : 140;
+            const quint32 firstOffset = qFromBigEndian<quint32>(demo.constData() + 136);
+            qToBigEndian<quint32>(0xFFFFFFF0u, changed.data() + at);
+            needed = kind == QLatin1String("count") ? 132 + 12 * qint64(0xFFFFFFF0u) : qint64(firstOffset) + 0xFFFFFFF0u;
+            QVERIFY(writeAll(file, changed));
         } else if (kind == QLatin1String("external entity")) {
             QVERIFY(writeWithCxf(m_cmyk, file,
                                  cxfDocument(tristimulus("&ill;"), "<?xml version=\"1.0\"?><!DOCTYPE cc:CxF "
@@ -283,7 +298,7 @@ private slots:
             const QRegularExpression pattern(
                 QLatin1Char('^')
                 + QString(logged).replace(QLatin1String("%1"), QRegularExpression::escape(file))
-                      .replace(QLatin1String("%2"), QString::number(demo.size()))
+                      .replace(QLatin1String("%2"), QString::number(needed))
                       .replace(QLatin1String("%3"), QString::number(length))
                 + QLatin1Char('$'));
             QVERIFY2(pattern.match(lines.first()).hasMatch(), qPrintable(lines.first()));
