@@ -12,13 +12,16 @@ struct ColorBookLoadFailure
 {
     QString path;
     ColorBookError error;
+    // The colour book folder itself is there but cannot be listed (no folder, no permission):
+    // `path` is the folder, the system's reason in error.detail.
+    bool folderUnreadable = false;
 
     // "<path>: <what is wrong>", translated.
     QString text() const;
 };
 
 // Reads the "*.json" files of the colour book folder and its subfolders in the directory's
-// order and stores each book under its path, replacing a book stored there before (its widgets
+// order (a missing folder holds no books; one that is there but cannot be listed is a failure) and stores each book under its path, replacing a book stored there before (its widgets
 // go once no copy of the map holds it). Stops at the first file that cannot be read as a book:
 // the books read before it stay, that file and the ones after it are not loaded. Ends with a
 // beep either way.

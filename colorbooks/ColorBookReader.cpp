@@ -92,6 +92,40 @@ bool readEntry(const json& element, std::size_t index, ColorBookEntry* entry, Co
         && readNumber(*rgb, "b", "rgb.b", index, &entry->rgb.b, error);
 }
 
+// The byte (1 = the first) at which arrays and objects nest deeper than `limit`, or 0 when
+// they never do. Brackets inside strings do not count; bytes that are no JSON are left to the
+// parser to refuse.
+std::size_t tooDeepAt(const std::string& text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case '[':
+        case '{':
+            if (++depth > limit)
+                return i + 1;
+            break;
+        case ']':
+        case '}': --depth; break;
+        default: break;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 QString ColorBookError::text() const
@@ -106,11 +140,22 @@ QString ColorBookError::text() const
         return QCoreApplication::translate("ColorBookReader", "the file cannot be read (%1)")
             .arg(QString::fromLocal8Bit(detail.c_str()));
     case NotJson:
+        // A number too large for a double stops the parser without a position.
+        if (byteOffset == 0)
+            return QCoreApplication::translate("ColorBookReader",
+                                               "no JSON document (%1); the file may be scrambled with another key "
+                                               "or damaged")
+                .arg(QString::fromStdString(detail));
         return QCoreApplication::translate("ColorBookReader",
                                            "no JSON document, parsing stopped at byte %1 (%2); the file may be "
                                            "scrambled with another key or damaged")
             .arg(byteOffset)
             .arg(QString::fromStdString(detail));
+    case TooDeep:
+        return QCoreApplication::translate("ColorBookReader",
+                                           "arrays and objects are nested deeper than %1 levels (at byte %2)")
+            .arg(kMaxColorBookDepth)
+            .arg(byteOffset);
     case NotAnObject:
         return QCoreApplication::translate("ColorBookReader", "colour %1 is no object but %2").arg(colour, type);
     case MissingMember:
@@ -130,6 +175,14 @@ QString ColorBookError::text() const
 
 bool parseColorBook(const std::string& text, std::vector<ColorBookEntry*>& entries, ColorBookError* error)
 {
+    if (const std::size_t at = tooDeepAt(text, kMaxColorBookDepth)) {
+        if (error) {
+            *error = ColorBookError();
+            error->kind = ColorBookError::TooDeep;
+            error->byteOffset = at;
+        }
+        return false;
+    }
     try {
         json document;
         try {

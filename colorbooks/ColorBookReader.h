@@ -19,10 +19,11 @@ struct ColorBookError
         NotJson, // the unscrambled text is no JSON document (wrong key, damaged file)
         NotAnObject, // an element of the top-level value is no object
         MissingMember, // a colour lacks "code", "lab", "rgb" or one of their numbers
-        WrongType // a member is of the wrong JSON type
+        WrongType, // a member is of the wrong JSON type
+        TooDeep // arrays and objects nest deeper than kMaxColorBookDepth
     };
     Kind kind = None;
-    std::size_t byteOffset = 0; // NotJson: the byte at which parsing failed (1 = the first)
+    std::size_t byteOffset = 0; // NotJson, TooDeep: the byte at which reading stopped (1 = the first)
     std::size_t colorIndex = 0; // the others: the element's position, 0 = the first
     std::string member; // MissingMember, WrongType: "code", "lab", "lab.l" ...
     std::string found; // NotAnObject, WrongType: the JSON type found ("string", "null" ...)
@@ -31,6 +32,11 @@ struct ColorBookError
     // One line for people, translated, without the file's name.
     QString text() const;
 };
+
+// How deep a book's arrays and objects may nest. A book needs three levels (the colours, a
+// colour, its "lab" or "rgb"); the parser itself has no limit, and a file of nothing but
+// opening brackets would take gigabytes of memory.
+constexpr int kMaxColorBookDepth = 64;
 
 // Reads the book at `path` (a narrow path) with the book key and appends one heap-allocated
 // entry per colour, in the document's order. False when the file cannot be opened, is no JSON

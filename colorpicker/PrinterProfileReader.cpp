@@ -178,6 +178,7 @@ QString PrinterProfileReader::statusText(int status)
     case kKVStatusCxfForbiddenDtd: return tr("CxF tag: the printer parameters contain a DTD, which is never loaded");
     case kKVStatusCxfNoViewingIlluminant: return tr("no viewing illuminant");
     case kKVStatusCxfUnknownIlluminant: return tr("CxF tag: the viewing illuminant is not one we know");
+    case kKVStatusCxfTooLarge: return tr("CxF tag: the printer parameters are larger than 16 MB once unpacked");
     case kKVStatusWriteFailed: return tr("cannot be written");
     case kKVStatusNoDisplayProfile: return tr("the desktop has no display profile");
     default: return tr("unknown error %1").arg(status);
@@ -230,6 +231,7 @@ QString PrinterProfileReader::remedyText(int status)
     case kKVStatusCxfForbiddenDtd:
     case kKVStatusCxfNoViewingIlluminant:
     case kKVStatusCxfUnknownIlluminant:
+    case kKVStatusCxfTooLarge:
         return tr("add printer parameters with `colortool set-illuminant`");
     case kKVStatusFileNotFound: return tr("check that the file is still there and may be read");
     case kKVStatusInvalidProfile:

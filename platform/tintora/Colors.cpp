@@ -64,6 +64,7 @@ const char* KVStatusName(int status)
     case kKVStatusCxfForbiddenDtd: return "kKVStatusCxfForbiddenDtd";
     case kKVStatusCxfNoViewingIlluminant: return "kKVStatusCxfNoViewingIlluminant";
     case kKVStatusCxfUnknownIlluminant: return "kKVStatusCxfUnknownIlluminant";
+    case kKVStatusCxfTooLarge: return "kKVStatusCxfTooLarge";
     case kKVStatusWriteFailed: return "kKVStatusWriteFailed";
     case kKVStatusNoDisplayProfile: return "kKVStatusNoDisplayProfile";
     default: return "unknown status";

@@ -58,6 +58,7 @@ int inflateAll(const QByteArray& in, QByteArray* out)
     QByteArray result;
     char buffer[16384];
     int rc = Z_OK;
+    bool tooLarge = false;
     while (rc == Z_OK) {
         zs.next_out = reinterpret_cast<Bytef*>(buffer);
         zs.avail_out = sizeof buffer;
@@ -66,7 +67,7 @@ int inflateAll(const QByteArray& in, QByteArray* out)
             break;
         result.append(buffer, static_cast<int>(sizeof buffer - zs.avail_out));
         if (result.size() > kMaxXmlSize) {
-            rc = Z_MEM_ERROR;
+            tooLarge = true; // stop here: a few kilobytes can inflate to gigabytes
             break;
         }
         if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
@@ -75,6 +76,8 @@ int inflateAll(const QByteArray& in, QByteArray* out)
         }
     }
     inflateEnd(&zs);
+    if (tooLarge)
+        return kKVStatusCxfTooLarge;
     if (rc != Z_STREAM_END)
         return kKVStatusCxfBadEncoding;
     *out = result;
@@ -204,7 +207,7 @@ KVCxf3StreamRef KVCxf3OpenStream(KVBufferRef data, int* status)
         return nullptr;
     }
     if (data->bytes.size() > static_cast<size_t>(tintora::kMaxXmlSize)) {
-        setStatus(status, kKVStatusInvalidArgument);
+        setStatus(status, kKVStatusCxfTooLarge);
         return nullptr;
     }
     KVCxf3Stream* stream = new (std::nothrow) KVCxf3Stream;

@@ -54,6 +54,7 @@ enum KVStatus {
     kKVStatusCxfForbiddenDtd = 54,        /* a DTD or an entity declaration: never loaded */
     kKVStatusCxfNoViewingIlluminant = 55, /* no ColorSpecification with a TristimulusSpec */
     kKVStatusCxfUnknownIlluminant = 56,   /* an illuminant we have no spectrum for */
+    kKVStatusCxfTooLarge = 57,            /* the document is over 16 MB, as stored or once inflated */
     kKVStatusWriteFailed = 60,            /* a file cannot be written */
     kKVStatusNoDisplayProfile = 110       /* the desktop has no display profile for that monitor */
 };
@@ -300,9 +301,10 @@ void KVTransformRelease(KVTransformRef transform);
  * "PrinterViewingCondition". DTDs and entity declarations are refused, never loaded.
  */
 
-/* The document's UTF-8 bytes, unzipped. kKVStatusNoCxfData when the tag is missing. */
+/* The document's UTF-8 bytes, unzipped. kKVStatusNoCxfData when the tag is missing,
+ * kKVStatusCxfTooLarge when it would inflate past 16 MB. */
 KVBufferRef KVProfileGetCxfDataBuffer(KVProfileRef profile, int* status);
-/* A stream over a copy of the document. */
+/* A stream over a copy of the document; kKVStatusCxfTooLarge for one over 16 MB. */
 KVCxf3StreamRef KVCxf3OpenStream(KVBufferRef data, int* status);
 void KVCxf3StreamRelease(KVCxf3StreamRef stream);
 /* Processing parameters; the defaults read printer parameters. */

@@ -582,6 +582,10 @@
         <translation>CxF-Tag: die Betrachtungslichtart ist unbekannt</translation>
     </message>
     <message>
+        <source>CxF tag: the printer parameters are larger than 16 MB once unpacked</source>
+        <translation>CxF-Tag: die Druckerparameter sind entpackt größer als 16 MB</translation>
+    </message>
+    <message>
         <source>cannot be written</source>
         <translation>lässt sich nicht schreiben</translation>
     </message>
@@ -624,6 +628,10 @@
         <source>The colour book %1 cannot be read: %2. It and the books after it are not loaded.</source>
         <translation>Das Farbbuch %1 kann nicht gelesen werden: %2. Es und die Bücher danach werden nicht geladen.</translation>
     </message>
+    <message>
+        <source>The colour book folder %1 cannot be read (%2). No colour books are loaded.</source>
+        <translation>Der Farbbuchordner %1 kann nicht gelesen werden (%2). Es werden keine Farbbücher geladen.</translation>
+    </message>
 </context>
 <context>
     <name>ColorBookReader</name>
@@ -634,6 +642,10 @@
     <message>
         <source>no JSON document, parsing stopped at byte %1 (%2); the file may be scrambled with another key or damaged</source>
         <translation>kein JSON-Dokument, das Lesen endete bei Byte %1 (%2); die Datei ist vielleicht mit einem anderen Schlüssel verschlüsselt oder beschädigt</translation>
+    </message>
+    <message>
+        <source>no JSON document (%1); the file may be scrambled with another key or damaged</source>
+        <translation>kein JSON-Dokument (%1); die Datei ist vielleicht mit einem anderen Schlüssel verschlüsselt oder beschädigt</translation>
     </message>
     <message>
         <source>colour %1 is no object but %2</source>
@@ -654,6 +666,10 @@
     <message>
         <source>colour %1: "%2" must be a number, not %3</source>
         <translation>Farbe %1: "%2" muss eine Zahl sein, nicht %3</translation>
+    </message>
+    <message>
+        <source>arrays and objects are nested deeper than %1 levels (at byte %2)</source>
+        <translation>Arrays und Objekte sind tiefer als %1 Ebenen verschachtelt (bei Byte %2)</translation>
     </message>
 </context>
 <context>

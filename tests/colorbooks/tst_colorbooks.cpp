@@ -88,6 +88,15 @@ private slots:
         QTest::newRow("element is no object") << '[' + kRed + ",7]" << false << QStringList{"Red"} << notObject << 1 << "";
         QTest::newRow("top-level number") << QByteArray("5") << false << none << notObject << 0 << "";
         QTest::newRow("top-level string") << QByteArray("\"Red\"") << false << none << notObject << 0 << "";
+        // Nesting is limited before parsing (the parser itself has none); brackets in names do not count.
+        const QByteArray deepest = QByteArray(kMaxColorBookDepth, '[') + QByteArray(kMaxColorBookDepth, ']');
+        QTest::newRow("nested to the limit") << deepest << false << none << notObject << 0 << "";
+        QTest::newRow("nested past the limit") << '[' + deepest + ']' << false << none << int(ColorBookError::TooDeep)
+                                               << 0 << "";
+        QTest::newRow("brackets in a name")
+            << QByteArray("[{\"code\":\"\\\"") + QByteArray(100, '[') + QByteArray("{\",\"lab\":{\"l\":1,\"a\":2,\"b\":3},"
+                                                                                "\"rgb\":{\"r\":1,\"g\":2,\"b\":3}}]")
+            << true << QStringList{"\"" + QString(100, QLatin1Char('[')) + '{'} << 0 << 0 << "";
     }
     void readsTheDocument()
     {
@@ -118,6 +127,8 @@ private slots:
         QVERIFY(!parseColorBook("[1,", entries.list, &error));
         QCOMPARE(error.byteOffset, size_t(4));
         QVERIFY2(error.text().startsWith(QStringLiteral("no JSON document, parsing stopped at byte 4 (")), qPrintable(error.text()));
+        QVERIFY(!parseColorBook(std::string(100, '{'), entries.list, &error));
+        QCOMPARE(error.text(), QStringLiteral("arrays and objects are nested deeper than 64 levels (at byte 65)"));
     }
 
     void readsNumbersAsDoubles()

@@ -41,6 +41,38 @@ QString colorSpaceText(int space)
     }
 }
 
+// Why `v` cannot be a colour of `space`, or empty: L* 0 to 100 and a*, b* -128 to 127 as the
+// page takes them, RGB 0 to 255, inks 0 to 100 %. Other spaces are taken as they come.
+QString rangeProblem(int space, const std::vector<double>& v)
+{
+    auto outside = [&v](std::size_t first, std::size_t last, double low, double high) {
+        for (std::size_t i = first; i < last && i < v.size(); ++i)
+            if (v[i] < low || v[i] > high)
+                return true;
+        return false;
+    };
+    switch (space) {
+    case kKVColorSpaceLab:
+        if (outside(0, 1, 0, 100) || outside(1, 3, -128, 127))
+            return QCoreApplication::translate("ColorTool", "L* must lie within 0 to 100, a* and b* within -128 to 127.");
+        break;
+    case kKVColorSpaceRGB:
+        if (outside(0, v.size(), 0, 255))
+            return QCoreApplication::translate("ColorTool", "R, G and B must lie within 0 to 255.");
+        break;
+    case kKVColorSpaceCMYK:
+    case kKVColorSpaceFiveColor:
+    case kKVColorSpaceSixColor:
+    case kKVColorSpaceSevenColor:
+    case kKVColorSpaceEightColor:
+        if (outside(0, v.size(), 0, 100))
+            return QCoreApplication::translate("ColorTool", "Ink values must lie within 0 to 100 %.");
+        break;
+    default: break;
+    }
+    return QString();
+}
+
 QString illuminantText(int type)
 {
     if (type >= 13 && type <= 15)
@@ -427,6 +459,11 @@ int ColorTool::convert(const QStringList& arguments)
         }
         if (int(v.size()) != count) {
             fail(where + tr("%1 values expected for %2, got %3.").arg(count).arg(colorSpaceText(space)).arg(v.size()));
+            return false;
+        }
+        const QString range = rangeProblem(space, v);
+        if (!range.isEmpty()) {
+            fail(where + range);
             return false;
         }
         int s = 0;

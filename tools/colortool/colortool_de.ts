@@ -394,6 +394,14 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <translation>L* muss zwischen 0 und 100 liegen, a* und b* zwischen -128 und 127.</translation>
     </message>
     <message>
+        <source>R, G and B must lie within 0 to 255.</source>
+        <translation>R, G und B müssen zwischen 0 und 255 liegen.</translation>
+    </message>
+    <message>
+        <source>Ink values must lie within 0 to 100 %.</source>
+        <translation>Farbwerte der Tinten müssen zwischen 0 und 100 % liegen.</translation>
+    </message>
+    <message>
         <source>The colour cannot be converted through the profiles.</source>
         <translation>Die Farbe lässt sich über die Profile nicht umrechnen.</translation>
     </message>

@@ -399,9 +399,11 @@ void TestIccProfiles::printerParameters_data()
     QTest::newRow("broken zlib") << QByteArray("zxml", 4) + QByteArray(4, '\0') + QByteArray("not zlib at all")
                                  << -1 << int(kKVStatusCxfBadEncoding);
     QTest::newRow("truncated zlib") << zxml(d50).left(40) << -1 << int(kKVStatusCxfBadEncoding);
-    // 17 MB of XML in a few kilobytes: inflating stops at the 16 MB limit.
+    // 17 MB of XML in a few kilobytes: inflating stops at the 16 MB limit, and says so.
     QTest::newRow("zlib past the limit") << zxml(d50 + QByteArray(17 * 1024 * 1024, ' ')) << -1
-                                         << int(kKVStatusCxfBadEncoding);
+                                         << int(kKVStatusCxfTooLarge);
+    QTest::newRow("utf8 past the limit") << utf8(d50 + QByteArray(17 * 1024 * 1024, ' ')) << -1
+                                         << int(kKVStatusCxfTooLarge);
     QTest::newRow("malformed") << utf8(d50.left(d50.size() - 10)) << -1 << int(kKVStatusCxfMalformedXml);
     QTest::newRow("mismatched tags") << utf8(QByteArray(d50).replace("</cc:Creator>", "</cc:Creatr>")) << -1
                                      << int(kKVStatusCxfMalformedXml);
