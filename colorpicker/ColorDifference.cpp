@@ -11,6 +11,13 @@ const QChar kIncrement(0x2206);
 bool ColorDifference::computeDeltaE(int type, const double reference[3], const double sample[3], double* result)
 {
     int status = kKVStatusOk;
+    if (type != DeltaE1976 && type != DeltaECMC && type != DeltaE1994) {
+        // The most used formula needs no library colours.
+        const double value = KVCalculateDeltaE2000OfLab(reference, sample, 1.0, 1.0, 1.0, &status);
+        if (result)
+            *result = value;
+        return status == kKVStatusOk;
+    }
     KVColorRef ref = KVColorCreate(reference, 3, kKVColorSpaceLab, 0, &status);
     if (!ref)
         return false;
@@ -31,7 +38,6 @@ bool ColorDifference::computeDeltaE(int type, const double reference[3], const d
         value = KVCalculateDeltaE94WithLch(ref, smp, 1.0, 1.0, 1.0, &status);
         break;
     default:
-        value = KVCalculateDeltaE2000(ref, smp, 1.0, 1.0, 1.0, &status);
         break;
     }
     if (result)

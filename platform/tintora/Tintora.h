@@ -229,6 +229,9 @@ double KVCalculateDeltaECMC(KVColorRef reference, KVColorRef sample, double l, d
                             int* status);
 double KVCalculateDeltaE2000(KVColorRef reference, KVColorRef sample, double kL, double kC,
                              double kH, int* status);
+/* The same of two Lab values, without making colours (for differences of many colours). */
+double KVCalculateDeltaE2000OfLab(const double reference[3], const double sample[3], double kL, double kC,
+                                  double kH, int* status);
 
 /* ---- Strings ----------------------------------------------------------------------------- */
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -589,6 +590,10 @@ void TestColorScience::deltaE2000()
     QVERIFY2(std::fabs(de - expected) < 5e-5, qPrintable(QString::number(de, 'f', 6)));
     // The formula is symmetric.
     QVERIFY(std::fabs(KVCalculateDeltaE2000(b.ref, a.ref, 1, 1, 1, &s) - de) < 1e-9);
+    // Of plain Lab values it is the same.
+    s = -1;
+    QCOMPARE(KVCalculateDeltaE2000OfLab(pair.constData(), pair.constData() + 3, 1, 1, 1, &s), de);
+    QCOMPARE(s, 0);
 }
 
 void TestColorScience::deltaE94AndCmc_data()
@@ -636,6 +641,24 @@ void TestColorScience::deltaEFailures()
     QCOMPARE(s, int(kKVStatusInvalidArgument));
     s = 0;
     KVCalculateDeltaE94WithLch(a.ref, a.ref, 1, -1, 1, &s);
+    QCOMPARE(s, int(kKVStatusInvalidArgument));
+    // Plain Lab values are refused where a colour of them would be.
+    const double grey[3] = {50, 0, 0};
+    const double inf = std::numeric_limits<double>::infinity();
+    const double bad[][3] = {{std::nan(""), 0, 0}, {50, inf, 0}, {50, 0, -inf}};
+    for (const auto& b : bad) {
+        s = 0;
+        KVCalculateDeltaE2000OfLab(grey, b, 1, 1, 1, &s);
+        QCOMPARE(s, int(kKVStatusInvalidArgument));
+        s = 0;
+        KVCalculateDeltaE2000OfLab(b, grey, 1, 1, 1, &s);
+        QCOMPARE(s, int(kKVStatusInvalidArgument));
+    }
+    s = 0;
+    KVCalculateDeltaE2000OfLab(grey, nullptr, 1, 1, 1, &s);
+    QCOMPARE(s, int(kKVStatusNullArgument));
+    s = 0;
+    KVCalculateDeltaE2000OfLab(grey, grey, 1, 0, 1, &s);
     QCOMPARE(s, int(kKVStatusInvalidArgument));
     // LCh colours are taken as their Lab values.
     const double lch[3] = {50, 20, 90};
