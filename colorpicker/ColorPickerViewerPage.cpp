@@ -4,6 +4,8 @@
 #include "ApplicationPaths.h"
 #include "ColorBookLoader.h"
 #include "ColorDifference.h"
+#include "ColorFileReader.h"
+#include "ColorImport.h"
 #include "ColorObjectWidget.h"
 #include "ElidedLabel.h"
 #include "DeviceKeys.h"
@@ -556,6 +558,48 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
         message = tr("ASE export Error");
     }
     m_prompts->information(this, applicationTitle(), message);
+}
+
+// ---- Import ----------------------------------------------------------------------------------
+
+void ColorPickerViewerPage::on_importColorsButton_clicked()
+{
+    if (m_printerProfilePath.isEmpty()) {
+        m_prompts->information(this, applicationTitle(), tr("Please load ICC Profile."));
+        return;
+    }
+    QString folder = m_lastImportFolder;
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = SwatchExporter::exportFolder();
+    const QString path = m_prompts->openFileName(
+        this, tr("Import Colors"), folder,
+        tr("Color files (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS text (*.txt *.cgats);;"
+           "Swatch exchange (*.ase);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    m_lastImportFolder = QFileInfo(path).absolutePath();
+
+    const ImportedColors colors = ColorFileReader::read(path);
+    if (!colors.ok()) {
+        emit sgLogError(colors.error);
+        m_prompts->information(this, applicationTitle(),
+                               tr("The colors could not be imported; nothing was added.\n%1").arg(colors.error));
+        return;
+    }
+    if (m_events)
+        m_events->sendEvent("ImportColorsButtonClick", QFileInfo(path).suffix().toLower().toStdString());
+    const ColorImport::Result import = ColorImport::prepare(colors, path, m_illuminant, conversions());
+    int failed = 0;
+    for (const ColorImport::Entry& entry : import.entries)
+        failed += !addColor(Imported, entry.lab[0], entry.lab[1], entry.lab[2], entry.name, entry.spectrum);
+    for (const QString& note : import.notes)
+        emit sgLogMessage(note);
+    for (const QString& problem : import.problems)
+        emit sgLogError(problem);
+    if (failed > 0)
+        emit sgLogError(tr("%1: %2 colors have no screen or printer values under the loaded profiles and were not "
+                           "added.")
+                            .arg(QFileInfo(path).fileName(), QString::number(failed)));
 }
 
 // ---- Preview and device values ---------------------------------------------------------------

@@ -138,6 +138,8 @@ private slots:
     void on_calibrateButton_clicked();
     void on_selectAllColorsButton_clicked();
     void on_exportColorsButton_clicked();
+    // Adds the colours of a CxF3, CGATS text or .ase file the user chooses.
+    void on_importColorsButton_clicked();
     void on_loadProfileButton_clicked();
     void onColorObjectClicked(ColorObjectWidget* obj);
     void onItemClicked(QListWidgetItem* item);
@@ -206,6 +208,8 @@ private:
     int m_lastProfileIndex = 0;
     // The folder of the last export; the save dialog starts there. Empty before the first.
     QString m_lastExportFolder;
+    // The folder of the last import; the open dialog starts there. Empty before the first.
+    QString m_lastImportFolder;
     bool m_connected = false;
     bool m_fillingSpinBoxes = false;
     int m_colorBookRequests = 0;
