@@ -164,8 +164,15 @@ private:
     // Takes the selected rows out; with `undoable` they are kept for undoDelete and the host
     // is told how many went.
     void deleteSelectedEntries(bool undoable);
+    // The entry addColor adds, not yet in the list; null when its values cannot be computed.
+    ColorObjectWidget* createEntry(ColorOrigin origin, double l, double a, double b, const QString& name,
+                                   const MeasuredSpectrum& measured);
     // Puts `entry` into the list at `row` as a colour of `origin`.
     void insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry);
+    // Puts `entries` at the end of the list as colours of `origin`, in one insertion.
+    void appendEntries(ColorOrigin origin, const QVector<ColorObjectWidget*>& entries);
+    // Makes `entry` the widget of the list row `item`.
+    void attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObjectWidget* entry);
     // Without a current entry the Color Code panel is empty and cannot be typed into.
     void showNoCurrentColor();
     void moveCurrentColor(int step);
