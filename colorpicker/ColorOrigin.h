@@ -4,5 +4,7 @@
 enum ColorOrigin {
     Measured = 0,
     ManualLab = 1,
-    ColorBook = 2
+    ColorBook = 2,
+    // Read from a colour exchange file (CxF3, CGATS text, .ase).
+    Imported = 3
 };

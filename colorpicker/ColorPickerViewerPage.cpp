@@ -5,6 +5,8 @@
 #include "ColorBookLoader.h"
 #include "ColorDifference.h"
 #include "ColorExchangeWriter.h"
+#include "ColorFileReader.h"
+#include "ColorImport.h"
 #include "ColorObjectWidget.h"
 #include "ColorPlotsWidget.h"
 #include "ElidedLabel.h"
@@ -240,10 +242,23 @@ QStringList ColorPickerViewerPage::colorNames() const
 bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
                                      const MeasuredSpectrum& measured)
 {
+    ColorObjectWidget* entry = createEntry(origin, l, a, b, name, measured);
+    if (!entry)
+        return false;
+    insertEntry(ui->listWidget->count(), origin, entry);
+    onColorObjectClicked(entry);
+    // The new colour is the current one: it is brought into view.
+    ui->listWidget->scrollToItem(ui->listWidget->item(ui->listWidget->count() - 1));
+    return true;
+}
+
+ColorObjectWidget* ColorPickerViewerPage::createEntry(ColorOrigin origin, double l, double a, double b,
+                                                      const QString& name, const MeasuredSpectrum& measured)
+{
     const double lab[3] = {l, a, b};
     ColorConversions::EntryValues values;
     if (!conversions().entryValues(lab, &values))
-        return false;
+        return nullptr;
 
     auto* entry = new ColorObjectWidget(this);
     std::copy(lab, lab + 3, entry->cieLab);
@@ -263,20 +278,37 @@ bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, dou
         entryName = tr("Measured Color %1").arg(++measuredColorCounter);
     entry->setName(entryName);
     entry->setUnselectedLook();
-
-    insertEntry(ui->listWidget->count(), origin, entry);
-    onColorObjectClicked(entry);
-    // The new colour is the current one: it is brought into view.
-    ui->listWidget->scrollToItem(ui->listWidget->item(ui->listWidget->count() - 1));
-    return true;
+    return entry;
 }
 
 void ColorPickerViewerPage::insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry)
 {
     auto* item = new QListWidgetItem(nullptr, 0);
+    ui->listWidget->insertItem(row, item);
+    attachEntry(item, origin, entry);
+}
+
+void ColorPickerViewerPage::appendEntries(ColorOrigin origin, const QVector<ColorObjectWidget*>& entries)
+{
+    // One insertion for all rows: the view places its entry widgets anew after each insertion,
+    // which row by row would take time growing with the square of the list's length.
+    const int first = ui->listWidget->count();
+    QStringList rows;
+    rows.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i)
+        rows.append(QString());
+    // Nothing is painted until every row has its entry.
+    ui->listWidget->setUpdatesEnabled(false);
+    ui->listWidget->insertItems(first, rows);
+    for (int i = 0; i < entries.size(); ++i)
+        attachEntry(ui->listWidget->item(first + i), origin, entries[i]);
+    ui->listWidget->setUpdatesEnabled(true);
+}
+
+void ColorPickerViewerPage::attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObjectWidget* entry)
+{
     item->setData(Qt::UserRole, int(origin));
     item->setSizeHint(entry->sizeHint());
-    ui->listWidget->insertItem(row, item);
     ui->listWidget->setItemWidget(item, entry);
     connect(entry, &ColorObjectWidget::onClick, this, &ColorPickerViewerPage::onColorObjectClicked);
 }
@@ -645,6 +677,60 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
         }
     }
     m_prompts->information(this, applicationTitle(), message);
+}
+
+// ---- Import ----------------------------------------------------------------------------------
+
+void ColorPickerViewerPage::on_importColorsButton_clicked()
+{
+    if (m_printerProfilePath.isEmpty()) {
+        m_prompts->information(this, applicationTitle(), tr("Please load ICC Profile."));
+        return;
+    }
+    QString folder = m_lastImportFolder;
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = SwatchExporter::exportFolder();
+    const QString path = m_prompts->openFileName(
+        this, tr("Import Colors"), folder,
+        tr("Color files (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS text (*.txt *.cgats);;"
+           "Swatch exchange (*.ase);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    m_lastImportFolder = QFileInfo(path).absolutePath();
+
+    const ImportedColors colors = ColorFileReader::read(path);
+    if (!colors.ok()) {
+        emit sgLogError(colors.error);
+        m_prompts->information(this, applicationTitle(),
+                               tr("The colors could not be imported; nothing was added.\n%1").arg(colors.error));
+        return;
+    }
+    if (m_events)
+        m_events->sendEvent("ImportColorsButtonClick", QFileInfo(path).suffix().toLower().toStdString());
+    const ColorImport::Result import = ColorImport::prepare(colors, path, m_illuminant, conversions());
+    // Added as a batch: only the last colour becomes current and is brought into view (making
+    // each current would scroll a list of widgets once per colour).
+    QVector<ColorObjectWidget*> added;
+    added.reserve(import.entries.size());
+    for (const ColorImport::Entry& entry : import.entries) {
+        if (ColorObjectWidget* created =
+                createEntry(Imported, entry.lab[0], entry.lab[1], entry.lab[2], entry.name, entry.spectrum))
+            added.append(created);
+    }
+    const int failed = import.entries.size() - added.size();
+    if (!added.isEmpty()) {
+        appendEntries(Imported, added);
+        onColorObjectClicked(added.last());
+        ui->listWidget->scrollToItem(ui->listWidget->item(ui->listWidget->count() - 1));
+    }
+    for (const QString& note : import.notes)
+        emit sgLogMessage(note);
+    for (const QString& problem : import.problems)
+        emit sgLogError(problem);
+    if (failed > 0)
+        emit sgLogError(tr("%1: %2 colors have no screen or printer values under the loaded profiles and were not "
+                           "added.")
+                            .arg(QFileInfo(path).fileName(), QString::number(failed)));
 }
 
 // ---- Preview and device values ---------------------------------------------------------------

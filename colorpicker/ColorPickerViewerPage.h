@@ -149,6 +149,8 @@ private slots:
     void on_calibrateButton_clicked();
     void on_selectAllColorsButton_clicked();
     void on_exportColorsButton_clicked();
+    // Adds the colours of a CxF3, CGATS text or .ase file the user chooses.
+    void on_importColorsButton_clicked();
     void on_loadProfileButton_clicked();
     void on_conditionComboBox_currentIndexChanged(int index);
     void on_readingsSpinBox_valueChanged(int count);
@@ -178,8 +180,15 @@ private:
     // Takes the selected rows out; with `undoable` they are kept for undoDelete and the host
     // is told how many went.
     void deleteSelectedEntries(bool undoable);
+    // The entry addColor adds, not yet in the list; null when its values cannot be computed.
+    ColorObjectWidget* createEntry(ColorOrigin origin, double l, double a, double b, const QString& name,
+                                   const MeasuredSpectrum& measured);
     // Puts `entry` into the list at `row` as a colour of `origin`.
     void insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry);
+    // Puts `entries` at the end of the list as colours of `origin`, in one insertion.
+    void appendEntries(ColorOrigin origin, const QVector<ColorObjectWidget*>& entries);
+    // Makes `entry` the widget of the list row `item`.
+    void attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObjectWidget* entry);
     // Without a current entry the Color Code panel is empty and cannot be typed into.
     void showNoCurrentColor();
     // The plot panel shows the current entry as the preview does; empty without one.
@@ -233,6 +242,8 @@ private:
     int m_lastProfileIndex = 0;
     // The folder of the last export; the save dialog starts there. Empty before the first.
     QString m_lastExportFolder;
+    // The folder of the last import; the open dialog starts there. Empty before the first.
+    QString m_lastImportFolder;
     bool m_connected = false;
     bool m_fillingSpinBoxes = false;
     int m_colorBookRequests = 0;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
 
@@ -417,12 +418,29 @@ ACPaletteRef ACPaletteReadASEFromFile(ACStringRef path, int* status)
         *s = kACStatusBadArgument;
         return nullptr;
     }
-    QFile file(QString::fromUtf16(path->text.data(), int(path->text.size())));
+    const QString name = QString::fromUtf16(path->text.data(), int(path->text.size()));
+    // Looked at before opening: opening a FIFO would wait for a writer, a device may never end.
+    const QFileInfo info(name);
+    if (info.exists() && !info.isFile()) {
+        *s = kACStatusNotRegularFile;
+        return nullptr;
+    }
+    if (info.size() > kACMaxFileSize) {
+        *s = kACStatusTooLarge;
+        return nullptr;
+    }
+    QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         *s = kACStatusCannotOpen;
         return nullptr;
     }
-    return parse(file.readAll(), s);
+    // Never more than the limit, also when the file grew since it was looked at.
+    const QByteArray bytes = file.read(qint64(kACMaxFileSize) + 1);
+    if (bytes.size() > kACMaxFileSize) {
+        *s = kACStatusTooLarge;
+        return nullptr;
+    }
+    return parse(bytes, s);
 }
 
 void ACPaletteRelease(ACPaletteRef palette)

@@ -51,8 +51,13 @@ enum {
     kACStatusNotASE = 3,        /* no "ASEF" signature */
     kACStatusBadVersion = 4,    /* a version other than 1.x */
     kACStatusTruncated = 5,     /* the file ends inside a block or the block count is too high */
-    kACStatusBadBlock = 6       /* a block whose lengths, name or model do not add up */
+    kACStatusBadBlock = 6,      /* a block whose lengths, name or model do not add up */
+    kACStatusNotRegularFile = 7, /* the path names a folder, a device, a FIFO or a socket */
+    kACStatusTooLarge = 8       /* the file is larger than kACMaxFileSize bytes */
 };
+
+/* The largest swatch file ACPaletteReadASEFromFile reads (64 MiB). */
+enum { kACMaxFileSize = 64 * 1024 * 1024 };
 
 /* Strings. ACStringCreateWithWideString copies a zero-terminated UTF-16 text. */
 ACStringRef ACStringCreateWithWideString(const char16_t* text);
@@ -91,7 +96,8 @@ ACColorRef ACPaletteGetColorAtIndex(ACPaletteRef palette, int index);
  * and any existing file as it was. False when the file cannot be written or a name is longer
  * than a swatch name can be (65534 UTF-16 units). */
 bool ACPaletteWriteASEToFile(ACPaletteRef palette, ACStringRef path);
-/* Reads an .ase file. Returns a new palette, or null with a non-zero status. */
+/* Reads an .ase file: only a regular file of at most kACMaxFileSize bytes. Returns a new
+ * palette, or null with a non-zero status. */
 ACPaletteRef ACPaletteReadASEFromFile(ACStringRef path, int* status);
 void ACPaletteRelease(ACPaletteRef palette);
 

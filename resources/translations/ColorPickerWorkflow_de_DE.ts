@@ -194,6 +194,24 @@
         <source>Reading %1 of %2</source>
         <translation>Messung %1 von %2</translation>
     </message>
+    <message>
+        <source>Import Colors</source>
+        <translation>Farben importieren</translation>
+    </message>
+    <message>
+        <source>Color files (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS text (*.txt *.cgats);;Swatch exchange (*.ase);;All files (*)</source>
+        <translation>Farbdateien (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS-Text (*.txt *.cgats);;Farbfelder-Austausch (*.ase);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The colors could not be imported; nothing was added.
+%1</source>
+        <translation>Die Farben konnten nicht importiert werden; es wurde nichts hinzugefügt.
+%1</translation>
+    </message>
+    <message>
+        <source>%1: %2 colors have no screen or printer values under the loaded profiles and were not added.</source>
+        <translation>%1: %2 Farben haben unter den geladenen Profilen keine Bildschirm- oder Druckerwerte und wurden nicht hinzugefügt.</translation>
+    </message>
 </context>
 <context>
     <name>ColorPickerViewerPageForm</name>
@@ -320,6 +338,14 @@
     <message>
         <source>Colors whose printer color differs from the CIE color by more than this ΔE 2000 are marked out of gamut.</source>
         <translation>Farben, deren Druckerfarbe um mehr als dieses ΔE 2000 von der CIE-Farbe abweicht, werden als außerhalb des Farbumfangs markiert.</translation>
+    </message>
+    <message>
+        <source>Import Colors…</source>
+        <translation>Farben importieren…</translation>
+    </message>
+    <message>
+        <source>Add the colors of a CxF3, CGATS text or swatch exchange (.ase) file to the list</source>
+        <translation>Fügt die Farben einer CxF3-, CGATS-Text- oder Farbfelder-Austauschdatei (.ase) der Liste hinzu</translation>
     </message>
 </context>
 <context>
@@ -743,6 +769,265 @@
     <message>
         <source>Average of %1 readings; largest %2 of a reading from the average: %3</source>
         <translation>Mittelwert aus %1 Messungen; größtes %2 einer Messung zum Mittelwert: %3</translation>
+    </message>
+</context>
+<context>
+    <name>ColorFileReader</name>
+    <message>
+        <source>the file does not exist</source>
+        <translation>die Datei gibt es nicht</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 MiB</source>
+        <translation>die Datei ist größer als %1 MiB</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Lab %1 %2 %3 is outside L* 0..100, a* and b* -128..128</source>
+        <translation>Lab %1 %2 %3 liegt außerhalb von L* 0..100, a* und b* -128..128</translation>
+    </message>
+    <message>
+        <source>a spectrum needs 2 to %1 values, this one has %2</source>
+        <translation>ein Spektrum braucht 2 bis %1 Werte, dieses hat %2</translation>
+    </message>
+    <message>
+        <source>the spectrum&apos;s wavelengths (from %1 nm in steps of %2 nm) are not usable</source>
+        <translation>die Wellenlängen des Spektrums (ab %1 nm in Schritten von %2 nm) sind nicht verwendbar</translation>
+    </message>
+    <message>
+        <source>the spectrum covers %1..%2 nm; at least %3..%4 nm are needed</source>
+        <translation>das Spektrum reicht von %1 bis %2 nm; nötig sind mindestens %3..%4 nm</translation>
+    </message>
+    <message>
+        <source>the reflectance %1 at %2 nm is not a reflectance factor (0..1)</source>
+        <translation>die Remission %1 bei %2 nm ist kein Remissionsgrad (0..1)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1, Zeile %2: %3</translation>
+    </message>
+    <message>
+        <source>%1, element %2 on line %3: %4</source>
+        <translation>%1, Element %2 in Zeile %3: %4</translation>
+    </message>
+</context>
+<context>
+    <name>AseColorReader</name>
+    <message>
+        <source>not a swatch exchange file (no &quot;ASEF&quot; signature)</source>
+        <translation>keine Farbfelder-Austauschdatei (keine Kennung „ASEF“)</translation>
+    </message>
+    <message>
+        <source>a swatch exchange file of a version other than 1</source>
+        <translation>eine Farbfelder-Austauschdatei einer anderen Version als 1</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>die Datei ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>a swatch is damaged</source>
+        <translation>ein Farbfeld ist beschädigt</translation>
+    </message>
+    <message>
+        <source>swatch %1 (&quot;%2&quot;): %3</source>
+        <translation>Farbfeld %1 („%2“): %3</translation>
+    </message>
+    <message>
+        <source>a value is not a finite number</source>
+        <translation>ein Wert ist keine endliche Zahl</translation>
+    </message>
+    <message>
+        <source>the value %1 is outside 0..1</source>
+        <translation>der Wert %1 liegt außerhalb von 0..1</translation>
+    </message>
+    <message>
+        <source>the file holds no swatches</source>
+        <translation>die Datei enthält keine Farbfelder</translation>
+    </message>
+</context>
+<context>
+    <name>CgatsColorReader</name>
+    <message>
+        <source>a quoted text is not closed</source>
+        <translation>ein Text in Anführungszeichen ist nicht abgeschlossen</translation>
+    </message>
+    <message>
+        <source>%1 needs a whole number</source>
+        <translation>%1 braucht eine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>not a CGATS text file (it holds binary data)</source>
+        <translation>keine CGATS-Textdatei (sie enthält Binärdaten)</translation>
+    </message>
+    <message>
+        <source>not a CGATS text file (the first line must name its kind, as CGATS.17 does)</source>
+        <translation>keine CGATS-Textdatei (die erste Zeile muss ihre Art nennen, wie CGATS.17)</translation>
+    </message>
+    <message>
+        <source>BEGIN_DATA comes before the data format (BEGIN_DATA_FORMAT)</source>
+        <translation>BEGIN_DATA steht vor dem Datenformat (BEGIN_DATA_FORMAT)</translation>
+    </message>
+    <message>
+        <source>NUMBER_OF_FIELDS says %1, the data format names %2</source>
+        <translation>NUMBER_OF_FIELDS nennt %1, das Datenformat nennt %2</translation>
+    </message>
+    <message>
+        <source>NUMBER_OF_SETS says %1, the data has %2 sets</source>
+        <translation>NUMBER_OF_SETS nennt %1, die Daten haben %2 Sätze</translation>
+    </message>
+    <message>
+        <source>%1 values, the data format names %2 fields</source>
+        <translation>%1 Werte, das Datenformat nennt %2 Felder</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>the file ends inside the data format (END_DATA_FORMAT is missing)</source>
+        <translation>die Datei endet im Datenformat (END_DATA_FORMAT fehlt)</translation>
+    </message>
+    <message>
+        <source>the file ends inside the data (END_DATA is missing)</source>
+        <translation>die Datei endet in den Daten (END_DATA fehlt)</translation>
+    </message>
+    <message>
+        <source>the file has no data (BEGIN_DATA_FORMAT ... BEGIN_DATA ... END_DATA)</source>
+        <translation>die Datei hat keine Daten (BEGIN_DATA_FORMAT ... BEGIN_DATA ... END_DATA)</translation>
+    </message>
+    <message>
+        <source>LAB_L, LAB_A and LAB_B must come together</source>
+        <translation>LAB_L, LAB_A und LAB_B müssen zusammen vorkommen</translation>
+    </message>
+    <message>
+        <source>the SPECTRAL_ fields must name evenly spaced wavelengths in ascending order</source>
+        <translation>die SPECTRAL_-Felder müssen gleichmäßig verteilte Wellenlängen in aufsteigender Reihenfolge nennen</translation>
+    </message>
+    <message>
+        <source>the data format has neither LAB_L, LAB_A, LAB_B nor SPECTRAL_ fields</source>
+        <translation>das Datenformat hat weder LAB_L, LAB_A, LAB_B noch SPECTRAL_-Felder</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number</source>
+        <translation>%1 „%2“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>the Lab values are incomplete</source>
+        <translation>die Lab-Werte sind unvollständig</translation>
+    </message>
+    <message>
+        <source>the spectral values are incomplete</source>
+        <translation>die Spektralwerte sind unvollständig</translation>
+    </message>
+    <message>
+        <source>the row has neither Lab values nor a spectrum</source>
+        <translation>die Zeile hat weder Lab-Werte noch ein Spektrum</translation>
+    </message>
+    <message>
+        <source>the data holds no colours</source>
+        <translation>die Daten enthalten keine Farben</translation>
+    </message>
+</context>
+<context>
+    <name>ColorImport</name>
+    <message>
+        <source>Imported Color %1</source>
+        <translation>Importierte Farbe %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 colors imported.</source>
+        <translation>%1: %2 Farben importiert.</translation>
+    </message>
+    <message>
+        <source>%1: %2 colors take their Lab values from their spectra under the profile&apos;s illuminant %3 (2° observer), as measured colors do.</source>
+        <translation>%1: %2 Farben erhalten ihre Lab-Werte aus ihren Spektren unter der Lichtart %3 des Profils (2°-Beobachter), wie gemessene Farben.</translation>
+    </message>
+    <message>
+        <source>%1: the file&apos;s own Lab values of %2 colors with a spectrum were not used.</source>
+        <translation>%1: die Lab-Werte der Datei für %2 Farben mit Spektrum wurden nicht verwendet.</translation>
+    </message>
+    <message>
+        <source>%1: the file gives its Lab values for illuminant %2, observer %3; they are taken as they stand.</source>
+        <translation>%1: die Datei gibt ihre Lab-Werte für die Lichtart %2 und den Beobachter %3 an; sie werden unverändert übernommen.</translation>
+    </message>
+    <message>
+        <source>%1: %2 RGB swatches converted to Lab through the profile %3.</source>
+        <translation>%1: %2 RGB-Farbfelder über das Profil %3 in Lab umgerechnet.</translation>
+    </message>
+    <message>
+        <source>%1: %2 CMYK swatches converted to Lab through the printer profile %3.</source>
+        <translation>%1: %2 CMYK-Farbfelder über das Druckerprofil %3 in Lab umgerechnet.</translation>
+    </message>
+    <message>
+        <source>%1: %2 colors of the file were left out: they have no Lab values, no spectrum and no RGB or CMYK values.</source>
+        <translation>%1: %2 Farben der Datei wurden ausgelassen: sie haben keine Lab-Werte, kein Spektrum und keine RGB- oder CMYK-Werte.</translation>
+    </message>
+    <message>
+        <source>%1: these colors could not be converted with the loaded profiles and were left out: %2</source>
+        <translation>%1: diese Farben ließen sich mit den geladenen Profilen nicht umrechnen und wurden ausgelassen: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CxfColorReader</name>
+    <message>
+        <source>this element may only hold text (%1)</source>
+        <translation>dieses Element darf nur Text enthalten (%1)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a finite number</source>
+        <translation>„%1“ ist keine endliche Zahl</translation>
+    </message>
+    <message>
+        <source>the document declares a DTD or entities, which are not read</source>
+        <translation>das Dokument deklariert eine DTD oder Entitäten, die nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the XML is not well-formed (%1)</source>
+        <translation>das XML ist nicht wohlgeformt (%1)</translation>
+    </message>
+    <message>
+        <source>the document holds no Object with a ColorCIELab or a ReflectanceSpectrum</source>
+        <translation>das Dokument enthält kein Object mit ColorCIELab oder ReflectanceSpectrum</translation>
+    </message>
+    <message>
+        <source>not a CxF3 document (its root must be CxF in the namespace %1)</source>
+        <translation>kein CxF3-Dokument (sein Wurzelelement muss CxF im Namensraum %1 sein)</translation>
+    </message>
+    <message>
+        <source>the spectrum names no ColorSpecification</source>
+        <translation>das Spektrum nennt keine ColorSpecification</translation>
+    </message>
+    <message>
+        <source>the ColorSpecification has no Id</source>
+        <translation>die ColorSpecification hat keine Id</translation>
+    </message>
+    <message>
+        <source>a second ColorSpecification with the Id &quot;%1&quot;</source>
+        <translation>eine zweite ColorSpecification mit der Id „%1“</translation>
+    </message>
+    <message>
+        <source>ColorCIELab needs L, A and B</source>
+        <translation>ColorCIELab braucht L, A und B</translation>
+    </message>
+    <message>
+        <source>its ColorSpecification &quot;%1&quot; is not in the document</source>
+        <translation>seine ColorSpecification „%1“ ist nicht im Dokument</translation>
+    </message>
+    <message>
+        <source>its ColorSpecification &quot;%1&quot; has no WavelengthRange</source>
+        <translation>seine ColorSpecification „%1“ hat keine WavelengthRange</translation>
     </message>
 </context>
 </TS>

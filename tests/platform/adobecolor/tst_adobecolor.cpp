@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace {
@@ -168,6 +170,40 @@ private slots:
         QFETCH(int, status);
         const QString path = m_dir.filePath(QStringLiteral("damaged.ase"));
         QVERIFY(writeAll(path, bytes));
+        int got = -1;
+        QVERIFY(ACPaletteReadASEFromFile(text(path).get(), &got) == nullptr);
+        QCOMPARE(got, status);
+    }
+
+    // Only regular files of at most 64 MiB are read: a FIFO would block the reader, a device
+    // or a huge file would never end or fill the memory.
+    void onlyRegularFilesOfSensibleSizeAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::newRow("folder") << "folder" << int(kACStatusNotRegularFile);
+        QTest::newRow("fifo") << "fifo" << int(kACStatusNotRegularFile);
+        QTest::newRow("device") << "device" << int(kACStatusNotRegularFile);
+        QTest::newRow("larger than 64 MiB") << "large" << int(kACStatusTooLarge);
+    }
+
+    void onlyRegularFilesOfSensibleSizeAreRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QString path = m_dir.filePath(kind);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/zero");
+        } else {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.write("ASEF") == 4);
+            QVERIFY(big.resize(qint64(kACMaxFileSize) + 1)); // sparse: takes no room on the disk
+        }
         int got = -1;
         QVERIFY(ACPaletteReadASEFromFile(text(path).get(), &got) == nullptr);
         QCOMPARE(got, status);

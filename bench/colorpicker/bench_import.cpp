@@ -1,0 +1,135 @@
+// Importing colours: a CxF3 file of 1,000 colours, each with its Lab and a reflectance
+// spectrum, read by the reader alone (parsing, checking, resampling onto the library's grid),
+// against the whole import on the page with the demo CMYK press profile (the spectra to Lab
+// under the profile's illuminant, the device values, 1,000 entries in the list). The ratio
+// (page / parsing alone, CPU time) is printed at the end; the page's figure is what the user
+// waits for, and must stay under 0.5 s.
+
+#include "ApplicationPaths.h"
+#include "ColorFileReader.h"
+#include "ColorPickerViewerPage.h"
+#include "ProfilesDirectory.h"
+#include "UserPrompts.h"
+#include "WorkflowEvents.h"
+
+#include "PageBenchHome.h"
+#include "RatioReporter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMetaObject>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kColors = 1000;
+
+// The file, written once: colours spread over lightness and hue, smooth spectra.
+const QString& importFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        QString objects;
+        for (int i = 0; i < kColors; ++i) {
+            QStringList samples;
+            for (int s = 0; s < 36; ++s)
+                samples.append(QString::number(0.05 + 0.9 * ((i * 7 + s * (i % 5 + 1)) % 36) / 36.0, 'f', 4));
+            objects += QStringLiteral("<cc:Object ObjectType=\"Standard\" Name=\"Colour %1\" Id=\"c%1\">"
+                                      "<cc:CreationDate>2026-12-13T00:00:00Z</cc:CreationDate><cc:ColorValues>"
+                                      "<cc:ColorCIELab ColorSpecification=\"lab\"><cc:L>%2</cc:L><cc:A>%3</cc:A>"
+                                      "<cc:B>%4</cc:B></cc:ColorCIELab><cc:ReflectanceSpectrum ColorSpecification=\"m0\">"
+                                      "%5</cc:ReflectanceSpectrum></cc:ColorValues></cc:Object>\n")
+                           .arg(i)
+                           .arg(10 + i % 85)
+                           .arg(-60 + i * 53 % 120)
+                           .arg(-60 + i * 71 % 120)
+                           .arg(samples.join(QLatin1Char(' ')));
+        }
+        const QString xml = QStringLiteral(
+                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\"><cc:Resources>"
+                                "<cc:ObjectCollection>\n%1</cc:ObjectCollection><cc:ColorSpecificationCollection>"
+                                "<cc:ColorSpecification Id=\"lab\"><cc:MeasurementSpec><cc:MeasurementType>"
+                                "Colorimetric_Reflectance</cc:MeasurementType><cc:GeometryChoice><cc:UnknownGeometry/>"
+                                "</cc:GeometryChoice></cc:MeasurementSpec></cc:ColorSpecification>"
+                                "<cc:ColorSpecification Id=\"m0\"><cc:MeasurementSpec><cc:MeasurementType>"
+                                "Spectrum_Reflectance</cc:MeasurementType><cc:GeometryChoice><cc:UnknownGeometry/>"
+                                "</cc:GeometryChoice><cc:WavelengthRange StartWL=\"380\" Increment=\"10\"/>"
+                                "<cc:Device><cc:DeviceIllumination>M0_Incandescent</cc:DeviceIllumination></cc:Device>"
+                                "</cc:MeasurementSpec></cc:ColorSpecification></cc:ColorSpecificationCollection>"
+                                "</cc:Resources></cc:CxF>\n")
+                                .arg(objects);
+        const QString file = dir.filePath(QStringLiteral("colours.cxf"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(xml.toUtf8()) < 0)
+            qFatal("cannot write %s", qPrintable(file));
+        return file;
+    }();
+    return path;
+}
+
+// The open dialog answers with the file at once; messages are counted, not shown.
+class FilePrompts : public UserPrompts
+{
+public:
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return importFile(); }
+    void information(QWidget*, const QString&, const QString&) override { ++messages; }
+    int messages = 0;
+};
+
+void ParseOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const ImportedColors colors = ColorFileReader::read(importFile());
+        if (colors.colors.size() != kColors)
+            state.SkipWithError("the file was not read");
+        benchmark::DoNotOptimize(colors.colors.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kColors);
+}
+
+void PageImport(benchmark::State& state)
+{
+    const QString installed = installedProfilesFolder();
+    setDefaultDisplayProfile(installed + QLatin1String(ProfileFiles::kSrgb));
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    auto prompts = std::make_shared<FilePrompts>();
+    page.setPrompts(prompts);
+    page.resize(968, 714);
+    page.show();
+    if (!page.setPrinterProfile(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc")))
+        state.SkipWithError("no printer profile");
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(&page, "on_importColorsButton_clicked");
+        QApplication::processEvents(); // what the user sees before the next click
+        state.PauseTiming();
+        if (page.colorEntries().size() != kColors || prompts->messages != 0)
+            state.SkipWithError("the colours were not imported");
+        page.removeAllColors();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kColors);
+}
+
+BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageImport)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PageBenchHome home;
+    QApplication app(argc, argv);
+    PageBenchHome::installGenericLabProfile();
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(RatioReporter::Pairs{{"PageImport", "ParseOnly"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
