@@ -257,7 +257,7 @@ void TestColorTool::convertChecksPrinterGamut_data()
     QTest::newRow("violet outside the press") << toPress << "" << "50 80 -100" << "out-of-gamut" << 10.0 << 100.0;
     QTest::newRow("violet within a wide tolerance") << toPress << "60" << "50 80 -100" << "in-gamut" << 10.0 << 60.0;
     QTest::newRow("grey with tolerance 0") << toPress << "0" << "50 0 0" << "out-of-gamut" << 1e-9 << 2.0;
-    QTest::newRow("beyond any L*") << toPress << "" << "150 0 0" << "out-of-gamut" << 2.0 << 200.0;
+    QTest::newRow("whiter than the paper") << toPress << "" << "100 0 0" << "out-of-gamut" << 2.0 << 20.0;
     QTest::newRow("relative intent, grey") << QStringList{"convert", "--from", "lab", "--to", press} << "" << "50 0 0"
                                            << "in-gamut" << 0.0 << 2.0;
     QTest::newRow("RGB printer, violet")
