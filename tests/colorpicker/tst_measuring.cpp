@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 using namespace KelvraDevice;
 
@@ -720,6 +721,70 @@ private slots:
         QCOMPARE(p.page.colorEntries().size(), 1);
         QCOMPARE(p.entry(0)->measured.readings, p.page.readingsPerColor());
         QCOMPARE(texts(log).size(), 1);
+    }
+
+    // Measured colours leave in a CxF3 or CGATS file and come back from it as they were: names,
+    // Lab, spectra and condition, one of them the average of three readings.
+    void measuredColorsComeBackFromTheirFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CxF3") << "measured.cxf";
+        QTest::newRow("CGATS") << "measured.txt";
+    }
+
+    void measuredColorsComeBackFromTheirFiles()
+    {
+        QFETCH(QString, file);
+        support::Page p;
+        const int id = readyToMeasure(p);
+        MeasuredSpectra spectra;
+        const QVector<QVector<double>> samples = {{62, 18, -24}, {48, 68, 48}, {72, -30, 55}};
+        const int readings[] = {1, 3, 1};
+        for (int i = 0; i < samples.size(); ++i) {
+            p.child<QSpinBox>("readingsSpinBox")->setValue(readings[i]);
+            QCOMPARE(KVSimulatorSetSampleLab(id, samples[i][0], samples[i][1], samples[i][2]), int(kKVSimOk));
+            QTRY_VERIFY(quiet());
+            for (int n = 0; n < readings[i]; ++n)
+                measure(id, spectra);
+        }
+        const QVector<ColorObjectWidget*> measured = p.page.colorEntries();
+        QCOMPARE(measured.size(), samples.size());
+        QCOMPARE(measured[1]->measured.readings, 3);
+        struct Kept
+        {
+            QString name;
+            QVector<double> lab;
+            MeasuredSpectrum spectrum;
+        };
+        QVector<Kept> kept;
+        for (ColorObjectWidget* entry : measured)
+            kept.append({entry->name, {entry->cieLab[0], entry->cieLab[1], entry->cieLab[2]}, entry->measured});
+
+        QTemporaryDir dir;
+        p.click("selectAllColorsButton");
+        p.prompts->fileToSave = dir.filePath(file);
+        p.click("exportColorsButton");
+        QVERIFY(QFileInfo(p.prompts->fileToSave).isFile());
+        p.page.removeAllColors();
+        QCOMPARE(p.page.colorEntries().size(), 0);
+
+        p.prompts->fileToOpen = p.prompts->fileToSave;
+        p.click("importColorsButton");
+        const QVector<ColorObjectWidget*> imported = p.page.colorEntries();
+        QCOMPARE(imported.size(), kept.size());
+        for (int i = 0; i < kept.size(); ++i) {
+            const ColorObjectWidget* entry = imported[i];
+            QCOMPARE(entry->name, kept[i].name);
+            for (int c = 0; c < 3; ++c)
+                QVERIFY2(std::fabs(entry->cieLab[c] - kept[i].lab[c]) < 0.01,
+                         qPrintable(QStringLiteral("%1, coordinate %2: %3 against %4")
+                                        .arg(kept[i].name).arg(c).arg(entry->cieLab[c]).arg(kept[i].lab[c])));
+            QCOMPARE(entry->measured.condition, kept[i].spectrum.condition);
+            QCOMPARE(entry->measured.reflectance.size(), kept[i].spectrum.reflectance.size());
+            for (int w = 0; w < kept[i].spectrum.reflectance.size(); ++w)
+                QVERIFY2(std::fabs(entry->measured.reflectance[w] - kept[i].spectrum.reflectance[w]) < 1e-5,
+                         qPrintable(QStringLiteral("%1 at %2 nm").arg(kept[i].name).arg(380 + 10 * w)));
+        }
     }
 };
 
