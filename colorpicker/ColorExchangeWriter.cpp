@@ -25,21 +25,6 @@ constexpr int kReflectanceDecimals = 6;
 constexpr double kLowestReflectance = -0.1;
 constexpr double kHighestReflectance = 3.0;
 
-// A plain decimal with '.' whatever the locale, without trailing zeros, never "-0".
-QString decimal(double value, int decimals)
-{
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
-}
-
 bool allFinite(const double* values, int count)
 {
     return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
@@ -97,6 +82,20 @@ void ColorExchangeWriter::addColor(const QString& name, const double lab[3], con
         color.device.assign(deviceRgb, deviceRgb + 3);
     color.measured = measured;
     m_colors.append(std::move(color));
+}
+
+QString ColorExchangeWriter::decimal(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
 }
 
 QString ColorExchangeWriter::suffix(Format format)
@@ -222,7 +221,7 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
             if (!c.measured.isEmpty()) {
                 QStringList values;
                 for (double v : c.measured.reflectance)
-                    values.append(decimal(v, kReflectanceDecimals));
+                    values.append(ColorExchangeWriter::decimal(v, kReflectanceDecimals));
                 w.writeStartElement(ns, QStringLiteral("ReflectanceSpectrum"));
                 w.writeAttribute(QStringLiteral("StartWL"), QString::number(MeasuredSpectrum::kStartWavelength));
                 w.writeAttribute(QStringLiteral("ColorSpecification"), spectralSpecification(c.measured.condition));
@@ -231,9 +230,9 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
             }
             w.writeStartElement(ns, QStringLiteral("ColorCIELab"));
             w.writeAttribute(QStringLiteral("ColorSpecification"), labSpecification);
-            w.writeTextElement(ns, QStringLiteral("L"), decimal(c.lab[0], kValueDecimals));
-            w.writeTextElement(ns, QStringLiteral("A"), decimal(c.lab[1], kValueDecimals));
-            w.writeTextElement(ns, QStringLiteral("B"), decimal(c.lab[2], kValueDecimals));
+            w.writeTextElement(ns, QStringLiteral("L"), ColorExchangeWriter::decimal(c.lab[0], kValueDecimals));
+            w.writeTextElement(ns, QStringLiteral("A"), ColorExchangeWriter::decimal(c.lab[1], kValueDecimals));
+            w.writeTextElement(ns, QStringLiteral("B"), ColorExchangeWriter::decimal(c.lab[2], kValueDecimals));
             w.writeEndElement(); // ColorCIELab
             w.writeEndElement(); // ColorValues
 
@@ -243,7 +242,7 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
                 w.writeAttribute(QStringLiteral("ColorSpecification"), labSpecification);
                 const char* const inks[] = {"Cyan", "Magenta", "Yellow", "Black"};
                 for (int k = 0; k < 4; ++k)
-                    w.writeTextElement(ns, QLatin1String(inks[k]), decimal(qBound(0.0, c.device[k], 100.0), kValueDecimals));
+                    w.writeTextElement(ns, QLatin1String(inks[k]), ColorExchangeWriter::decimal(qBound(0.0, c.device[k], 100.0), kValueDecimals));
             } else {
                 // The schema takes whole numbers only.
                 w.writeStartElement(ns, QStringLiteral("ColorRGB"));
@@ -369,15 +368,15 @@ QByteArray ColorExchangeWriter::cgats(const QDateTime& created) const
         const Color& c = m_colors.at(i);
         QStringList row = {QString::number(i + 1), quoted(c.name)};
         for (double v : c.lab)
-            row << decimal(v, kValueDecimals);
+            row << ColorExchangeWriter::decimal(v, kValueDecimals);
         const double top = m_cmyk ? 100.0 : 255.0;
         for (double v : c.device)
-            row << decimal(qBound(0.0, v, top), kValueDecimals);
+            row << ColorExchangeWriter::decimal(qBound(0.0, v, top), kValueDecimals);
         if (spectra) {
             // A colour that was not measured has no spectrum: its fields are empty strings.
             for (int k = 0; k < MeasuredSpectrum::kSampleCount; ++k)
                 row << (c.measured.isEmpty() ? QStringLiteral("\"\"")
-                                             : decimal(c.measured.reflectance.at(k), kReflectanceDecimals));
+                                             : ColorExchangeWriter::decimal(c.measured.reflectance.at(k), kReflectanceDecimals));
         }
         line(row.join(QLatin1Char('\t')));
     }

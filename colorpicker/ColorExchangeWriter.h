@@ -57,6 +57,9 @@ public:
 
     // The file-name suffix of a format, without the dot: "cxf", "txt".
     static QString suffix(Format format);
+    // `value` with `decimals` decimals as a plain decimal: '.' whatever the locale, no trailing
+    // zeros, never "-0" (colortool prints its numbers so too).
+    static QString decimal(double value, int decimals);
     // The application the files name as their maker.
     static QString originator();
 

@@ -3,10 +3,15 @@
 // their own (the page keeps its generic Lab profile under the data folder), the offscreen
 // platform unless another is asked for, and the host's generic Lab profile where the page
 // looks for it. Make one before the QApplication; it removes its folders when it goes.
+// runPageBenchmarks() is the whole main() of a page benchmark that needs nothing more.
 
 #include "ApplicationPaths.h"
 #include "ProfilesDirectory.h"
+#include "RatioReporter.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,3 +40,17 @@ public:
 private:
     QTemporaryDir m_home;
 };
+
+// Runs the benchmarks with their own folders, an application and the generic Lab profile, and
+// states the ratio of each pair.
+inline int runPageBenchmarks(int argc, char** argv, RatioReporter::Pairs pairs)
+{
+    PageBenchHome home;
+    QApplication app(argc, argv);
+    PageBenchHome::installGenericLabProfile();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(std::move(pairs));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

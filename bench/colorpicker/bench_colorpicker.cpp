@@ -365,20 +365,13 @@ BENCHMARK(BareListProfiles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    PageBenchHome home;
-    QApplication app(argc, argv);
-    PageBenchHome::installGenericLabProfile();
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"OurAddColor/cmyk:1", "BareAddColor/cmyk:1"},
-                             {"OurAddColor/cmyk:0", "BareAddColor/cmyk:0"},
-                             {"LibraryAddColor/cmyk:1", "BareAddColor/cmyk:1"},
-                             {"LibraryAddColor/cmyk:0", "BareAddColor/cmyk:0"},
-                             {"OurRecalculate", "BareRecalculate"},
-                             {"PageRecalculate", "BareRecalculate"},
-                             {"OurListProfilesFirst", "BareListProfiles"},
-                             {"OurListProfilesAgain", "BareListProfiles"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runPageBenchmarks(argc, argv,
+                             {{"OurAddColor/cmyk:1", "BareAddColor/cmyk:1"},
+                              {"OurAddColor/cmyk:0", "BareAddColor/cmyk:0"},
+                              {"LibraryAddColor/cmyk:1", "BareAddColor/cmyk:1"},
+                              {"LibraryAddColor/cmyk:0", "BareAddColor/cmyk:0"},
+                              {"OurRecalculate", "BareRecalculate"},
+                              {"PageRecalculate", "BareRecalculate"},
+                              {"OurListProfilesFirst", "BareListProfiles"},
+                              {"OurListProfilesAgain", "BareListProfiles"}});
 }

@@ -123,13 +123,5 @@ BENCHMARK(PageImport)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    PageBenchHome home;
-    QApplication app(argc, argv);
-    PageBenchHome::installGenericLabProfile();
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(RatioReporter::Pairs{{"PageImport", "ParseOnly"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runPageBenchmarks(argc, argv, RatioReporter::Pairs{{"PageImport", "ParseOnly"}});
 }

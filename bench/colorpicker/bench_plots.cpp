@@ -178,14 +178,6 @@ BENCHMARK(BareDrawOutline)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    PageBenchHome home;
-    QApplication app(argc, argv);
-    PageBenchHome::installGenericLabProfile();
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"OurGamutSampling", "BareGamutSampling"},
+    return runPageBenchmarks(argc, argv, RatioReporter::Pairs{{"OurGamutSampling", "BareGamutSampling"},
                             {"OurDrawAtNewLightness", "BareDrawOutline"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

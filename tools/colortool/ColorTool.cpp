@@ -114,17 +114,7 @@ QString ColorTool::formatNumber(double value)
     if (value == 0.0 || !std::isfinite(value))
         return std::isfinite(value) ? QStringLiteral("0") : QString::number(value);
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int decimals = std::max(0, 6 - exponent);
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
+    return ColorExchangeWriter::decimal(value, std::max(0, 6 - exponent));
 }
 
 int ColorTool::run(const QStringList& arguments)
