@@ -157,22 +157,12 @@ bool ColorConversions::convert(const QString& source, const QString& destination
     if (!t)
         return false;
     int status = kKVStatusOk;
-    KVColorRef input = KVColorCreate(in, inCount, inSpace, 0, &status);
-    if (!input)
+    double buffer[8];
+    const int written = KVTransformDoTransformValues(t, inSpace, in, inCount, buffer, 8, &status);
+    if (status != kKVStatusOk || written != outCount)
         return false;
-    KVColorRef result = KVTransformDoTransform(t, input, &status);
-    bool ok = result && status == kKVStatusOk && KVColorGetNumberOfCoordinates(result, &status) == outCount
-           && status == kKVStatusOk;
-    if (ok) {
-        double buffer[8];
-        KVColorGetCoordinates(result, buffer, 8, &status);
-        ok = status == kKVStatusOk;
-        if (ok)
-            std::copy(buffer, buffer + outCount, out);
-    }
-    KVColorRelease(result);
-    KVColorRelease(input);
-    return ok;
+    std::copy(buffer, buffer + outCount, out);
+    return true;
 }
 
 KVTransformRef ColorConversions::transform(const QString& source, const QString& destination)

@@ -262,6 +262,34 @@ cmsHPROFILE openProfile(const QByteArray& bytes, int* status)
     return h;
 }
 
+// The transform of `in` (the source space's channels, in our units) into `out` (room for 8):
+// the number of values written, 0 with a status when a result is not a finite number. RGB
+// results are clipped to 0..255, device inks to 0..100 (`clipped` says whether that changed one).
+int transformValues(const KVTransform* transform, const double* in, double out[8], bool* clipped, int* status)
+{
+    double engineIn[8];
+    for (int i = 0; i < transform->sourceChannels; ++i)
+        engineIn[i] = in[i] * transform->sourceScale;
+    cmsDoTransform(transform->handle, engineIn, out, 1);
+    const int n = transform->destinationChannels;
+    for (int i = 0; i < n; ++i) {
+        out[i] *= transform->destinationScale;
+        if (!std::isfinite(out[i])) {
+            setStatus(status, kKVStatusTransformFailed);
+            return 0;
+        }
+    }
+    // A floating-point transform into a matrix-shaper profile leaves values outside the
+    // device's range; what a device space cannot hold is clipped to its range.
+    *clipped = false;
+    if (transform->destinationSpace == kKVColorSpaceRGB)
+        *clipped = tintora::clipToRange(out, n, 0.0, 255.0);
+    else if (transform->destinationSpace != kKVColorSpaceLab && transform->destinationSpace != kKVColorSpaceXYZ)
+        *clipped = tintora::clipToRange(out, n, 0.0, 100.0);
+    setStatus(status, kKVStatusOk);
+    return n;
+}
+
 } // namespace
 
 extern "C" {
@@ -488,26 +516,11 @@ KVColorRef KVTransformDoTransform(KVTransformRef transform, KVColorRef color, in
         setStatus(status, kKVStatusColorSpaceMismatch);
         return nullptr;
     }
-    double in[8];
     double out[8];
-    for (int i = 0; i < transform->sourceChannels; ++i)
-        in[i] = color->coordinates[static_cast<size_t>(i)] * transform->sourceScale;
-    cmsDoTransform(transform->handle, in, out, 1);
-    const int n = transform->destinationChannels;
-    for (int i = 0; i < n; ++i) {
-        out[i] *= transform->destinationScale;
-        if (!std::isfinite(out[i])) {
-            setStatus(status, kKVStatusTransformFailed);
-            return nullptr;
-        }
-    }
-    // A floating-point transform into a matrix-shaper profile leaves values outside the
-    // device's range; what a device space cannot hold is clipped to its range.
     bool clipped = false;
-    if (transform->destinationSpace == kKVColorSpaceRGB)
-        clipped = tintora::clipToRange(out, n, 0.0, 255.0);
-    else if (transform->destinationSpace != kKVColorSpaceLab && transform->destinationSpace != kKVColorSpaceXYZ)
-        clipped = tintora::clipToRange(out, n, 0.0, 100.0);
+    const int n = transformValues(transform, color->coordinates.data(), out, &clipped, status);
+    if (n == 0)
+        return nullptr;
     KVColor* result = new (std::nothrow) KVColor;
     if (!result) {
         setStatus(status, kKVStatusOutOfMemory);
@@ -519,6 +532,36 @@ KVColorRef KVTransformDoTransform(KVTransformRef transform, KVColorRef color, in
     result->white = tintora::d50White();
     setStatus(status, kKVStatusOk);
     return result;
+}
+
+int KVTransformDoTransformValues(KVTransformRef transform, int colorSpace, const double* values, int count,
+                                 double* out, int capacity, int* status)
+{
+    if (!transform || !values || !out) {
+        setStatus(status, kKVStatusNullArgument);
+        return 0;
+    }
+    if (colorSpace != transform->sourceSpace) {
+        setStatus(status, kKVStatusColorSpaceMismatch);
+        return 0;
+    }
+    if (count != transform->sourceChannels) {
+        setStatus(status, kKVStatusCoordinateCountMismatch);
+        return 0;
+    }
+    if (capacity < transform->destinationChannels) {
+        setStatus(status, kKVStatusBufferTooSmall);
+        return 0;
+    }
+    // What a colour of these values would refuse.
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            setStatus(status, kKVStatusInvalidArgument);
+            return 0;
+        }
+    }
+    bool clipped = false;
+    return transformValues(transform, values, out, &clipped, status);
 }
 
 int KVTransformGetSourceColorSpace(KVTransformRef transform, int* status)

@@ -288,6 +288,11 @@ KVTransformRef KVTransformCreateHandleFromTwoProfiles(const char16_t* sourcePath
  * are clipped to 0..255, CMYK and extra inks to 0..100 (KVColorIsClipped says whether that
  * changed a value); a result that is not a finite number fails with kKVStatusTransformFailed. */
 KVColorRef KVTransformDoTransform(KVTransformRef transform, KVColorRef color, int* status);
+/* The same for plain values (`count` coordinates of `colorSpace`) without making colours, for
+ * many conversions: writes the result's coordinates to `out` (room for `capacity`) and returns
+ * their number, 0 with a status on failure (non-finite input: kKVStatusInvalidArgument). */
+int KVTransformDoTransformValues(KVTransformRef transform, int colorSpace, const double* values, int count,
+                                 double* out, int capacity, int* status);
 int KVTransformGetSourceColorSpace(KVTransformRef transform, int* status);
 int KVTransformGetDestinationColorSpace(KVTransformRef transform, int* status);
 void KVTransformRelease(KVTransformRef transform);

@@ -323,6 +323,12 @@ void TestIccProfiles::transforms()
                  qPrintable(QStringLiteral("%1: %2").arg(i).arg(v[size_t(i)])));
     QCOMPARE(KVColorIsClipped(out, &s), int(clipped));
     QCOMPARE(s, 0);
+    // Plain values give the same coordinates.
+    double plain[8];
+    QCOMPARE(KVTransformDoTransformValues(t, inSpace, input.constData(), input.size(), plain, 8, &s), expected.size());
+    QCOMPARE(s, 0);
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(plain[i], v[size_t(i)]);
     KVColorRef copy = KVColorCopy(out, &s);
     QCOMPARE(KVColorIsClipped(copy, &s), int(clipped));
     KVColorRelease(copy);
@@ -358,6 +364,30 @@ void TestIccProfiles::transformFailures()
     QCOMPARE(s, int(kKVStatusColorSpaceMismatch));
     QVERIFY(!KVTransformDoTransform(t, nullptr, &s));
     QCOMPARE(s, int(kKVStatusNullArgument));
+    // Plain values are refused where a colour of them would be, and need room for the result.
+    const double grey[3] = {50, 0, 0};
+    const double notFinite[3] = {50, std::nan(""), 0};
+    const double two[2] = {50, 0};
+    double out[3];
+    const struct
+    {
+        int space;
+        const double* values;
+        int count;
+        int capacity;
+        int status;
+    } refused[] = {
+        {kKVColorSpaceRGB, grey, 3, 3, kKVStatusColorSpaceMismatch},
+        {kKVColorSpaceLab, two, 2, 3, kKVStatusCoordinateCountMismatch},
+        {kKVColorSpaceLab, notFinite, 3, 3, kKVStatusInvalidArgument},
+        {kKVColorSpaceLab, grey, 3, 2, kKVStatusBufferTooSmall},
+        {kKVColorSpaceLab, nullptr, 3, 3, kKVStatusNullArgument},
+    };
+    for (const auto& r : refused) {
+        s = 0;
+        QCOMPARE(KVTransformDoTransformValues(t, r.space, r.values, r.count, out, r.capacity, &s), 0);
+        QCOMPARE(s, r.status);
+    }
     KVColorRelease(wrong);
     KVTransformRelease(t);
 }
