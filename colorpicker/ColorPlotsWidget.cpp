@@ -308,16 +308,24 @@ void ColorPlotsWidget::paintDiagram(QPainter& painter, const QRectF& area) const
     const QStringList legend = {tr("CIE"), tr("Device"), tr("Edited")};
     QFont bold = small;
     bold.setBold(true);
+    // Each item's width (its marker, its text at its widest, a gap); beside the diagram the
+    // widest counts, under it their sum.
+    double itemWidths[3] = {};
     double legendWidth = 0;
-    for (const QString& text : legend)
-        legendWidth = std::max<double>(legendWidth, QFontMetrics(bold).horizontalAdvance(text));
-    legendWidth += kMarkerSize + 3 + 6;
+    double rowWidth = 0;
+    for (int i = 0; i < 3; ++i) {
+        itemWidths[i] = kMarkerSize + 3 + QFontMetrics(bold).horizontalAdvance(legend[i]) + 6;
+        legendWidth = std::max(legendWidth, itemWidths[i]);
+        rowWidth += itemWidths[i];
+    }
     const double legendHeight = std::max<double>(metrics.height(), kMarkerSize + 2) + 2;
     const double left = metrics.horizontalAdvance(QStringLiteral("-150")) + 4;
     const double below = area.bottom() - strip.bottom() - 6 - metrics.height() - 2;
-    // The legend beside the diagram where it leaves the diagram at least as large as below it.
+    // The legend beside the diagram where it leaves the diagram at least as large as below it,
+    // or where it does not fit in one row below it (longer captions).
     const bool legendBeside = std::min(area.width() - left - 1 - legendWidth, below)
-                           >= std::min(area.width() - left - 1, below - legendHeight);
+                               >= std::min(area.width() - left - 1, below - legendHeight)
+                           || rowWidth > area.width() - 2;
     const double side = legendBeside ? std::min(area.width() - left - 1 - legendWidth, below)
                                      : std::min(area.width() - left - 1, below - legendHeight);
     if (side < 20)
@@ -389,6 +397,7 @@ void ColorPlotsWidget::paintDiagram(QPainter& painter, const QRectF& area) const
     painter.drawRect(plot);
 
     // The legend beside the diagram or under it.
+    double rowX = area.left() + 2;
     for (int marker = CieMarker; marker <= EditedMarker; ++marker) {
         const bool highlighted = m_hasEntry && marker == m_highlight;
         const QFont& f = highlighted ? bold : small;
@@ -398,7 +407,8 @@ void ColorPlotsWidget::paintDiagram(QPainter& painter, const QRectF& area) const
         if (legendBeside)
             at = QPointF(plot.right() + 8, plot.center().y() + (marker - 1) * legendHeight);
         else
-            at = QPointF(area.left() + 2 + marker * (legendWidth + 2), area.bottom() - legendHeight / 2);
+            at = QPointF(rowX, area.bottom() - legendHeight / 2);
+        rowX += itemWidths[marker];
         drawMarker(painter, marker, QPointF(at.x() + kMarkerSize / 2, at.y()),
                    m_hasEntry ? m_entry.color[size_t(marker)] : QColor(), highlighted);
         painter.setFont(f);

@@ -333,7 +333,7 @@
     </message>
     <message>
         <source>Gamut tolerance</source>
-        <translation>Gamut-Toleranz</translation>
+        <translation>Gamut-Tol.</translation>
     </message>
     <message>
         <source>Colors whose printer color differs from the CIE color by more than this ΔE 2000 are marked out of gamut.</source>
