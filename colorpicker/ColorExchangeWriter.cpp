@@ -14,7 +14,7 @@ Q_LOGGING_CATEGORY(lcColorExchange, "kv.colorpicker.exchange")
 namespace {
 
 const char* const kCxfNamespace = "http://colorexchangeformat.com/CxF3-core";
-const char* const kLabSpecification = "CIELab_D50_2";
+const char* const kLabColorSpec = "CIELab_D50_2";
 const char* const kDescription = "Colors exported from the Color Picker";
 
 // Decimals written: Lab and device values to a ten-thousandth, reflectance factors to a
@@ -179,16 +179,16 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
 {
     const QString ns = QLatin1String(kCxfNamespace);
     const QString when = created.toString(Qt::ISODate);
-    const QString labSpecification = QLatin1String(kLabSpecification);
+    const QString labColorSpec = QLatin1String(kLabColorSpec);
 
-    // One specification per measurement condition of the measured colours, in the order they
+    // One ColorSpecification per measurement condition of the measured colours, in the order they
     // first come.
     QStringList conditions;
     for (const Color& c : m_colors) {
         if (!c.measured.isEmpty() && !conditions.contains(c.measured.condition))
             conditions.append(c.measured.condition);
     }
-    auto spectralSpecification = [&](const QString& condition) {
+    auto spectralColorSpec = [&](const QString& condition) {
         return QStringLiteral("Spectrum%1").arg(conditions.indexOf(condition) + 1);
     };
 
@@ -224,12 +224,12 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
                     values.append(ColorExchangeWriter::decimal(v, kReflectanceDecimals));
                 w.writeStartElement(ns, QStringLiteral("ReflectanceSpectrum"));
                 w.writeAttribute(QStringLiteral("StartWL"), QString::number(MeasuredSpectrum::kStartWavelength));
-                w.writeAttribute(QStringLiteral("ColorSpecification"), spectralSpecification(c.measured.condition));
+                w.writeAttribute(QStringLiteral("ColorSpecification"), spectralColorSpec(c.measured.condition));
                 w.writeCharacters(values.join(QLatin1Char(' ')));
                 w.writeEndElement();
             }
             w.writeStartElement(ns, QStringLiteral("ColorCIELab"));
-            w.writeAttribute(QStringLiteral("ColorSpecification"), labSpecification);
+            w.writeAttribute(QStringLiteral("ColorSpecification"), labColorSpec);
             w.writeTextElement(ns, QStringLiteral("L"), ColorExchangeWriter::decimal(c.lab[0], kValueDecimals));
             w.writeTextElement(ns, QStringLiteral("A"), ColorExchangeWriter::decimal(c.lab[1], kValueDecimals));
             w.writeTextElement(ns, QStringLiteral("B"), ColorExchangeWriter::decimal(c.lab[2], kValueDecimals));
@@ -239,14 +239,14 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
             w.writeStartElement(ns, QStringLiteral("DeviceColorValues"));
             if (m_cmyk) {
                 w.writeStartElement(ns, QStringLiteral("ColorCMYK"));
-                w.writeAttribute(QStringLiteral("ColorSpecification"), labSpecification);
+                w.writeAttribute(QStringLiteral("ColorSpecification"), labColorSpec);
                 const char* const inks[] = {"Cyan", "Magenta", "Yellow", "Black"};
                 for (int k = 0; k < 4; ++k)
                     w.writeTextElement(ns, QLatin1String(inks[k]), ColorExchangeWriter::decimal(qBound(0.0, c.device[k], 100.0), kValueDecimals));
             } else {
                 // The schema takes whole numbers only.
                 w.writeStartElement(ns, QStringLiteral("ColorRGB"));
-                w.writeAttribute(QStringLiteral("ColorSpecification"), labSpecification);
+                w.writeAttribute(QStringLiteral("ColorSpecification"), labColorSpec);
                 const char* const channels[] = {"R", "G", "B"};
                 for (int k = 0; k < 3; ++k)
                     w.writeTextElement(ns, QLatin1String(channels[k]),
@@ -273,7 +273,7 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
 
     w.writeStartElement(ns, QStringLiteral("ColorSpecificationCollection"));
     w.writeStartElement(ns, QStringLiteral("ColorSpecification"));
-    w.writeAttribute(QStringLiteral("Id"), labSpecification);
+    w.writeAttribute(QStringLiteral("Id"), labColorSpec);
     w.writeStartElement(ns, QStringLiteral("TristimulusSpec"));
     w.writeTextElement(ns, QStringLiteral("Illuminant"), QStringLiteral("D50"));
     w.writeTextElement(ns, QStringLiteral("Observer"), QStringLiteral("2_Degree"));
@@ -287,7 +287,7 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
 
     for (const QString& condition : conditions) {
         w.writeStartElement(ns, QStringLiteral("ColorSpecification"));
-        w.writeAttribute(QStringLiteral("Id"), spectralSpecification(condition));
+        w.writeAttribute(QStringLiteral("Id"), spectralColorSpec(condition));
         w.writeStartElement(ns, QStringLiteral("MeasurementSpec"));
         w.writeTextElement(ns, QStringLiteral("MeasurementType"), QStringLiteral("Spectrum_Reflectance"));
         writeGeometry();

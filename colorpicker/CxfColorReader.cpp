@@ -15,7 +15,7 @@ namespace {
 const QString kNamespace = QStringLiteral("http://colorexchangeformat.com/CxF3-core");
 
 // What a ColorSpecification says about the values that refer to it.
-struct Specification
+struct ColorSpec
 {
     bool hasRange = false;
     double start = 0.0;
@@ -25,18 +25,18 @@ struct Specification
     QString observer;
 };
 
-// A ReflectanceSpectrum until its specification is known (specifications follow the objects).
+// A ReflectanceSpectrum until its ColorSpecification is known (ColorSpecification elements follow the objects).
 struct PendingSpectrum
 {
     int color = -1;
     qint64 line = 0;
-    QString specification;
+    QString colorSpec;
     bool hasStart = false;
     double start = 0.0;
     QVector<double> values;
 };
 
-// The document's colours and specifications as the reading goes.
+// The document's colours and ColorSpecification elements as the reading goes.
 class Reading
 {
 public:
@@ -84,12 +84,12 @@ private:
     bool m_objectHasLab = false;
     bool m_objectHasSpectrum = false;
     qint64 m_objectLine = 0;
-    QString m_labSpecification;
-    QString m_firstLabSpecification;
+    QString m_labColorSpec;
+    QString m_firstLabColorSpec;
     int m_labValues = 0;
     QVector<PendingSpectrum> m_spectra;
-    QHash<QString, Specification> m_specifications;
-    QString m_specification;
+    QHash<QString, ColorSpec> m_colorSpecs;
+    QString m_colorSpec;
 };
 
 QString Reading::text()
@@ -167,7 +167,7 @@ void Reading::startElement()
             m_elements.removeLast();
             return;
         }
-        m_labSpecification = m_reader.attributes().value(QStringLiteral("ColorSpecification")).toString();
+        m_labColorSpec = m_reader.attributes().value(QStringLiteral("ColorSpecification")).toString();
         m_labValues = 0;
     } else if (inObject() && up == QLatin1String("ColorCIELab")
                && (name == QLatin1String("L") || name == QLatin1String("A") || name == QLatin1String("B"))) {
@@ -185,8 +185,8 @@ void Reading::startElement()
         spectrum.color = m_object;
         spectrum.line = m_reader.lineNumber();
         const auto attributes = m_reader.attributes();
-        spectrum.specification = attributes.value(QStringLiteral("ColorSpecification")).toString();
-        if (spectrum.specification.isEmpty())
+        spectrum.colorSpec = attributes.value(QStringLiteral("ColorSpecification")).toString();
+        if (spectrum.colorSpec.isEmpty())
             fail(CxfColorReader::tr("the spectrum names no ColorSpecification"));
         spectrum.hasStart = attributes.hasAttribute(QStringLiteral("StartWL"));
         if (spectrum.hasStart)
@@ -203,30 +203,30 @@ void Reading::startElement()
         m_spectra.append(spectrum);
         m_objectHasSpectrum = true;
     } else if (name == QLatin1String("ColorSpecification") && up == QLatin1String("ColorSpecificationCollection")) {
-        m_specification = m_reader.attributes().value(QStringLiteral("Id")).toString();
-        if (m_specification.isEmpty())
+        m_colorSpec = m_reader.attributes().value(QStringLiteral("Id")).toString();
+        if (m_colorSpec.isEmpty())
             fail(CxfColorReader::tr("the ColorSpecification has no Id"));
-        if (m_specifications.contains(m_specification))
-            fail(CxfColorReader::tr("a second ColorSpecification with the Id \"%1\"").arg(m_specification));
-        m_specifications.insert(m_specification, Specification());
-    } else if (!m_specification.isEmpty() && name == QLatin1String("WavelengthRange")
+        if (m_colorSpecs.contains(m_colorSpec))
+            fail(CxfColorReader::tr("a second ColorSpecification with the Id \"%1\"").arg(m_colorSpec));
+        m_colorSpecs.insert(m_colorSpec, ColorSpec());
+    } else if (!m_colorSpec.isEmpty() && name == QLatin1String("WavelengthRange")
                && up == QLatin1String("MeasurementSpec")) {
-        Specification& spec = m_specifications[m_specification];
-        spec.start = numberAttribute("StartWL");
-        spec.increment = numberAttribute("Increment");
-        spec.hasRange = true;
-    } else if (!m_specification.isEmpty() && name == QLatin1String("DeviceIllumination")) {
-        m_specifications[m_specification].condition = ColorFileReader::condition(text());
+        ColorSpec& colorSpec = m_colorSpecs[m_colorSpec];
+        colorSpec.start = numberAttribute("StartWL");
+        colorSpec.increment = numberAttribute("Increment");
+        colorSpec.hasRange = true;
+    } else if (!m_colorSpec.isEmpty() && name == QLatin1String("DeviceIllumination")) {
+        m_colorSpecs[m_colorSpec].condition = ColorFileReader::condition(text());
         done();
-    } else if (!m_specification.isEmpty() && up == QLatin1String("TristimulusSpec")
+    } else if (!m_colorSpec.isEmpty() && up == QLatin1String("TristimulusSpec")
                && (name == QLatin1String("Illuminant") || name == QLatin1String("Observer"))) {
         const QString value = text();
         done();
-        Specification& spec = m_specifications[m_specification];
+        ColorSpec& colorSpec = m_colorSpecs[m_colorSpec];
         if (name == QLatin1String("Illuminant"))
-            spec.illuminant = value;
+            colorSpec.illuminant = value;
         else
-            spec.observer = value == QLatin1String("2_Degree") ? QStringLiteral("2")
+            colorSpec.observer = value == QLatin1String("2_Degree") ? QStringLiteral("2")
                           : value == QLatin1String("10_Degree") ? QStringLiteral("10")
                                                                  : value;
     }
@@ -244,8 +244,8 @@ void Reading::endElement()
             fail(problem);
         color.hasLab = true;
         m_objectHasLab = true;
-        if (m_firstLabSpecification.isEmpty())
-            m_firstLabSpecification = m_labSpecification;
+        if (m_firstLabColorSpec.isEmpty())
+            m_firstLabColorSpec = m_labColorSpec;
     } else if (inObject() && name == QLatin1String("Object")) {
         if (!m_objectHasLab && !m_objectHasSpectrum) {
             m_result.colors.removeLast();
@@ -253,7 +253,7 @@ void Reading::endElement()
         }
         m_object = -1;
     } else if (name == QLatin1String("ColorSpecification")) {
-        m_specification.clear();
+        m_colorSpec.clear();
     }
     m_elements.removeLast();
 }
@@ -266,23 +266,23 @@ void Reading::resolve()
                 ColorFileReader::elementError(m_path, QStringLiteral("ReflectanceSpectrum"), pending.line, problem);
             throw Failure{};
         };
-        const auto spec = m_specifications.constFind(pending.specification);
-        if (spec == m_specifications.constEnd())
-            fault(CxfColorReader::tr("its ColorSpecification \"%1\" is not in the document").arg(pending.specification));
-        if (!spec->hasRange)
-            fault(CxfColorReader::tr("its ColorSpecification \"%1\" has no WavelengthRange").arg(pending.specification));
-        const double start = pending.hasStart ? pending.start : spec->start;
-        const QString problem = ColorFileReader::spectrumProblem(start, spec->increment, pending.values);
+        const auto colorSpec = m_colorSpecs.constFind(pending.colorSpec);
+        if (colorSpec == m_colorSpecs.constEnd())
+            fault(CxfColorReader::tr("its ColorSpecification \"%1\" is not in the document").arg(pending.colorSpec));
+        if (!colorSpec->hasRange)
+            fault(CxfColorReader::tr("its ColorSpecification \"%1\" has no WavelengthRange").arg(pending.colorSpec));
+        const double start = pending.hasStart ? pending.start : colorSpec->start;
+        const QString problem = ColorFileReader::spectrumProblem(start, colorSpec->increment, pending.values);
         if (!problem.isEmpty())
             fault(problem);
         MeasuredSpectrum& spectrum = m_result.colors[pending.color].spectrum;
-        spectrum.reflectance = ColorFileReader::librarySamples(start, spec->increment, pending.values);
-        spectrum.condition = spec->condition;
+        spectrum.reflectance = ColorFileReader::librarySamples(start, colorSpec->increment, pending.values);
+        spectrum.condition = colorSpec->condition;
     }
-    const auto labSpec = m_specifications.constFind(m_firstLabSpecification);
-    if (labSpec != m_specifications.constEnd()) {
-        m_result.labIlluminant = labSpec->illuminant;
-        m_result.labObserver = labSpec->observer;
+    const auto labColorSpec = m_colorSpecs.constFind(m_firstLabColorSpec);
+    if (labColorSpec != m_colorSpecs.constEnd()) {
+        m_result.labIlluminant = labColorSpec->illuminant;
+        m_result.labObserver = labColorSpec->observer;
     }
 }
 

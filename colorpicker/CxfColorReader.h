@@ -2,7 +2,7 @@
 // Reads the colours of a CxF3 document: every Object with a ColorCIELab or a
 // ReflectanceSpectrum, in document order. A spectrum takes its wavelengths from its own StartWL
 // or its ColorSpecification's WavelengthRange, its measurement condition from that
-// specification's DeviceIllumination, and is resampled onto the library's grid. DTDs and
+// ColorSpecification's DeviceIllumination, and is resampled onto the library's grid. DTDs and
 // entity declarations are refused, not loaded. No widgets.
 
 #include "ImportedColors.h"

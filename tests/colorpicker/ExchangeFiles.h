@@ -18,7 +18,7 @@ struct ExchangeColor
     QList<double> device; // CMYK or RGB as written
     QList<double> spectrum; // empty when none
     QString condition; // the spectrum's measurement condition
-    QString labIlluminant; // CxF3: the Illuminant and Observer of the Lab's specification
+    QString labIlluminant; // CxF3: the Illuminant and Observer of the Lab's ColorSpecification
     QString labObserver;
 };
 
@@ -47,17 +47,17 @@ inline ExchangeFile readCxf(const QByteArray& xml)
 {
     ExchangeFile file;
     QXmlStreamReader r(xml);
-    // Specification Id -> (illuminant, observer, condition).
-    QMap<QString, QStringList> specifications;
-    QMap<int, QString> spectrumSpecification, labSpecification;
-    QString specification;
+    // ColorSpecification Id -> (illuminant, observer, condition).
+    QMap<QString, QStringList> colorSpecs;
+    QMap<int, QString> spectrumColorSpec, labColorSpec;
+    QString colorSpec;
     QString condition;
     QStringList tristimulus;
     QList<double>* values = nullptr;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isEndElement() && r.name() == QLatin1String("ColorSpecification"))
-            specifications.insert(specification, {tristimulus.value(0), tristimulus.value(1), condition});
+            colorSpecs.insert(colorSpec, {tristimulus.value(0), tristimulus.value(1), condition});
         if (!r.isStartElement())
             continue;
         const QStringRef n = r.name();
@@ -67,17 +67,17 @@ inline ExchangeFile readCxf(const QByteArray& xml)
             file.colors.last().name = a.value(QLatin1String("Name")).toString();
             file.colors.last().id = a.value(QLatin1String("Id")).toString();
         } else if (n == QLatin1String("ReflectanceSpectrum")) {
-            spectrumSpecification.insert(file.colors.size() - 1, a.value(QLatin1String("ColorSpecification")).toString());
+            spectrumColorSpec.insert(file.colors.size() - 1, a.value(QLatin1String("ColorSpecification")).toString());
             if (!asNumbers(r.readElementText().split(QLatin1Char(' '), Qt::SkipEmptyParts), &file.colors.last().spectrum))
                 file.error = QStringLiteral("a spectrum value is not a number");
         } else if (n == QLatin1String("ColorCIELab")) {
-            labSpecification.insert(file.colors.size() - 1, a.value(QLatin1String("ColorSpecification")).toString());
+            labColorSpec.insert(file.colors.size() - 1, a.value(QLatin1String("ColorSpecification")).toString());
             values = &file.colors.last().lab;
         } else if (n == QLatin1String("ColorCMYK") || n == QLatin1String("ColorRGB")) {
             file.deviceSpace = n == QLatin1String("ColorCMYK") ? QStringLiteral("CMYK") : QStringLiteral("RGB");
             values = &file.colors.last().device;
         } else if (n == QLatin1String("ColorSpecification")) {
-            specification = a.value(QLatin1String("Id")).toString();
+            colorSpec = a.value(QLatin1String("Id")).toString();
             condition.clear();
             tristimulus.clear();
         } else if (n == QLatin1String("Illuminant") || n == QLatin1String("Observer")) {
@@ -98,11 +98,11 @@ inline ExchangeFile readCxf(const QByteArray& xml)
         file.error = r.errorString();
     for (int i = 0; i < file.colors.size(); ++i) {
         ExchangeColor& c = file.colors[i];
-        const QStringList lab = specifications.value(labSpecification.value(i));
+        const QStringList lab = colorSpecs.value(labColorSpec.value(i));
         c.labIlluminant = lab.value(0);
         c.labObserver = lab.value(1);
-        if (spectrumSpecification.contains(i))
-            c.condition = specifications.value(spectrumSpecification.value(i)).value(2);
+        if (spectrumColorSpec.contains(i))
+            c.condition = colorSpecs.value(spectrumColorSpec.value(i)).value(2);
     }
     return file;
 }

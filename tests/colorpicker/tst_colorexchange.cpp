@@ -179,7 +179,7 @@ private slots:
     }
 
     // Every colour as an Object of its own, with its Lab under D50 and the 2 degree observer,
-    // its device values and, when measured, its spectrum under its condition's specification;
+    // its device values and, when measured, its spectrum under its condition's ColorSpecification;
     // the document follows the CxF3 schema.
     void cxf3()
     {

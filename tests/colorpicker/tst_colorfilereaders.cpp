@@ -59,16 +59,16 @@ QString labObject(const QString& name, const QString& l, const QString& a, const
         .arg(name, l, a, b);
 }
 
-QString spectrumObject(const QString& name, const QString& spec, const QString& values, const QString& extra = QString())
+QString spectrumObject(const QString& name, const QString& colorSpec, const QString& values, const QString& extra = QString())
 {
     return QStringLiteral("<cc:Object ObjectType=\"Standard\" Name=\"%1\" Id=\"s%1\">"
                           "<cc:CreationDate>2026-12-13T00:00:00Z</cc:CreationDate><cc:ColorValues>"
                           "<cc:ReflectanceSpectrum ColorSpecification=\"%2\"%4>%3</cc:ReflectanceSpectrum>"
                           "</cc:ColorValues></cc:Object>\n")
-        .arg(name, spec, values, extra);
+        .arg(name, colorSpec, values, extra);
 }
 
-QString spec(const QString& id, int start = 380, int increment = 10, const QString& illumination = QStringLiteral("M1_Daylight"))
+QString colorSpec(const QString& id, int start = 380, int increment = 10, const QString& illumination = QStringLiteral("M1_Daylight"))
 {
     return QStringLiteral("<cc:ColorSpecification Id=\"%1\"><cc:TristimulusSpec><cc:Illuminant>D50</cc:Illuminant>"
                           "<cc:Observer>2_Degree</cc:Observer><cc:Method>E308_Table5</cc:Method></cc:TristimulusSpec>"
@@ -180,7 +180,7 @@ class TestColorFileReaders : public QObject
 
 private slots:
     // Good CxF3 documents: names, Lab and spectra in document order, spectra on the library's
-    // grid whatever their own wavelengths, the condition from the specification; objects
+    // grid whatever their own wavelengths, the condition from the ColorSpecification; objects
     // without Lab or spectrum are counted, not taken.
     void cxfGood_data()
     {
@@ -193,25 +193,25 @@ private slots:
 
         const QVector<double> grid = ramp(380, 10, 36);
         QTest::newRow("Lab only, in order")
-            << cxf(labObject("Red", "48.5", "68", "48") + labObject("Blue", "30", "20", "-60"), spec("lab"))
+            << cxf(labObject("Red", "48.5", "68", "48") + labObject("Blue", "30", "20", "-60"), colorSpec("lab"))
             << QStringList{"Red", "Blue"} << QList<bool>{true, true} << QVector<double>() << QString() << 0;
         QTest::newRow("spectrum on the library's grid, M1")
             << cxf(labObject("Paper", "95", "0", "-2") + spectrumObject("Measured", "m1", numbers(grid)),
-                   spec("lab") + spec("m1"))
+                   colorSpec("lab") + colorSpec("m1"))
             << QStringList{"Paper", "Measured"} << QList<bool>{true, false} << grid << "M1" << 0;
         const QVector<double> coarse = ramp(400, 20, 16);
         QTest::newRow("400..700 nm in 20 nm steps, M2")
-            << cxf(spectrumObject("Coarse", "m2", numbers(coarse)), spec("m2", 400, 20, "M2_UVExcluded"))
+            << cxf(spectrumObject("Coarse", "m2", numbers(coarse)), colorSpec("m2", 400, 20, "M2_UVExcluded"))
             << QStringList{"Coarse"} << QList<bool>{false} << onGrid(400, 20, coarse) << "M2" << 0;
         const QVector<double> fine = ramp(360, 5, 81);
-        QTest::newRow("StartWL of the spectrum over its specification's")
-            << cxf(spectrumObject("Fine", "m0", numbers(fine), " StartWL=\"360\""), spec("m0", 400, 5, "M0_Incandescent"))
+        QTest::newRow("StartWL of the spectrum over its ColorSpecification's")
+            << cxf(spectrumObject("Fine", "m0", numbers(fine), " StartWL=\"360\""), colorSpec("m0", 400, 5, "M0_Incandescent"))
             << QStringList{"Fine"} << QList<bool>{false} << onGrid(360, 5, fine) << "M0" << 0;
         QTest::newRow("an object without colour values is counted")
             << cxf(labObject("Kept", "50", "0", "0")
                        + "<cc:Object ObjectType=\"Standard\" Name=\"Empty\" Id=\"e\"><cc:CreationDate>2026-12-13T00:00:00Z"
                          "</cc:CreationDate></cc:Object>\n",
-                   spec("lab"))
+                   colorSpec("lab"))
             << QStringList{"Kept"} << QList<bool>{true} << QVector<double>() << QString() << 1;
     }
 
@@ -255,30 +255,30 @@ private slots:
         QTest::addColumn<QString>("problem");
 
         const QString good = labObject("Red", "48", "68", "48");
-        QTest::newRow("not well-formed") << cxf(good, spec("lab")).left(300) << "line" << "not well-formed";
+        QTest::newRow("not well-formed") << cxf(good, colorSpec("lab")).left(300) << "line" << "not well-formed";
         QTest::newRow("DTD") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE CxF [<!ENTITY a \"aaaa\">]>\n"
                                            "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\">&a;</CxF>")
                              << "line 2" << "DTD";
         QTest::newRow("another root") << QByteArray("<?xml version=\"1.0\"?>\n<palette/>") << "element palette on line 2"
                                       << "not a CxF3 document";
-        QTest::newRow("L above 100") << cxf(labObject("Red", "120", "0", "0"), spec("lab")) << "element ColorCIELab on line 5"
+        QTest::newRow("L above 100") << cxf(labObject("Red", "120", "0", "0"), colorSpec("lab")) << "element ColorCIELab on line 5"
                                      << "outside L* 0..100";
-        QTest::newRow("NaN") << cxf(labObject("Red", "50", "NaN", "0"), spec("lab")) << "element A on line 5"
+        QTest::newRow("NaN") << cxf(labObject("Red", "50", "NaN", "0"), colorSpec("lab")) << "element A on line 5"
                              << "not a finite number";
-        QTest::newRow("infinity") << cxf(labObject("Red", "50", "0", "-INF"), spec("lab")) << "element B on line 5"
+        QTest::newRow("infinity") << cxf(labObject("Red", "50", "0", "-INF"), colorSpec("lab")) << "element B on line 5"
                                   << "not a finite number";
         QTest::newRow("B missing")
-            << cxf(labObject("Red", "50", "0", "0").replace("<cc:B>0</cc:B>", ""), spec("lab"))
+            << cxf(labObject("Red", "50", "0", "0").replace("<cc:B>0</cc:B>", ""), colorSpec("lab"))
             << "element ColorCIELab on line 5" << "needs L, A and B";
-        QTest::newRow("specification missing") << cxf(spectrumObject("S", "nowhere", numbers(ramp(380, 10, 36))), spec("lab"))
+        QTest::newRow("ColorSpecification missing") << cxf(spectrumObject("S", "nowhere", numbers(ramp(380, 10, 36))), colorSpec("lab"))
                                                << "element ReflectanceSpectrum on line 5" << "\"nowhere\" is not in the document";
-        QTest::newRow("reflectance of 5") << cxf(spectrumObject("S", "m", "5 " + numbers(ramp(390, 10, 35))), spec("m"))
+        QTest::newRow("reflectance of 5") << cxf(spectrumObject("S", "m", "5 " + numbers(ramp(390, 10, 35))), colorSpec("m"))
                                           << "element ReflectanceSpectrum on line 5" << "5 at 380 nm";
-        QTest::newRow("too narrow") << cxf(spectrumObject("S", "m", numbers(ramp(400, 10, 21))), spec("m", 400))
+        QTest::newRow("too narrow") << cxf(spectrumObject("S", "m", numbers(ramp(400, 10, 21))), colorSpec("m", 400))
                                     << "element ReflectanceSpectrum on line 5" << "at least 400..700 nm";
-        QTest::newRow("a word among the values") << cxf(spectrumObject("S", "m", "0.5 high 0.5"), spec("m"))
+        QTest::newRow("a word among the values") << cxf(spectrumObject("S", "m", "0.5 high 0.5"), colorSpec("m"))
                                                  << "element ReflectanceSpectrum on line 5" << "\"high\"";
-        QTest::newRow("no colours") << cxf(QString(), spec("lab")) << "colours.cxf:" << "holds no Object";
+        QTest::newRow("no colours") << cxf(QString(), colorSpec("lab")) << "colours.cxf:" << "holds no Object";
     }
 
     void cxfBad()
@@ -492,7 +492,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.resize(ColorFileReader::kMaxFileSize + 1)); // sparse
         } else if (kind == QLatin1String("lab.CXF")) {
-            write(kind, cxf(labObject("Red", "48", "68", "48"), spec("lab")));
+            write(kind, cxf(labObject("Red", "48", "68", "48"), colorSpec("lab")));
         } else if (kind == QLatin1String("lab.cgats")) {
             write(kind, cgats("", "SAMPLE_NAME LAB_L LAB_A LAB_B", {"\"Red\" 48 68 48"}));
         }

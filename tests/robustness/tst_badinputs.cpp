@@ -64,7 +64,7 @@ bool writeWithCxf(const QString& source, const QString& target, const QByteArray
     return status == kKVStatusOk;
 }
 
-// A CxF3 document with one colour specification; `tristimulus` is its TristimulusSpec (none
+// A CxF3 document with one ColorSpecification; `tristimulus` is its TristimulusSpec (none
 // when empty) and `prolog` comes before the root element.
 QByteArray cxfDocument(const QByteArray& tristimulus, const QByteArray& prolog = QByteArray(),
                        const QByteArray& padding = QByteArray())
