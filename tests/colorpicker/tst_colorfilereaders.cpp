@@ -3,6 +3,7 @@
 // that names the file and the place at fault. Also the file checks they share.
 
 #include "AdobeColor.h"
+#include "WriteFile.h"
 #include "CgatsColorReader.h"
 #include "ColorFileReader.h"
 #include "CxfColorReader.h"
@@ -171,11 +172,7 @@ class TestColorFileReaders : public QObject
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return support::writeFile(m_dir.filePath(name), bytes);
     }
 
 private slots:

@@ -5,6 +5,7 @@
 // profile only the usual message comes.
 
 #include "PageTestSupport.h"
+#include "WriteFile.h"
 #include "SpectralColorValue.h"
 #include "LabColorValue.h"
 #include "Tintora.h"
@@ -134,11 +135,7 @@ class TestColorImport : public QObject
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return support::writeFile(m_dir.filePath(name), bytes);
     }
 
 private slots:

@@ -2,6 +2,7 @@
 // colour, other keys, the errors for files that are no books, and the demo books of the build.
 
 #include "ColorBookKey.h"
+#include "WriteFile.h"
 #include "ColorBookReader.h"
 #include "ToolRunner.h"
 
@@ -16,16 +17,6 @@ namespace {
 ToolResult runBook(const QStringList& arguments)
 {
     return runTool(QStringList{"book"} + arguments);
-}
-
-QString writeText(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(text);
-    return path;
 }
 
 const QByteArray kBook = R"([
@@ -48,7 +39,7 @@ class TestColorToolBooks : public QObject
 private slots:
     void packUnpackAndList()
     {
-        const QString json = writeText(path("in.json"), kBook);
+        const QString json = support::writeFile(path("in.json"), kBook);
         const QString book = path("books/Mine.json");
         QDir().mkpath(path("books"));
         ToolResult r = runBook({"pack", json, book});
@@ -75,7 +66,7 @@ private slots:
 
     void otherKeys()
     {
-        const QString json = writeText(path("in.json"), kBook);
+        const QString json = support::writeFile(path("in.json"), kBook);
         const QString book = path("keyed.json");
         QCOMPARE(runBook({"pack", "--key", "another key", json, book}).code, 0);
         QCOMPARE(runBook({"list", "--key=another key", book}).code, 0);
@@ -101,7 +92,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
-        const QString json = writeText(path("bad.json"), text);
+        const QString json = support::writeFile(path("bad.json"), text);
         const QString out = path("never.json");
         const ToolResult r = runBook({"pack", json, out});
         QCOMPARE(r.code, 1);
@@ -137,7 +128,7 @@ private slots:
         QVERIFY(lines.at(1).section('\t', 0, 0).toDouble() > 0);
 
         // A file that is no book is named; the others are still searched.
-        writeText(folder + "/Broken.json", "not scrambled");
+        support::writeFile(folder + "/Broken.json", "not scrambled");
         r = runBook({"find", "--folder", folder, "ocean"});
         QCOMPARE(r.code, 1);
         QVERIFY(r.out.contains(QStringLiteral("Ocean")));
