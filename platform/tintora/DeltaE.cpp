@@ -53,18 +53,27 @@ bool positiveWeights(double a, double b, double c, int* status)
     return true;
 }
 
-// CIEDE2000 of two Lab colours; the weights are checked by the callers.
+// x to the power 7 by multiplying, and 25 to the power 7.
+double pow7(double x)
+{
+    const double x2 = x * x;
+    return x2 * x2 * x2 * x;
+}
+constexpr double k25Pow7 = 6103515625.0;
+
+// CIEDE2000 of two Lab colours; the weights are checked by the callers. The hue weighting T
+// takes its four cosines from one sine and cosine of the mean hue (multiple-angle formulas):
+// the same terms at a fraction of the time, which the gamut check of long colour lists needs.
 double deltaE2000(const tintora::Xyz& r, const tintora::Xyz& s, double kL, double kC, double kH, int* status)
 {
-    const double c1 = std::hypot(r[1], r[2]);
-    const double c2 = std::hypot(s[1], s[2]);
-    const double cMean = (c1 + c2) / 2.0;
-    const double cMean7 = std::pow(cMean, 7.0);
-    const double g = 0.5 * (1.0 - std::sqrt(cMean7 / (cMean7 + std::pow(25.0, 7.0))));
+    const double c1 = std::sqrt(r[1] * r[1] + r[2] * r[2]);
+    const double c2 = std::sqrt(s[1] * s[1] + s[2] * s[2]);
+    const double cMean7 = pow7((c1 + c2) / 2.0);
+    const double g = 0.5 * (1.0 - std::sqrt(cMean7 / (cMean7 + k25Pow7)));
     const double a1 = (1.0 + g) * r[1];
     const double a2 = (1.0 + g) * s[1];
-    const double c1p = std::hypot(a1, r[2]);
-    const double c2p = std::hypot(a2, s[2]);
+    const double c1p = std::sqrt(a1 * a1 + r[2] * r[2]);
+    const double c2p = std::sqrt(a2 * a2 + s[2] * s[2]);
     const double h1p = hueAngle(a1, r[2]);
     const double h2p = hueAngle(a2, s[2]);
 
@@ -91,11 +100,23 @@ double deltaE2000(const tintora::Xyz& r, const tintora::Xyz& s, double kL, doubl
         else
             hpMean = (h1p + h2p - 360.0) / 2.0;
     }
-    const double t = 1.0 - 0.17 * std::cos(radians(hpMean - 30.0)) + 0.24 * std::cos(radians(2.0 * hpMean))
-                   + 0.32 * std::cos(radians(3.0 * hpMean + 6.0)) - 0.20 * std::cos(radians(4.0 * hpMean - 63.0));
+    // T = 1 - 0.17 cos(h - 30°) + 0.24 cos(2h) + 0.32 cos(3h + 6°) - 0.20 cos(4h - 63°).
+    const double c = std::cos(radians(hpMean));
+    const double sn = std::sin(radians(hpMean));
+    const double cos2 = 2.0 * c * c - 1.0;
+    const double sin2 = 2.0 * sn * c;
+    const double cos3 = c * (4.0 * c * c - 3.0);
+    const double sin3 = sn * (3.0 - 4.0 * sn * sn);
+    const double cos4 = 2.0 * cos2 * cos2 - 1.0;
+    const double sin4 = 2.0 * sin2 * cos2;
+    static const double cos30 = std::cos(radians(30.0)), sin30 = 0.5;
+    static const double cos6 = std::cos(radians(6.0)), sin6 = std::sin(radians(6.0));
+    static const double cos63 = std::cos(radians(63.0)), sin63 = std::sin(radians(63.0));
+    const double t = 1.0 - 0.17 * (c * cos30 + sn * sin30) + 0.24 * cos2 + 0.32 * (cos3 * cos6 - sin3 * sin6)
+                   - 0.20 * (cos4 * cos63 + sin4 * sin63);
     const double dTheta = 30.0 * std::exp(-((hpMean - 275.0) / 25.0) * ((hpMean - 275.0) / 25.0));
-    const double cpMean7 = std::pow(cpMean, 7.0);
-    const double rC = 2.0 * std::sqrt(cpMean7 / (cpMean7 + std::pow(25.0, 7.0)));
+    const double cpMean7 = pow7(cpMean);
+    const double rC = 2.0 * std::sqrt(cpMean7 / (cpMean7 + k25Pow7));
     const double l50 = (lMean - 50.0) * (lMean - 50.0);
     const double sL = 1.0 + 0.015 * l50 / std::sqrt(20.0 + l50);
     const double sC = 1.0 + 0.045 * cpMean;

@@ -37,6 +37,58 @@ cmsHPROFILE printerClassProfile()
     return h;
 }
 
+// A CMYK printer profile of two small tables, with curves around them of gamma `gamma` each,
+// except the first ink's of `firstInkGamma`. Version 4: the curves are stored as parametric.
+cmsHPROFILE cmykTableProfile(double firstInkGamma, double gamma)
+{
+    cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(h, 4.3);
+    cmsSetDeviceClass(h, cmsSigOutputClass);
+    cmsSetColorSpace(h, cmsSigCmykData);
+    cmsSetPCS(h, cmsSigLabData);
+    auto curves = [](int count, double first, double others) {
+        std::vector<cmsToneCurve*> c;
+        for (int i = 0; i < count; ++i)
+            c.push_back(cmsBuildGamma(nullptr, i == 0 ? first : others));
+        cmsStage* stage = cmsStageAllocToneCurves(nullptr, cmsUInt32Number(count), c.data());
+        for (cmsToneCurve* curve : c)
+            cmsFreeToneCurve(curve);
+        return stage;
+    };
+    // Inks to Lab: L* falls with every ink, a* with cyan, b* with yellow.
+    cmsStage* toLab = cmsStageAllocCLut16bit(nullptr, 5, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(toLab, [](const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
+        const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
+        out[0] = cmsUInt16Number(65535.0 * (1 - 0.3 * c - 0.4 * m - 0.1 * y) * (1 - 0.8 * k));
+        out[1] = cmsUInt16Number(32896 + 20000 * (m - 0.8 * c));
+        out[2] = cmsUInt16Number(32896 + 20000 * (y - 0.6 * c));
+        return 1;
+    }, nullptr, 0);
+    cmsStage* toInks = cmsStageAllocCLut16bit(nullptr, 9, 3, 4, nullptr);
+    cmsStageSampleCLut16bit(toInks, [](const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
+        const double l = in[0] / 65535.0, a = in[1] / 65535.0, b = in[2] / 65535.0;
+        out[0] = cmsUInt16Number(65535.0 * (1 - l) * (1 - a) * 0.9);
+        out[1] = cmsUInt16Number(65535.0 * (1 - l) * a * 0.8);
+        out[2] = cmsUInt16Number(65535.0 * (1 - l) * b * 0.7);
+        out[3] = cmsUInt16Number(65535.0 * (1 - l) * (1 - l) * 0.5);
+        return 1;
+    }, nullptr, 0);
+    cmsPipeline* aToB = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsPipelineInsertStage(aToB, cmsAT_END, curves(4, firstInkGamma, gamma));
+    cmsPipelineInsertStage(aToB, cmsAT_END, toLab);
+    cmsPipelineInsertStage(aToB, cmsAT_END, curves(3, gamma, gamma));
+    cmsPipeline* bToA = cmsPipelineAlloc(nullptr, 3, 4);
+    cmsPipelineInsertStage(bToA, cmsAT_END, curves(3, gamma, gamma));
+    cmsPipelineInsertStage(bToA, cmsAT_END, toInks);
+    cmsPipelineInsertStage(bToA, cmsAT_END, curves(4, firstInkGamma, gamma));
+    cmsWriteTag(h, cmsSigAToB0Tag, aToB);
+    cmsWriteTag(h, cmsSigBToA0Tag, bToA);
+    cmsWriteTag(h, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsPipelineFree(aToB);
+    cmsPipelineFree(bToA);
+    return h;
+}
+
 KVProfileRef openProfile(const QString& path, int* status)
 {
     const std::u16string p = u16(path);
@@ -112,6 +164,8 @@ private slots:
     void transforms_data();
     void transforms();
     void transformFailures();
+    void sameValuesAsTheEngine_data();
+    void sameValuesAsTheEngine();
     void printerParameters_data();
     void printerParameters();
     void writtenParametersReadBack_data();
@@ -136,6 +190,9 @@ void TestIccProfiles::initTestCase()
     QVERIFY(save(cmsCreateGrayProfile(cmsD50_xyY(), gamma), path("gray.icc")));
     cmsFreeToneCurve(gamma);
     QVERIFY(save(printerClassProfile(), path("printer.icc")));
+    QVERIFY(save(cmykTableProfile(1.0, 1.0), path("cmyk-identity-curves.icc")));
+    QVERIFY(save(cmykTableProfile(1.0001, 1.0), path("cmyk-nearly-identity.icc")));
+    QVERIFY(save(cmykTableProfile(1.8, 1.8), path("cmyk-gamma.icc")));
     QFile garbage(path("garbage.icc"));
     QVERIFY(garbage.open(QIODevice::WriteOnly));
     garbage.write(QByteArray(400, 'x'));
@@ -335,6 +392,55 @@ void TestIccProfiles::transforms()
     KVColorRelease(out);
     KVColorRelease(in);
     KVTransformRelease(t);
+}
+
+// Our transforms leave out curves that change nothing; every value must stay what the engine
+// alone gives, to the last bit, and a curve close to the identity must stay.
+void TestIccProfiles::sameValuesAsTheEngine_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::newRow("identity curves around the tables") << "cmyk-identity-curves.icc";
+    QTest::newRow("a gamma of 1.0001 among identities") << "cmyk-nearly-identity.icc";
+    QTest::newRow("curves of gamma 1.8") << "cmyk-gamma.icc";
+}
+
+void TestIccProfiles::sameValuesAsTheEngine()
+{
+    QFETCH(QString, printer);
+    const QByteArray file = QFile::encodeName(path(printer.toLatin1().constData()));
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHPROFILE cmyk = cmsOpenProfileFromFile(file.constData(), "r");
+    QVERIFY(cmyk);
+    cmsHTRANSFORM engineToCmyk = cmsCreateTransform(lab, TYPE_Lab_DBL, cmyk, TYPE_CMYK_DBL, 3, 0);
+    cmsHTRANSFORM engineToLab = cmsCreateTransform(cmyk, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, 3, 0);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(cmyk);
+    int s = -1;
+    const std::u16string labPath = u16(path("lab.icc"));
+    const std::u16string cmykPath = u16(path(printer.toLatin1().constData()));
+    KVTransformRef toCmyk = KVTransformCreateHandleFromTwoProfiles(labPath.c_str(), cmykPath.c_str(), 3, &s);
+    KVTransformRef toLab = KVTransformCreateHandleFromTwoProfiles(cmykPath.c_str(), labPath.c_str(), 3, &s);
+    QVERIFY(engineToCmyk && engineToLab && toCmyk && toLab);
+
+    int differing = 0;
+    for (double l = 3; l <= 100; l += 7.5) {
+        for (double a = -90; a <= 90; a += 22.5) {
+            for (double b = -90; b <= 90; b += 22.5) {
+                const double in[3] = {l, a, b};
+                double engineInks[4], inks[8], engineBack[3], back[8];
+                cmsDoTransform(engineToCmyk, in, engineInks, 1);
+                QCOMPARE(KVTransformDoTransformValues(toCmyk, kKVColorSpaceLab, in, 3, inks, 8, &s), 4);
+                cmsDoTransform(engineToLab, engineInks, engineBack, 1);
+                QCOMPARE(KVTransformDoTransformValues(toLab, kKVColorSpaceCMYK, engineInks, 4, back, 8, &s), 3);
+                differing += !std::equal(engineInks, engineInks + 4, inks) || !std::equal(engineBack, engineBack + 3, back);
+            }
+        }
+    }
+    QCOMPARE(differing, 0);
+    KVTransformRelease(toCmyk);
+    KVTransformRelease(toLab);
+    cmsDeleteTransform(engineToCmyk);
+    cmsDeleteTransform(engineToLab);
 }
 
 void TestIccProfiles::transformFailures()
