@@ -97,7 +97,7 @@ bool ColorConversions::rgbToLab(const double rgb[3], double lab[3])
     return convert(deviceRgbProfile(), m_labPath, rgb, 3, kKVColorSpaceRGB, lab, 3);
 }
 
-bool ColorConversions::entryValues(const double lab[3], EntryValues* values)
+bool ColorConversions::entryValues(const double lab[3], EntryValues* values, RoundTrip roundTrip)
 {
     EntryValues v;
     if (!labToScreenRgb(lab, v.displayRgb))
@@ -113,7 +113,9 @@ bool ColorConversions::entryValues(const double lab[3], EntryValues* values)
         std::copy(v.displayRgb, v.displayRgb + 3, v.deviceRgb);
     }
     // The printer's colour from the device values just computed, not from a second Lab -> device.
-    if (cmyk)
+    if (roundTrip == RoundTrip::Later)
+        v.roundTripPending = cmyk || haveDeviceRgb;
+    else if (cmyk)
         roundTripBack(lab, v.deviceCmyk, 4, kKVColorSpaceCMYK, v.printerLab, &v.gamutDeltaE);
     else if (haveDeviceRgb)
         roundTripBack(lab, v.deviceRgb, 3, kKVColorSpaceRGB, v.printerLab, &v.gamutDeltaE);
@@ -128,6 +130,16 @@ bool ColorConversions::printerRoundTrip(const double lab[3], double printerLab[3
         return labToCmyk(lab, device) && roundTripBack(lab, device, 4, kKVColorSpaceCMYK, printerLab, deltaE00);
     if (m_printerColorSpace == rgbText())
         return labToDeviceRgb(lab, device) && roundTripBack(lab, device, 3, kKVColorSpaceRGB, printerLab, deltaE00);
+    return false;
+}
+
+bool ColorConversions::printerRoundTripFrom(const double lab[3], const double* device, double printerLab[3],
+                                            double* deltaE00)
+{
+    if (m_printerColorSpace == cmykText())
+        return roundTripBack(lab, device, 4, kKVColorSpaceCMYK, printerLab, deltaE00);
+    if (m_printerColorSpace == rgbText())
+        return roundTripBack(lab, device, 3, kKVColorSpaceRGB, printerLab, deltaE00);
     return false;
 }
 

@@ -35,7 +35,14 @@ public:
         // there is no round trip: no "CMYK" or "RGB" printer, or a conversion failed.
         double printerLab[3] = {kNoValue, kNoValue, kNoValue};
         double gamutDeltaE = kNoValue;
+        // With the round trip left for later: true when there is one to make (the device values
+        // above are the printer's own), for printerRoundTripFrom().
+        bool roundTripPending = false;
     };
+
+    // Whether entryValues() makes the round trip through the printer now, or leaves it to a
+    // later printerRoundTripFrom() (long lists check their entries out of view in idle time).
+    enum class RoundTrip { Now, Later };
 
     // The default gamut tolerance (ΔE 2000).
     static constexpr double kDefaultGamutTolerance = 2.0;
@@ -70,12 +77,15 @@ public:
 
     // The values of an entry of CIE Lab `lab`: false (and `values` unchanged) when the screen
     // colour, or with a CMYK printer the CMYK values, cannot be computed.
-    bool entryValues(const double lab[3], EntryValues* values);
+    bool entryValues(const double lab[3], EntryValues* values, RoundTrip roundTrip = RoundTrip::Now);
 
     // The round trip of CIE Lab `lab` through the printer: Lab -> device values -> Lab, and the
     // ΔE 2000 between `lab` and the colour that comes back. False (outputs unchanged) without a
     // "CMYK" or "RGB" printer profile or when a conversion fails.
     bool printerRoundTrip(const double lab[3], double printerLab[3], double* deltaE00);
+    // Its second half from the printer's device values `device` of `lab` (CMYK with a "CMYK"
+    // printer, RGB with an "RGB" one), as entryValues() computed them.
+    bool printerRoundTripFrom(const double lab[3], const double* device, double printerLab[3], double* deltaE00);
     // True when a round-trip ΔE 2000 lies above `tolerance`; never for NaN.
     static bool isOutOfGamut(double deltaE00, double tolerance) { return deltaE00 > tolerance; }
 

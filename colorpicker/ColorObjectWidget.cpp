@@ -132,7 +132,8 @@ void ColorObjectWidget::setOutOfGamut(bool out)
 
 QString ColorObjectWidget::gamutWarning() const
 {
-    if (!m_outOfGamut)
+    // Waiting for its check, it has no numbers to give.
+    if (!m_outOfGamut || gamutCheckPending)
         return QString();
     return tr("Out of gamut: ΔE 2000 is %1; nearest printable Lab %2 / %3 / %4")
         .arg(QString::number(gamutDeltaE, 'f', 2), QString::number(printerLab[0], 'f', 2),

@@ -39,7 +39,8 @@ public:
     // shows so. The sign's tool tip (gamutWarning()) is made when the pointer rests on it.
     void setOutOfGamut(bool out);
     bool outOfGamut() const { return m_outOfGamut; }
-    // The sign's text from gamutDeltaE and printerLab; empty when the entry is not marked.
+    // The sign's text from gamutDeltaE and printerLab; empty when the entry is not marked or its
+    // check is still to be made.
     QString gamutWarning() const;
 
     double cieLab[3];
@@ -52,6 +53,9 @@ public:
     // round trip was not made.
     double printerLab[3];
     double gamutDeltaE;
+    // The round trip is still to be made: a long list's entries out of view get it in idle time
+    // after a recalculation.
+    bool gamutCheckPending = false;
     // Empty unless the colour was measured (set through setMeasured, so the tool tip follows).
     MeasuredSpectrum measured;
     QColor color;

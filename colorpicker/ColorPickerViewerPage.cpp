@@ -51,6 +51,9 @@ int measuredColorCounter = 0;
 
 // The wait between a measurement by the instrument's button and the beep that confirms it.
 constexpr int kButtonBeepDelayMs = 400 + 500;
+// A recalculation checks the gamut of every entry of a list up to this long at once; in a longer
+// list those in view, and the others in batches of this size while the window is idle.
+constexpr int kGamutChecksAtOnce = 100;
 
 // The process's Vireo 3 controller, or null when there is none of that type.
 KelvraDevice::Vireo3DeviceController* vireo3Controller()
@@ -98,6 +101,10 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
 
     m_deviceRow = std::make_unique<DeviceStatusRow>(ui->deviceTitleWidget, ui->lightsWidget, ui->calibrateButton);
     m_calibrationTimer = new QTimer(this);
+    m_gamutCheckTimer = new QTimer(this);
+    m_gamutCheckTimer->setSingleShot(true);
+    m_gamutCheckTimer->setInterval(0);
+    connect(m_gamutCheckTimer, &QTimer::timeout, this, &ColorPickerViewerPage::continueGamutChecks);
     m_calibrationTimer->setInterval(400);
     m_beepTimer = new QTimer(this);
     m_beepTimer->setSingleShot(true);
@@ -404,6 +411,10 @@ void ColorPickerViewerPage::deleteListWidgetItem()
 
 void ColorPickerViewerPage::deleteSelectedEntries(bool undoable)
 {
+    // The checks still waiting are done first: their entries may go, and what comes back with
+    // Ctrl+Z comes with its mark.
+    while (gamutChecksPending())
+        continueGamutChecks();
     QList<QListWidgetItem*> selected = ui->listWidget->selectedItems();
     std::sort(selected.begin(), selected.end(), [this](QListWidgetItem* x, QListWidgetItem* y) {
         return ui->listWidget->row(x) < ui->listWidget->row(y);
@@ -750,6 +761,7 @@ void ColorPickerViewerPage::showCmykValues(ColorObjectWidget* entry)
 {
     if (!entry)
         return;
+    finishGamutCheck(entry);
     ColorConversions& conv = conversions();
     CombinedColorsWidget* preview = ui->combinedColorsWidget;
     ui->colorNameLabel->setText(entry->name);
@@ -785,6 +797,7 @@ void ColorPickerViewerPage::showRgbValues(ColorObjectWidget* entry)
 {
     if (!entry)
         return;
+    finishGamutCheck(entry);
     ColorConversions& conv = conversions();
     CombinedColorsWidget* preview = ui->combinedColorsWidget;
     ui->colorNameLabel->setText(entry->name);
@@ -993,13 +1006,26 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
 
 void ColorPickerViewerPage::recalculateDeviceValues()
 {
+    // Checks still waiting were through the printer before.
+    m_gamutChecks.clear();
+    m_nextGamutCheck = 0;
+    m_gamutCheckTimer->stop();
     const QVector<ColorObjectWidget*> entries = colorEntries();
     if (entries.isEmpty())
         return;
+    // The round trip costs as much again as the device values: a long list has the marks of the
+    // rows in view at once and those of the others in idle time.
+    std::pair<int, int> checkedNow(0, entries.size() - 1);
+    if (entries.size() > kGamutChecksAtOnce)
+        checkedNow = rowsInView();
     ColorConversions& conv = conversions();
-    for (ColorObjectWidget* entry : entries) {
+    for (int row = 0; row < entries.size(); ++row) {
+        ColorObjectWidget* entry = entries[row];
+        const bool now = row >= checkedNow.first && row <= checkedNow.second;
         ColorConversions::EntryValues values;
-        if (!conv.entryValues(entry->cieLab, &values)) {
+        entry->gamutCheckPending = false;
+        if (!conv.entryValues(entry->cieLab, &values,
+                              now ? ColorConversions::RoundTrip::Now : ColorConversions::RoundTrip::Later)) {
             // Its round trip was through another printer: it no longer says anything.
             entry->gamutDeltaE = ColorConversions::kNoValue;
             updateGamutMark(entry);
@@ -1014,11 +1040,67 @@ void ColorPickerViewerPage::recalculateDeviceValues()
         entry->gamutDeltaE = values.gamutDeltaE;
         entry->setColor(screenColor(entry->displayRgb));
         entry->setUnselectedLook();
-        updateGamutMark(entry);
+        if (values.roundTripPending) {
+            // Out of view: its sign stays as it was until its check a moment later, so a sign
+            // that stays is not taken off and put back.
+            entry->gamutCheckPending = true;
+            m_gamutChecks.append(entry);
+        } else {
+            updateGamutMark(entry);
+        }
     }
+    if (!m_gamutChecks.isEmpty())
+        m_gamutCheckTimer->start();
     // The first entry becomes current and is shown afresh, also when it was current before.
     m_currentColor = nullptr;
     onColorObjectClicked(entries.first());
+}
+
+std::pair<int, int> ColorPickerViewerPage::rowsInView() const
+{
+    const QListWidget* list = ui->listWidget;
+    const QRect view = list->viewport()->rect();
+    auto rect = [list](int row) { return list->visualItemRect(list->item(row)); };
+    // The rows go down in order (with spacing between them): the first is the first whose bottom
+    // lies in or below the view's top.
+    int first = 0, below = list->count() - 1;
+    while (first < below) {
+        const int middle = (first + below) / 2;
+        if (rect(middle).bottom() < view.top())
+            first = middle + 1;
+        else
+            below = middle;
+    }
+    int last = first;
+    while (last + 1 < list->count() && rect(last + 1).top() <= view.bottom())
+        ++last;
+    return {first, last};
+}
+
+void ColorPickerViewerPage::finishGamutCheck(ColorObjectWidget* entry)
+{
+    if (!entry || !entry->gamutCheckPending)
+        return;
+    entry->gamutCheckPending = false;
+    ColorConversions& conv = conversions();
+    const double* device = conv.printerColorSpace() == QLatin1String("CMYK") ? entry->deviceCmyk : entry->deviceRgb;
+    // A failure leaves the entry without a round trip (NaN), so without a sign.
+    conv.printerRoundTripFrom(entry->cieLab, device, entry->printerLab, &entry->gamutDeltaE);
+    updateGamutMark(entry);
+}
+
+void ColorPickerViewerPage::continueGamutChecks()
+{
+    const int end = std::min(m_nextGamutCheck + kGamutChecksAtOnce, int(m_gamutChecks.size()));
+    for (; m_nextGamutCheck < end; ++m_nextGamutCheck)
+        finishGamutCheck(m_gamutChecks[m_nextGamutCheck]);
+    if (m_nextGamutCheck < m_gamutChecks.size()) {
+        m_gamutCheckTimer->start();
+        return;
+    }
+    m_gamutChecks.clear();
+    m_nextGamutCheck = 0;
+    m_gamutCheckTimer->stop();
 }
 
 // ---- Colour differences ----------------------------------------------------------------------

@@ -84,6 +84,8 @@ public:
     // The ΔE 2000 above which an entry's printer colour counts as out of gamut (the page's field,
     // kept while the page lives). Setting it moves the field and the marks.
     double gamutTolerance() const { return m_gamutTolerance; }
+    // Whether gamut checks of a recalculation still wait for idle time.
+    bool gamutChecksPending() const { return !m_gamutChecks.isEmpty(); }
     void setGamutTolerance(double tolerance);
     ColorObjectWidget* currentColor() const;
     // The entries in list order, and their names.
@@ -174,6 +176,12 @@ private:
     void updateEditedDeviceDeltaE();
     // Puts the out-of-gamut mark on `entry` or takes it off, as its values and the tolerance say.
     void updateGamutMark(ColorObjectWidget* entry);
+    // Makes the entry's round trip now when it is still to be made.
+    void finishGamutCheck(ColorObjectWidget* entry);
+    // The next batch of the gamut checks left for idle time.
+    void continueGamutChecks();
+    // The first and last row of the list in view.
+    std::pair<int, int> rowsInView() const;
     void setSpinBoxes(const double* values, int count, bool cmyk);
     void syncItemSelection();
     void resetPreview();
@@ -225,6 +233,11 @@ private:
     QString m_printerProfilePath;
     QString m_printerColorSpace;
     QPointer<ColorObjectWidget> m_currentColor;
+    // The entries whose gamut check waits for idle time (all of them in the list: deleting
+    // entries finishes the checks first), the next of them, and the timer that works through them.
+    QVector<ColorObjectWidget*> m_gamutChecks;
+    int m_nextGamutCheck = 0;
+    QTimer* m_gamutCheckTimer = nullptr;
     QShortcut* m_deleteShortcut = nullptr;
     QShortcut* m_undoShortcut = nullptr;
     // What the last Delete removed, in row order, for undoDelete: each entry's row, origin and

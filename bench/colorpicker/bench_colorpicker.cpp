@@ -3,7 +3,8 @@
 // the printer, device RGB, and the gamut check: the device values back to Lab and their ΔE 2000)
 // with a CMYK and with an RGB printer profile, and the recalculation of 1,000 entries, once over
 // the conversions alone and once through the page (which also repaints the entries' patches and
-// sets their gamut marks). PageAddColor is the page's addColor of a new entry.
+// sets the gamut marks of the rows in view), and through the page until the gamut checks it
+// leaves for idle time are done. PageAddColor is the page's addColor of a new entry.
 // Also the listing of a colour directory of 500 profiles, first and again, against the engine
 // opening each of them.
 // The ratios (ours / bare, CPU time; medians when repeated) are printed at the end. On a shared
@@ -245,19 +246,40 @@ void BareRecalculate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 
+// The demo press and 1,000 entries on the page.
+void fillPage(ColorPickerViewerPage& page)
+{
+    page.setPrinterProfile(profiles().cmyk);
+    for (int i = 0; i < kEntries; ++i) {
+        const auto& lab = sampleLabs()[size_t(i)];
+        page.addColor(ManualLab, lab[0], lab[1], lab[2], QStringLiteral("Colour %1").arg(i));
+    }
+}
+
 // The page's recalculateDeviceValues over 1,000 entries: the conversions, the entries' patches
 // and looks, and showing the first entry.
 void PageRecalculate(benchmark::State& state)
 {
     setDefaultDisplayProfile(profiles().display);
     ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
-    page.setPrinterProfile(profiles().cmyk);
-    for (int i = 0; i < kEntries; ++i) {
-        const auto& lab = sampleLabs()[size_t(i)];
-        page.addColor(ManualLab, lab[0], lab[1], lab[2], QStringLiteral("Colour %1").arg(i));
-    }
+    fillPage(page);
     for (auto _ : state)
         page.recalculateDeviceValues();
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+
+// The same with the gamut checks the recalculation leaves for idle time (a long list's entries
+// out of view): until the last mark is set.
+void PageRecalculateAndIdleChecks(benchmark::State& state)
+{
+    setDefaultDisplayProfile(profiles().display);
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    fillPage(page);
+    for (auto _ : state) {
+        page.recalculateDeviceValues();
+        while (page.gamutChecksPending())
+            QCoreApplication::processEvents();
+    }
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 
@@ -355,6 +377,7 @@ BENCHMARK(BareAddColor)->Arg(0)->ArgName("cmyk");
 BENCHMARK(OurRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageRecalculateAndIdleChecks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageAddColor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurListProfilesFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurListProfilesAgain)->Unit(benchmark::kMillisecond);
@@ -372,6 +395,7 @@ int main(int argc, char** argv)
                               {"LibraryAddColor/cmyk:0", "BareAddColor/cmyk:0"},
                               {"OurRecalculate", "BareRecalculate"},
                               {"PageRecalculate", "BareRecalculate"},
+                              {"PageRecalculateAndIdleChecks", "PageRecalculate"},
                               {"OurListProfilesFirst", "BareListProfiles"},
                               {"OurListProfilesAgain", "BareListProfiles"}});
 }

@@ -172,6 +172,73 @@ private slots:
         QVERIFY(p.preview()->deviceGamutWarning().isEmpty());
     }
 
+    // In a long list a profile change marks the rows in view at once and the others in idle time,
+    // just as at once. An entry shown, or deleted and brought back, before its turn has its mark.
+    void longListMarksRowsOutOfViewLater()
+    {
+        Page p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.page));
+        // Grey, violet, olive and blue over and over; the olive and the blue swap marks between
+        // the press and the RGB printer.
+        const double labs[4][3] = {{50, 0, 0}, {50, 80, -100}, {45, -20, 40}, {45, 20, -40}};
+        constexpr int kRows = 160;
+        for (int row = 0; row < kRows; ++row)
+            p.add(labs[row % 4][0], labs[row % 4][1], labs[row % 4][2], QString::number(row));
+        auto expected = [](const QList<bool>& pattern) {
+            QList<bool> all;
+            for (int row = 0; row < kRows; ++row)
+                all.append(pattern[row % 4]);
+            return all;
+        };
+        auto pending = [&p] {
+            QList<int> rows;
+            for (int row = 0; row < kRows; ++row)
+                if (p.entry(row)->gamutCheckPending)
+                    rows.append(row);
+            return rows;
+        };
+        const QRect view = p.list()->viewport()->rect();
+
+        QVERIFY(p.page.setPrinterProfile(m_rgb));
+        QList<int> later = pending();
+        QVERIFY(!later.isEmpty());
+        for (int row = 0; row < kRows; ++row) {
+            if (p.list()->visualItemRect(p.list()->item(row)).intersects(view))
+                QVERIFY2(!later.contains(row), qPrintable(QString::number(row)));
+        }
+        QTRY_VERIFY(!p.page.gamutChecksPending());
+        QVERIFY(pending().isEmpty());
+        QCOMPARE(marks(p), expected({false, true, true, false}));
+
+        QVERIFY(p.page.setPrinterProfile(m_cmyk));
+        later = pending();
+        QVERIFY(later.size() > 3);
+        // Shown before its turn: its values and mark are made at once.
+        ColorObjectWidget* shown = p.entry(later.first());
+        p.page.showCmykValues(shown);
+        QVERIFY(!shown->gamutCheckPending);
+        // Deleted before their turn, and brought back.
+        p.list()->clearSelection();
+        const QStringList before = p.names();
+        for (int i = 1; i <= 2; ++i)
+            p.list()->item(later[i])->setSelected(true);
+        p.list()->setFocus();
+        QTest::keyClick(p.list(), Qt::Key_Delete);
+        QCOMPARE(p.names().size(), kRows - 2);
+        QTest::keyClick(p.list(), Qt::Key_Z, Qt::ControlModifier);
+        // The simulated keys leave the application thinking Ctrl is down; the next tests click.
+        QTest::keyRelease(p.list(), Qt::Key_Control);
+        QCOMPARE(p.names(), before);
+        QTRY_VERIFY(!p.page.gamutChecksPending());
+        QVERIFY(pending().isEmpty());
+        QCOMPARE(marks(p), expected({false, true, false, true}));
+        // The same values as made at once: each grey and each violet as the first.
+        for (int row = 4; row < kRows; ++row) {
+            QCOMPARE(p.entry(row)->gamutDeltaE, p.entry(row % 4)->gamutDeltaE);
+            QCOMPARE(p.entry(row)->printerLab[0], p.entry(row % 4)->printerLab[0]);
+        }
+    }
+
     // An entry Ctrl+Z brings back is marked by the tolerance of now, not of when it went.
     void undoTakesTheCurrentTolerance()
     {
