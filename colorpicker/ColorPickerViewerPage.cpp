@@ -372,9 +372,11 @@ void ColorPickerViewerPage::onItemClicked(QListWidgetItem* item)
 // Delete removes.
 void ColorPickerViewerPage::syncItemSelection()
 {
+    // Only rows that change: each change of the selection is a search through it.
     for (int row = 0; row < ui->listWidget->count(); ++row) {
         QListWidgetItem* item = ui->listWidget->item(row);
-        if (ColorObjectWidget* entry = entryOf(ui->listWidget, item))
+        ColorObjectWidget* entry = entryOf(ui->listWidget, item);
+        if (entry && item->isSelected() != entry->selected)
             item->setSelected(entry->selected);
     }
 }
@@ -382,23 +384,24 @@ void ColorPickerViewerPage::syncItemSelection()
 void ColorPickerViewerPage::on_selectAllColorsButton_clicked()
 {
     const int rows = ui->listWidget->count();
-    if (!m_allSelected) {
-        for (int row = 0; row < rows; ++row) {
-            QListWidgetItem* item = ui->listWidget->item(row);
-            item->setSelected(true);
-            if (ColorObjectWidget* entry = entryOf(ui->listWidget, item))
-                entry->setSelectedLook();
-            ui->selectAllColorsButton->setText(tr("Deselect All"));
-        }
-    } else {
-        for (int row = 0; row < rows; ++row) {
-            QListWidgetItem* item = ui->listWidget->item(row);
-            item->setSelected(false);
-            if (ColorObjectWidget* entry = entryOf(ui->listWidget, item))
+    // The whole list in one change of the selection rather than a change per row.
+    if (!m_allSelected)
+        ui->listWidget->selectAll();
+    else
+        ui->listWidget->clearSelection();
+    for (int row = 0; row < rows; ++row) {
+        if (ColorObjectWidget* entry = entryOf(ui->listWidget, ui->listWidget->item(row))) {
+            if (m_allSelected)
                 entry->setUnselectedLook();
+            else
+                entry->setSelectedLook();
         }
-        ui->selectAllColorsButton->setText(tr("Select All"));
     }
+    // An empty list keeps the button's text.
+    if (m_allSelected)
+        ui->selectAllColorsButton->setText(tr("Select All"));
+    else if (rows > 0)
+        ui->selectAllColorsButton->setText(tr("Deselect All"));
     m_currentColor = nullptr;
     showNoCurrentColor();
     m_allSelected = !m_allSelected;
@@ -406,10 +409,10 @@ void ColorPickerViewerPage::on_selectAllColorsButton_clicked()
 
 void ColorPickerViewerPage::deleteListWidgetItem()
 {
-    deleteSelectedEntries(true);
+    deleteSelectedEntries();
 }
 
-void ColorPickerViewerPage::deleteSelectedEntries(bool undoable)
+void ColorPickerViewerPage::deleteSelectedEntries()
 {
     // The checks still waiting are done first: their entries may go, and what comes back with
     // Ctrl+Z comes with its mark.
@@ -419,7 +422,7 @@ void ColorPickerViewerPage::deleteSelectedEntries(bool undoable)
     std::sort(selected.begin(), selected.end(), [this](QListWidgetItem* x, QListWidgetItem* y) {
         return ui->listWidget->row(x) < ui->listWidget->row(y);
     });
-    if (undoable && !selected.isEmpty()) {
+    if (!selected.isEmpty()) {
         m_lastDeleted.clear();
         for (QListWidgetItem* item : qAsConst(selected)) {
             const ColorObjectWidget* entry = entryOf(ui->listWidget, item);
@@ -433,16 +436,27 @@ void ColorPickerViewerPage::deleteSelectedEntries(bool undoable)
             m_lastDeleted.append(kept);
         }
     }
-    for (QListWidgetItem* item : qAsConst(selected)) {
-        // Taking the row out releases its entry widget as well.
-        delete ui->listWidget->takeItem(ui->listWidget->row(item));
+    // Each run of neighbouring rows goes out at once (its entry widgets with it), from the bottom
+    // up so that the rows above keep their numbers: one at a time, the list would lay out all
+    // its entries again after each.
+    QVector<int> rows;
+    rows.reserve(selected.size());
+    for (QListWidgetItem* item : qAsConst(selected))
+        rows.append(ui->listWidget->row(item));
+    for (int end = rows.size(); end > 0;) {
+        int start = end - 1;
+        while (start > 0 && rows[start - 1] == rows[start] - 1)
+            --start;
+        ui->listWidget->model()->removeRows(rows[start], end - start);
+        end = start;
+    }
+    if (!selected.isEmpty()) {
         resetPreview();
         m_currentColor = nullptr;
-    }
-    if (!selected.isEmpty())
         showNoCurrentColor();
+    }
     updateDeltaE();
-    if (undoable && !m_lastDeleted.isEmpty() && !selected.isEmpty())
+    if (!m_lastDeleted.isEmpty() && !selected.isEmpty())
         emit sgLogMessage(tr("Colors deleted from the list: %1 (Ctrl+Z restores them).").arg(m_lastDeleted.size()));
 }
 
@@ -548,17 +562,15 @@ void ColorPickerViewerPage::resetPreview()
 
 void ColorPickerViewerPage::removeAllColors()
 {
-    for (int row = 0; row < ui->listWidget->count(); ++row) {
-        QListWidgetItem* item = ui->listWidget->item(row);
-        item->setSelected(true);
-        if (ColorObjectWidget* entry = entryOf(ui->listWidget, item))
-            entry->setSelectedLook();
-    }
-    // Leaving the step empties the list for good: there is nothing to undo.
-    deleteSelectedEntries(false);
+    // Leaving the step empties the list for good: there is nothing to undo, and no check to wait
+    // for.
+    dropGamutChecks();
+    ui->listWidget->clear();
     m_lastDeleted.clear();
+    resetPreview();
     m_currentColor = nullptr;
     showNoCurrentColor();
+    updateDeltaE();
     // The books' entries go with the map (or with the last dialog still showing them).
     m_books.clear();
 }
@@ -1007,9 +1019,7 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
 void ColorPickerViewerPage::recalculateDeviceValues()
 {
     // Checks still waiting were through the printer before.
-    m_gamutChecks.clear();
-    m_nextGamutCheck = 0;
-    m_gamutCheckTimer->stop();
+    dropGamutChecks();
     const QVector<ColorObjectWidget*> entries = colorEntries();
     if (entries.isEmpty())
         return;
@@ -1098,6 +1108,11 @@ void ColorPickerViewerPage::continueGamutChecks()
         m_gamutCheckTimer->start();
         return;
     }
+    dropGamutChecks();
+}
+
+void ColorPickerViewerPage::dropGamutChecks()
+{
     m_gamutChecks.clear();
     m_nextGamutCheck = 0;
     m_gamutCheckTimer->stop();

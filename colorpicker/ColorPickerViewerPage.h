@@ -180,14 +180,14 @@ private:
     void finishGamutCheck(ColorObjectWidget* entry);
     // The next batch of the gamut checks left for idle time.
     void continueGamutChecks();
+    void dropGamutChecks();
     // The first and last row of the list in view.
     std::pair<int, int> rowsInView() const;
     void setSpinBoxes(const double* values, int count, bool cmyk);
     void syncItemSelection();
     void resetPreview();
-    // Takes the selected rows out; with `undoable` they are kept for undoDelete and the host
-    // is told how many went.
-    void deleteSelectedEntries(bool undoable);
+    // Takes the selected rows out, keeps them for undoDelete and tells the host how many went.
+    void deleteSelectedEntries();
     // The entry addColor adds, not yet in the list; null when its values cannot be computed.
     ColorObjectWidget* createEntry(ColorOrigin origin, double l, double a, double b, const QString& name,
                                    const MeasuredSpectrum& measured);

@@ -384,6 +384,48 @@ BENCHMARK(OurListProfilesAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListProfiles)->Unit(benchmark::kMillisecond);
 
 
+// A list of 1,000 entries made with the events the window would have handled meanwhile.
+void refillPage(ColorPickerViewerPage& page, benchmark::State& state)
+{
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    fillPage(page);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
+// Emptying a list of 1,000 entries, as leaving the step does, until the window is idle again
+// (the entry widgets are deleted by the event loop).
+void PageRemoveAll(benchmark::State& state)
+{
+    setDefaultDisplayProfile(profiles().display);
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    for (auto _ : state) {
+        refillPage(page, state);
+        page.removeAllColors();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(PageRemoveAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Select All, and Delete (kept for Ctrl+Z) on a list of 1,000 entries, each until the window is
+// idle again.
+void PageDeleteAll(benchmark::State& state)
+{
+    setDefaultDisplayProfile(profiles().display);
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    for (auto _ : state) {
+        refillPage(page, state);
+        QMetaObject::invokeMethod(&page, "on_selectAllColorsButton_clicked");
+        QCoreApplication::processEvents();
+        QMetaObject::invokeMethod(&page, "deleteListWidgetItem");
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(PageDeleteAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
