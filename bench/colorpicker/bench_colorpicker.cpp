@@ -4,7 +4,9 @@
 // with a CMYK and with an RGB printer profile, and the recalculation of 1,000 entries, once over
 // the conversions alone and once through the page (which also repaints the entries' patches and
 // sets the gamut marks of the rows in view), and through the page until the gamut checks it
-// leaves for idle time are done. PageAddColor is the page's addColor of a new entry.
+// leaves for idle time are done. PageAddColor is the page's addColor of a new entry;
+// PageRemoveAll and PageDeleteAll empty a list of 1,000 entries (leaving the step; Select All and
+// Delete), with no bare counterpart.
 // Also the listing of a colour directory of 500 profiles, first and again, against the engine
 // opening each of them.
 // The ratios (ours / bare, CPU time; medians when repeated) are printed at the end. On a shared
