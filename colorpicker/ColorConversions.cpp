@@ -113,12 +113,12 @@ bool ColorConversions::entryValues(const double lab[3], EntryValues* values, Rou
         std::copy(v.displayRgb, v.displayRgb + 3, v.deviceRgb);
     }
     // The printer's colour from the device values just computed, not from a second Lab -> device.
-    if (roundTrip == RoundTrip::Later)
-        v.roundTripPending = cmyk || haveDeviceRgb;
-    else if (cmyk)
-        roundTripBack(lab, v.deviceCmyk, 4, kKVColorSpaceCMYK, v.printerLab, &v.gamutDeltaE);
-    else if (haveDeviceRgb)
-        roundTripBack(lab, v.deviceRgb, 3, kKVColorSpaceRGB, v.printerLab, &v.gamutDeltaE);
+    if (cmyk || haveDeviceRgb) {
+        if (roundTrip == RoundTrip::Later)
+            v.roundTripPending = true;
+        else
+            printerRoundTripFrom(lab, cmyk ? v.deviceCmyk : v.deviceRgb, v.printerLab, &v.gamutDeltaE);
+    }
     *values = v;
     return true;
 }
@@ -126,11 +126,9 @@ bool ColorConversions::entryValues(const double lab[3], EntryValues* values, Rou
 bool ColorConversions::printerRoundTrip(const double lab[3], double printerLab[3], double* deltaE00)
 {
     double device[4];
-    if (m_printerColorSpace == cmykText())
-        return labToCmyk(lab, device) && roundTripBack(lab, device, 4, kKVColorSpaceCMYK, printerLab, deltaE00);
-    if (m_printerColorSpace == rgbText())
-        return labToDeviceRgb(lab, device) && roundTripBack(lab, device, 3, kKVColorSpaceRGB, printerLab, deltaE00);
-    return false;
+    const bool made = m_printerColorSpace == cmykText() ? labToCmyk(lab, device)
+                                                        : m_printerColorSpace == rgbText() && labToDeviceRgb(lab, device);
+    return made && printerRoundTripFrom(lab, device, printerLab, deltaE00);
 }
 
 bool ColorConversions::printerRoundTripFrom(const double lab[3], const double* device, double printerLab[3],
