@@ -8,6 +8,7 @@
 
 #include "LogStream.h"
 #include "ProfilesDirectory.h"
+#include "SpectralResampling.h"
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ void report(int line, const QString& text)
 // More samples than any instrument gives: a range asking for more is refused, not allocated.
 constexpr double kMostSamples = 10000.0;
 
-// A wavelength this close to a sample's (in steps) is taken as that sample.
+// A count of samples this close to a whole number is taken as that number.
 constexpr double kOnSample = 1e-9;
 
 } // namespace
@@ -68,35 +69,7 @@ void SpectralColorValue::setLibraryGrid()
 
 QVector<double> SpectralColorValue::librarySamples() const
 {
-    const QVector<double>& samples = coordinates();
-    const int n = samples.size();
-    if (n == 0)
-        return {};
-    if (n == kLibrarySampleCount && m_startWavelength == kLibraryStartWavelength && m_interval == kLibraryInterval)
-        return samples;
-
-    QVector<double> grid(kLibrarySampleCount);
-    for (int g = 0; g < kLibrarySampleCount; ++g) {
-        const double nm = kLibraryStartWavelength + kLibraryInterval * g;
-        const double position = (nm - m_startWavelength) / m_interval;
-        if (position <= kOnSample) {
-            grid[g] = samples.first();
-            continue;
-        }
-        if (position >= n - 1 - kOnSample) {
-            grid[g] = samples.last();
-            continue;
-        }
-        const int below = int(std::floor(position));
-        const double f = position - below;
-        if (f <= kOnSample)
-            grid[g] = samples.at(below);
-        else if (f >= 1.0 - kOnSample)
-            grid[g] = samples.at(below + 1);
-        else
-            grid[g] = samples.at(below) * (1.0 - f) + samples.at(below + 1) * f;
-    }
-    return grid;
+    return resampleToLibraryGrid(m_startWavelength, m_interval, coordinates());
 }
 
 QVector<double> SpectralColorValue::libraryCoordinates() const

@@ -2,7 +2,6 @@
 
 #include "Exception.h"
 #include "Os.h"
-#include "Tintora.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,20 +65,4 @@ const QString& defaultDisplayProfile()
 void setDefaultDisplayProfile(const QString& path)
 {
     displayProfileStorage() = path;
-}
-
-QString displayProfilePath(int monitor)
-{
-    int status = -1;
-    KVUniStringRef path = KVDisplayProfileGetPathWithMonitorIndex(monitor, &status);
-    QString result;
-    if ((status == kKVStatusOk || status == kKVStatusNoDisplayProfile) && path) {
-        int lengthStatus = -1;
-        const char16_t* text = KVUniStringGetCharacters(path, &lengthStatus);
-        const int length = KVUniStringGetLength(path, &lengthStatus);
-        if (text && length >= 0)
-            result = QString::fromUtf16(text, length);
-    }
-    KVUniStringRelease(path);
-    return result;
 }

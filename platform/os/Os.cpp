@@ -1,6 +1,5 @@
 #include "Os.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QThread>
@@ -33,11 +32,6 @@ bool colorDirectory(QString* path)
         return false;
     }
     return existingOrCreated(dataHome + QStringLiteral("/icc"), path);
-}
-
-void beep()
-{
-    QApplication::beep();
 }
 
 void sleep(unsigned long milliseconds)

@@ -16,7 +16,7 @@ bool commonAppDataFolder(QString* path);
 // missing. Returns false when it cannot be had or created; `path` is left empty then.
 bool colorDirectory(QString* path);
 
-// The system's alert sound.
+// The system's alert sound (library osbeep).
 void beep();
 
 // Blocks the calling thread for the given number of milliseconds.

@@ -3,7 +3,6 @@
 #include "AseColorReader.h"
 #include "CgatsColorReader.h"
 #include "CxfColorReader.h"
-#include "SpectralColorValue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -102,14 +101,6 @@ QString ColorFileReader::spectrumProblem(double start, double step, const QVecto
             return tr("the reflectance %1 at %2 nm is not a reflectance factor (0..1)").arg(v).arg(start + step * i);
     }
     return QString();
-}
-
-QVector<double> ColorFileReader::librarySamples(double start, double step, const QVector<double>& values)
-{
-    KVCT::SpectralColorValue spectrum;
-    if (!spectrum.setRange(start, step, values.size()) || !spectrum.setCoordinates(values))
-        return {};
-    return spectrum.librarySamples();
 }
 
 QString ColorFileReader::condition(const QString& text)

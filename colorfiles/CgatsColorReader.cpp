@@ -1,6 +1,7 @@
 #include "CgatsColorReader.h"
 
 #include "ColorFileReader.h"
+#include "SpectralResampling.h"
 
 #include <QRegularExpression>
 #include <QVector>
@@ -289,7 +290,7 @@ ImportedColors CgatsColorReader::read(const QByteArray& bytes, const QString& pa
                 const QString problem = ColorFileReader::spectrumProblem(start, step, factors);
                 if (!problem.isEmpty())
                     fail(row.line, problem);
-                color.spectrum.reflectance = ColorFileReader::librarySamples(start, step, factors);
+                color.spectrum.reflectance = resampleToLibraryGrid(start, step, factors);
                 color.spectrum.condition = condition;
             }
             result.colors.append(color);

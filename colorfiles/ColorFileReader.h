@@ -37,9 +37,6 @@ public:
     // Why `values` (reflectance factors from `start` nm in steps of `step` nm) cannot be a
     // colour's spectrum; empty when they can.
     static QString spectrumProblem(double start, double step, const QVector<double>& values);
-    // The spectrum on the library's grid (36 samples, 380..730 nm), for values spectrumProblem
-    // accepted.
-    static QVector<double> librarySamples(double start, double step, const QVector<double>& values);
     // "M0" .. "M3" for a measurement condition as files name it ("M1", "M1_Daylight"); empty
     // for anything else.
     static QString condition(const QString& text);

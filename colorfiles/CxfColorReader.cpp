@@ -1,6 +1,7 @@
 #include "CxfColorReader.h"
 
 #include "ColorFileReader.h"
+#include "SpectralResampling.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -276,7 +277,7 @@ void Reading::resolve()
         if (!problem.isEmpty())
             fault(problem);
         MeasuredSpectrum& spectrum = m_result.colors[pending.color].spectrum;
-        spectrum.reflectance = ColorFileReader::librarySamples(start, colorSpec->increment, pending.values);
+        spectrum.reflectance = resampleToLibraryGrid(start, colorSpec->increment, pending.values);
         spectrum.condition = colorSpec->condition;
     }
     const auto labColorSpec = m_colorSpecs.constFind(m_firstLabColorSpec);
