@@ -650,4 +650,43 @@ bool DeviceController::handleCommandResponse(const CommandResponse&)
     return false;
 }
 
+// ---- Listener and device hooks ------------------------------------------------------------------
+
+void DeviceController::onListenerAddedWhileReady(IDeviceControllerListener* listener)
+{
+    if (state() != Idle && state() != Error) {
+        const int current = state();
+        callListener(listener, [this, current](IDeviceControllerListener* l) { l->deviceStateChanged(this, current); });
+        return;
+    }
+    setState(Connected, false);
+    callListener(listener, [this](IDeviceControllerListener* l) { l->deviceStateChanged(this, Connected); });
+    onConnected();
+}
+
+void DeviceController::onDeviceReady()
+{
+    if (state() != Idle && state() != Error) {
+        setState(state(), true);
+        return;
+    }
+    setState(Connected, true);
+    onConnected();
+}
+
+void DeviceController::onListenerAddedWhileNotReady(IDeviceControllerListener* listener)
+{
+    setState(Idle, false);
+    callListener(listener, [this](IDeviceControllerListener* l) { l->deviceStateChanged(this, Idle); });
+}
+
+void DeviceController::onDeviceLost()
+{
+    setState(Idle, true);
+}
+
+void DeviceController::onConnected()
+{
+}
+
 } // namespace KelvraDevice
