@@ -1,13 +1,8 @@
 #include "DeviceController.h"
 
+#include "ControllerFamilies.h"
 #include "DeviceCenter.h"
 #include "DeviceKeys.h"
-#include "PocketaDeviceController.h"
-#include "StratorDeviceController.h"
-#include "Tabula3DeviceController.h"
-#include "TabulaDeviceController.h"
-#include "Vireo3DeviceController.h"
-#include "VireoGen2DeviceController.h"
 
 #include <LogStream.h>
 
@@ -80,18 +75,9 @@ DeviceController* DeviceController::controllerForIdentifier(const std::string& i
 DeviceController* DeviceController::createController(const std::string& identifier)
 {
     const DeviceKeys& k = DeviceKeys::texts();
-    if (identifier == k.kKVDeviceIdentifierVireo)
-        return new VireoGen2DeviceController;
-    if (identifier == k.kKVDeviceIdentifierTabula)
-        return new TabulaDeviceController;
-    if (identifier == k.kKVDeviceIdentifierStrator)
-        return new StratorDeviceController;
-    if (identifier == k.kKVDeviceIdentifierPocketa)
-        return new PocketaDeviceController;
-    if (identifier == k.kKVDeviceIdentifierVireo3)
-        return new Vireo3DeviceController;
-    if (identifier == k.kKVDeviceIdentifierTabula3)
-        return new Tabula3DeviceController;
+    for (const ControllerFamily& family : controllerFamilies())
+        if (identifier == k.*family.identifier)
+            return family.create();
     qCDebug(lcDeviceController) << "no controller for identifier" << QString::fromStdString(identifier);
     return nullptr;
 }

@@ -51,7 +51,7 @@ public:
     // for an identifier without a controller (asked again on every request). Not owned by the
     // caller; thread-safe.
     static DeviceController* controllerForIdentifier(const std::string& identifier);
-    // A new controller for the identifier, or null.
+    // A new controller for the identifier (from the table of controllerFamilies()), or null.
     static DeviceController* createController(const std::string& identifier);
     // Display names by model number (-1 "unknown", 0 "Vireo 3", ...).
     static std::map<int, QString> deviceModelNames();
