@@ -21,7 +21,7 @@ DeviceController* make()
 
 const std::vector<ControllerFamily>& controllerFamilies()
 {
-    static const std::vector<ControllerFamily> families = {
+    static const auto* families = new std::vector<ControllerFamily>{
         {&DeviceKeys::kKVDeviceIdentifierVireo, &make<VireoGen2DeviceController>},
         {&DeviceKeys::kKVDeviceIdentifierTabula, &make<TabulaDeviceController>},
         {&DeviceKeys::kKVDeviceIdentifierStrator, &make<StratorDeviceController>},
@@ -29,7 +29,7 @@ const std::vector<ControllerFamily>& controllerFamilies()
         {&DeviceKeys::kKVDeviceIdentifierVireo3, &make<Vireo3DeviceController>},
         {&DeviceKeys::kKVDeviceIdentifierTabula3, &make<Tabula3DeviceController>},
     };
-    return families;
+    return *families;
 }
 
 } // namespace KelvraDevice

@@ -31,8 +31,8 @@ public:
 
 const SimFamily& pocketaFamily()
 {
-    static const SimPocketa family;
-    return family;
+    static const auto* family = new SimPocketa; // never destroyed, like the library
+    return *family;
 }
 
 } // namespace kvsim

@@ -124,8 +124,8 @@ private:
 
 const SimFamily& stratorFamily()
 {
-    static const SimStrator family;
-    return family;
+    static const auto* family = new SimStrator; // never destroyed, like the library
+    return *family;
 }
 
 } // namespace kvsim

@@ -25,8 +25,8 @@ protected:
 
 const SimFamily& tabulaFamily()
 {
-    static const SimTabula family;
-    return family;
+    static const auto* family = new SimTabula; // never destroyed, like the library
+    return *family;
 }
 
 } // namespace kvsim

@@ -33,8 +33,8 @@ protected:
 
 const SimFamily& tabula3Family()
 {
-    static const SimTabula3 family;
-    return family;
+    static const auto* family = new SimTabula3; // never destroyed, like the library
+    return *family;
 }
 
 } // namespace kvsim

@@ -98,8 +98,8 @@ std::vector<const char*> vireo3HeadConditions(int head)
 
 const SimFamily& vireo3Family()
 {
-    static const SimVireo3 family;
-    return family;
+    static const auto* family = new SimVireo3; // never destroyed, like the library
+    return *family;
 }
 
 } // namespace kvsim

@@ -47,8 +47,8 @@ public:
 
 const SimFamily& vireoGen2Family()
 {
-    static const SimVireoGen2 family;
-    return family;
+    static const auto* family = new SimVireoGen2; // never destroyed, like the library
+    return *family;
 }
 
 } // namespace kvsim
