@@ -1,13 +1,8 @@
 #include "DeviceController.h"
 
+#include "ControllerFamilies.h"
 #include "DeviceCenter.h"
 #include "DeviceKeys.h"
-#include "PocketaDeviceController.h"
-#include "StratorDeviceController.h"
-#include "Tabula3DeviceController.h"
-#include "TabulaDeviceController.h"
-#include "Vireo3DeviceController.h"
-#include "VireoGen2DeviceController.h"
 
 #include <LogStream.h>
 
@@ -80,18 +75,9 @@ DeviceController* DeviceController::controllerForIdentifier(const std::string& i
 DeviceController* DeviceController::createController(const std::string& identifier)
 {
     const DeviceKeys& k = DeviceKeys::texts();
-    if (identifier == k.kKVDeviceIdentifierVireo)
-        return new VireoGen2DeviceController;
-    if (identifier == k.kKVDeviceIdentifierTabula)
-        return new TabulaDeviceController;
-    if (identifier == k.kKVDeviceIdentifierStrator)
-        return new StratorDeviceController;
-    if (identifier == k.kKVDeviceIdentifierPocketa)
-        return new PocketaDeviceController;
-    if (identifier == k.kKVDeviceIdentifierVireo3)
-        return new Vireo3DeviceController;
-    if (identifier == k.kKVDeviceIdentifierTabula3)
-        return new Tabula3DeviceController;
+    for (const ControllerFamily& family : controllerFamilies())
+        if (identifier == k.*family.identifier)
+            return family.create();
     qCDebug(lcDeviceController) << "no controller for identifier" << QString::fromStdString(identifier);
     return nullptr;
 }
@@ -648,6 +634,45 @@ void DeviceController::onAttributesChanged(std::map<std::string, std::string>)
 bool DeviceController::handleCommandResponse(const CommandResponse&)
 {
     return false;
+}
+
+// ---- Listener and device hooks ------------------------------------------------------------------
+
+void DeviceController::onListenerAddedWhileReady(IDeviceControllerListener* listener)
+{
+    if (state() != Idle && state() != Error) {
+        const int current = state();
+        callListener(listener, [this, current](IDeviceControllerListener* l) { l->deviceStateChanged(this, current); });
+        return;
+    }
+    setState(Connected, false);
+    callListener(listener, [this](IDeviceControllerListener* l) { l->deviceStateChanged(this, Connected); });
+    onConnected();
+}
+
+void DeviceController::onDeviceReady()
+{
+    if (state() != Idle && state() != Error) {
+        setState(state(), true);
+        return;
+    }
+    setState(Connected, true);
+    onConnected();
+}
+
+void DeviceController::onListenerAddedWhileNotReady(IDeviceControllerListener* listener)
+{
+    setState(Idle, false);
+    callListener(listener, [this](IDeviceControllerListener* l) { l->deviceStateChanged(this, Idle); });
+}
+
+void DeviceController::onDeviceLost()
+{
+    setState(Idle, true);
+}
+
+void DeviceController::onConnected()
+{
 }
 
 } // namespace KelvraDevice

@@ -51,7 +51,7 @@ public:
     // for an identifier without a controller (asked again on every request). Not owned by the
     // caller; thread-safe.
     static DeviceController* controllerForIdentifier(const std::string& identifier);
-    // A new controller for the identifier, or null.
+    // A new controller for the identifier (from the table of controllerFamilies()), or null.
     static DeviceController* createController(const std::string& identifier);
     // Display names by model number (-1 "unknown", 0 "Vireo 3", ...).
     static std::map<int, QString> deviceModelNames();
@@ -132,11 +132,18 @@ protected:
     virtual void onCommand(const Command& command, int errorCode);
     virtual void onCancelMeasure(const Command& command);
     virtual void onPrescan(const Command& command, int errorCode);
-    // Listener and device hooks.
-    virtual void onListenerAddedWhileReady(IDeviceControllerListener* listener) = 0;
-    virtual void onDeviceReady() = 0;
-    virtual void onListenerAddedWhileNotReady(IDeviceControllerListener* listener) = 0;
-    virtual void onDeviceLost() = 0;
+    // Listener and device hooks. By default a listener that joins while the instrument is usable
+    // hears the current state, or Connected when the controller was Idle or in Error; an
+    // instrument that becomes usable is announced in the current state, or as Connected from Idle
+    // or Error; both then call onConnected once Connected. Without a usable instrument a listener
+    // hears Idle, and an instrument that goes makes the controller Idle.
+    virtual void onListenerAddedWhileReady(IDeviceControllerListener* listener);
+    virtual void onDeviceReady();
+    virtual void onListenerAddedWhileNotReady(IDeviceControllerListener* listener);
+    virtual void onDeviceLost();
+    // The family's set-up of an instrument that has just made the controller Connected (sent after
+    // the listeners heard it); nothing by default.
+    virtual void onConnected();
     // Change hooks, called for the bits of a device change event while ready.
     virtual void onCalibrationStatusChanged(int status);
     virtual void onModeChanged(std::string mode);

@@ -182,39 +182,11 @@ void PocketaDeviceController::onModesChanged(std::vector<std::string> modes)
         setState(NeedsCalibration, true);
 }
 
-// ---- Listener and device hooks ------------------------------------------------------------------
+// ---- Device hooks -------------------------------------------------------------------------------
 
-void PocketaDeviceController::onListenerAddedWhileReady(IDeviceControllerListener* listener)
+void PocketaDeviceController::onConnected()
 {
-    if (state() != Idle && state() != Error) {
-        const int current = state();
-        callListener(listener, [this, current](IDeviceControllerListener* l) { l->deviceStateChanged(this, current); });
-        return;
-    }
-    setState(Connected, false);
-    callListener(listener, [this](IDeviceControllerListener* l) { l->deviceStateChanged(this, Connected); });
     enableCalibrationOnButtonPress();
-}
-
-void PocketaDeviceController::onDeviceReady()
-{
-    if (state() != Idle && state() != Error) {
-        setState(state(), true);
-        return;
-    }
-    setState(Connected, true);
-    enableCalibrationOnButtonPress();
-}
-
-void PocketaDeviceController::onListenerAddedWhileNotReady(IDeviceControllerListener* listener)
-{
-    setState(Idle, false);
-    callListener(listener, [this](IDeviceControllerListener* l) { l->deviceStateChanged(this, Idle); });
-}
-
-void PocketaDeviceController::onDeviceLost()
-{
-    setState(Idle, true);
 }
 
 } // namespace KelvraDevice

@@ -35,10 +35,8 @@ protected:
     void onMeasure(const Command& command, const std::vector<Measurement>& measurements, int errorCode) override;
     void onSetMode(const Command& command, int errorCode) override;
     void onCommand(const Command& command, int errorCode) override;
-    void onListenerAddedWhileReady(IDeviceControllerListener* listener) override;
-    void onDeviceReady() override;
-    void onListenerAddedWhileNotReady(IDeviceControllerListener* listener) override;
-    void onDeviceLost() override;
+    // Lets the button calibrate.
+    void onConnected() override;
     void onCalibrationStatusChanged(int status) override;
     void onModeChanged(std::string mode) override;
     void onModesChanged(std::vector<std::string> modes) override;

@@ -189,12 +189,6 @@ void StratorDeviceController::onDeviceReady()
     setState(Connected, true);
 }
 
-void StratorDeviceController::onListenerAddedWhileNotReady(IDeviceControllerListener* listener)
-{
-    setState(Idle, false);
-    callListener(listener, [this](IDeviceControllerListener* l) { l->deviceStateChanged(this, Idle); });
-}
-
 void StratorDeviceController::onDeviceLost()
 {
     m_prescanPending = false;

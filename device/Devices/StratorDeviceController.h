@@ -43,7 +43,6 @@ protected:
     void onPrescan(const Command& command, int errorCode) override;
     void onListenerAddedWhileReady(IDeviceControllerListener* listener) override;
     void onDeviceReady() override;
-    void onListenerAddedWhileNotReady(IDeviceControllerListener* listener) override;
     void onDeviceLost() override;
     void onAttributesChanged(std::map<std::string, std::string> changed) override;
     void performStep() override;

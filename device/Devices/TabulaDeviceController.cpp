@@ -484,12 +484,6 @@ void TabulaDeviceController::onDeviceReady()
     setState(Connected, true);
 }
 
-void TabulaDeviceController::onListenerAddedWhileNotReady(IDeviceControllerListener* listener)
-{
-    setState(Idle, false);
-    callListener(listener, [this](IDeviceControllerListener* l) { l->deviceStateChanged(this, Idle); });
-}
-
 void TabulaDeviceController::onDeviceLost()
 {
     restoreCursor();

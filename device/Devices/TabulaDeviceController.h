@@ -95,7 +95,6 @@ protected:
     void onCancelMeasure(const Command& command) override;
     void onListenerAddedWhileReady(IDeviceControllerListener* listener) override;
     void onDeviceReady() override;
-    void onListenerAddedWhileNotReady(IDeviceControllerListener* listener) override;
     void onDeviceLost() override;
     void onCalibrationStatusChanged(int status) override;
     void onModeChanged(std::string mode) override;

@@ -341,41 +341,12 @@ void VireoDeviceController::onCalibrationStatusChanged(int status)
     forEachListener([this, status](IDeviceControllerListener* l) { l->calibrationStatusChanged(this, status); });
 }
 
-// ---- Listener and device hooks ------------------------------------------------------------------
+// ---- Device hooks -------------------------------------------------------------------------------
 
-void VireoDeviceController::onListenerAddedWhileReady(IDeviceControllerListener* listener)
+void VireoDeviceController::onConnected()
 {
-    if (state() != Idle && state() != Error) {
-        const int current = state();
-        callListener(listener, [this, current](IDeviceControllerListener* l) { l->deviceStateChanged(this, current); });
-        return;
-    }
-    setState(Connected, false);
-    callListener(listener, [this](IDeviceControllerListener* l) { l->deviceStateChanged(this, Connected); });
     enableCalibrationOnButtonPress();
     configureHardware();
-}
-
-void VireoDeviceController::onDeviceReady()
-{
-    if (state() != Idle && state() != Error) {
-        setState(state(), true);
-        return;
-    }
-    setState(Connected, true);
-    enableCalibrationOnButtonPress();
-    configureHardware();
-}
-
-void VireoDeviceController::onListenerAddedWhileNotReady(IDeviceControllerListener* listener)
-{
-    setState(Idle, false);
-    callListener(listener, [this](IDeviceControllerListener* l) { l->deviceStateChanged(this, Idle); });
-}
-
-void VireoDeviceController::onDeviceLost()
-{
-    setState(Idle, true);
 }
 
 } // namespace KelvraDevice

@@ -56,10 +56,8 @@ protected:
     void onMeasure(const Command& command, const std::vector<Measurement>& measurements, int errorCode) override;
     void onSetMode(const Command& command, int errorCode) override;
     void onCommand(const Command& command, int errorCode) override;
-    void onListenerAddedWhileReady(IDeviceControllerListener* listener) override;
-    void onDeviceReady() override;
-    void onListenerAddedWhileNotReady(IDeviceControllerListener* listener) override;
-    void onDeviceLost() override;
+    // Lets the button calibrate and sets up the hardware.
+    void onConnected() override;
     void onCalibrationStatusChanged(int status) override;
     void performStep() override;
     int nextStep() override;

@@ -1,14 +1,11 @@
 // The simulated instruments: their devices, their answers to commands, and the simulator interface.
+// What sets a family apart is its SimFamily (SimFamily.h): nothing here asks which family an
+// instrument is of.
 
 #include "KelvraDeviceSimulator.h"
-#include "KVLibrary.h"
-#include "SpectralModel.h"
+#include "SimFamily.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <deque>
 #include <map>
 #include <memory>
 
@@ -31,77 +28,11 @@ constexpr double kSetAttributeDelay = 40;
 constexpr double kClearCalibrationDelay = 120;
 constexpr double kLampRestoreDelay = 2500;
 constexpr double kShortCommandDelay = 30;
-constexpr double kAmbientLux = 480.0;
-// Chart readers: the table's head crossing one row, moving to a position, the reader's prescan
-// and pulling one row through, a firmware query.
-constexpr double kTableRowDelay = 1800;
+// Chart readers: the table's head moving to a position, the reader's prescan, a firmware query
+// (a row of a scan takes its family's SimFamily::rowDelay).
 constexpr double kTableMoveDelay = 900;
 constexpr double kPrescanDelay = 4000;
-constexpr double kReaderRowDelay = 1200;
 constexpr double kOptionDelay = 30;
-constexpr int kMaxChartSide = 100;
-// The Strator's barcode charts: patch size and margins in mm.
-constexpr double kReaderPatchSize = 6.0;
-
-struct Trap
-{
-    std::string command; // empty: any command
-    int code;
-    int fault; // -1: an injected error code, else kKVSimFault...
-};
-
-// How a chart scan runs: the rows to read, and for the table the corners it scans between.
-struct Scan
-{
-    int firstRow = 0;
-    int lastRow = -1;
-    int rows = 0, columns = 0, columnsInLastRow = 0;
-    double tlx = 0, tly = 0, blx = 0, bly = 0, brx = 0, bry = 0;
-};
-
-// A chart of patches, as set up for a chart reader (row-major; the last row may be shorter).
-struct Chart
-{
-    int rows = 0;
-    int columns = 0;
-    int columnsInLastRow = 0;
-    std::vector<Spectrum> patches; // rows * columns, the unused end of the last row included
-    bool placed = false;           // on the table or in the reader
-    double x = 0, y = 0, rowPitch = 0, columnPitch = 0;
-
-    int columnsInRow(int row) const { return row == rows - 1 ? columnsInLastRow : columns; }
-};
-
-struct Instrument
-{
-    int id = 0;
-    int family = 0;
-    int variant = 0;
-    int head = kKVSimHeadStandard;
-    KVDeviceObject* device = nullptr; // counted
-    bool attached = true;
-    bool onPlate = false;
-    Spectrum sample{};
-    // The sample's optical brightener: the peak of its emission under D50's ultraviolet (0: none).
-    double brightener = 0.0;
-    std::deque<KVDeviceCommandObject*> queue; // owned
-    KVDeviceCommandObject* current = nullptr; // owned
-    uint64_t job = 0;
-    std::vector<Trap> traps;
-    // Chart readers.
-    std::unique_ptr<Chart> chart;
-    Scan scan; // the chart scan under way
-    double headX = 0, headY = 0;
-    int firmware = 0x107;
-
-    ~Instrument()
-    {
-        for (auto* c : queue)
-            kvlib::release(c);
-        kvlib::release(current);
-        kvlib::release(device);
-    }
-};
 
 using InstrumentPtr = std::shared_ptr<Instrument>;
 
@@ -117,181 +48,15 @@ Simulator& simulator()
     return *s;
 }
 
-// ---- Helpers (library lock held) ---------------------------------------------------------------
+// ---- Instruments (library lock held) -----------------------------------------------------------
 
-const char* identifierOf(int family)
-{
-    switch (family) {
-    case kKVSimFamilyVireo3: return kKVDeviceIdentifierVireo3->chars;
-    case kKVSimFamilyVireoGen2: return kKVDeviceIdentifierVireo->chars;
-    case kKVSimFamilyTabula: return kKVDeviceIdentifierTabula->chars;
-    case kKVSimFamilyTabula3: return kKVDeviceIdentifierTabula3->chars;
-    case kKVSimFamilyStrator: return kKVDeviceIdentifierStrator->chars;
-    default: return kKVDeviceIdentifierPocketa->chars;
-    }
-}
-
-bool isTable(const Instrument& in)
-{
-    return in.family == kKVSimFamilyTabula || in.family == kKVSimFamilyTabula3;
-}
-
-bool isChartReader(const Instrument& in)
-{
-    return isTable(in) || in.family == kKVSimFamilyStrator;
-}
-
-std::string tableFirmwareKey(const Instrument& in)
-{
-    return in.family == kKVSimFamilyTabula3 ? "VIREO3T_FirmwareVersion" : "TABULA_FirmwareVersion";
-}
-
-std::string decimal(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
-}
-
-void setString(Instrument& in, const std::string& key, const std::string& value)
-{
-    in.device->setAttribute(key, kvlib::makeString(value));
-}
-
-std::string headSensorText(int head)
-{
-    switch (head) {
-    case kKVSimHeadM3: return std::string(kKVDeviceVireoHeadM3->chars) + ";Attached";
-    case kKVSimHeadAmbient: return std::string(kKVDeviceVireoDeviceAmientHead->chars) + ";Attached";
-    default: return std::string(kKVDeviceVireoHeadStandard->chars) + ";Attached";
-    }
-}
-
-void applyHead(Instrument& in)
-{
-    std::vector<std::string> modes = {kKVDeviceModeSpotReflectance->chars, kKVDeviceModeSpotReflectanceDual->chars,
-                                      kKVDeviceModeScanningReflectance->chars,
-                                      kKVDeviceModeScanningReflectanceDual->chars, kKVDeviceModeSpotEmission->chars};
-    if (in.head == kKVSimHeadM3)
-        modes.push_back(kKVDeviceModeSpotM3Reflectance->chars);
-    if (in.head == kKVSimHeadAmbient)
-        modes.push_back(kKVDeviceModeSpotAmbientLight->chars);
-    in.device->setModes(modes);
-    const std::string mode = kvlib::text(in.device->mode);
-    if (std::find(modes.begin(), modes.end(), mode) == modes.end())
-        in.device->setMode(kKVDeviceModeSpotReflectance->chars);
-    setString(in, kKVDeviceVireoAttributeHeadSensorKey->chars, headSensorText(in.head));
-    setString(in, kKVDeviceAttributeIllumination->chars,
-              in.head == kKVSimHeadM3 ? kKVDeviceIlluminationM3->chars : kKVDeviceIlluminationM0->chars);
-}
-
-std::string sensorPosition(const Instrument& in)
-{
-    if (in.head == kKVSimHeadAmbient)
-        return kKVDeviceSensorPositionAmbient->chars;
-    return in.onPlate ? kKVDeviceSensorPositionWhiteTile->chars : kKVDeviceSensorPositionSubstrate->chars;
-}
-
-const KVDictionaryObject* features(const std::vector<std::pair<const char*, bool>>& values)
-{
-    std::vector<KVDictionaryObject::Entry> entries;
-    for (const auto& v : values)
-        entries.emplace_back(kvlib::makeString(v.first), new KVNumberObject(v.second ? 1 : 0, v.second ? 1.0 : 0.0, false));
-    auto* d = new KVDictionaryObject(entries);
-    for (const auto& e : entries) {
-        kvlib::release(e.first);
-        kvlib::release(e.second);
-    }
-    return d;
-}
-
+// A new instrument's device, as its family sets it up, not calibrated.
 void setUpDevice(Instrument& in)
 {
     KVDeviceObject& d = *in.device;
     d.softwareMeasurement = true;
     d.calibrationStatus = 0;
-    const bool plus = in.variant != kKVSimVireo3Standard;
-    switch (in.family) {
-    case kKVSimFamilyVireo3:
-        d.setMode(kKVDeviceModeSpotReflectance->chars);
-        setString(in, kKVDeviceVireoDeviceTypeKey->chars,
-                  plus ? kKVDeviceVireoDeviceTypeVireo3Plus->chars : kKVDeviceVireoDeviceTypeVireo3SA->chars);
-        applyHead(in);
-        setString(in, kKVDeviceHardwareRevision->chars, "F");
-        setString(in, kKVDeviceAttributeCalibratesOnButtonPress->chars, kKVDeviceFalse->chars);
-        setString(in, kKVDeviceVireoAttributeOnMeasurementSuccessNoLedIndication->chars, kKVDeviceFalse->chars);
-        setString(in, kKVDeviceVireoAttributeRecognition->chars, kKVDeviceVireoRecognitionAdvanced->chars);
-        setString(in, kKVDeviceVireoAttributeScanningDirection->chars, "1");
-        setString(in, kKVDeviceVireoAttributeIndicatorLed->chars, kKVDeviceVireoIndicatorLedOff->chars);
-        d.setAttribute(kKVDeviceAttributeFeatures->chars,
-                       features({{kKVDeviceVireoFeatureHasUVCutFilter->chars, false},
-                                 {kKVDeviceVireoFeatureHasZebraRulerSensor->chars, true},
-                                 {kKVDeviceVireoFeatureHasIndicatorLed->chars, true},
-                                 {kKVDeviceVireoFeatureHasAmbientLight->chars, plus},
-                                 {kKVDeviceVireoFeatureHasLowResolution->chars, false},
-                                 {kKVDeviceVireoFeatureHasUVLed->chars, true},
-                                 {kKVDeviceVireoFeatureHasWavelengthLed->chars, plus}}));
-        break;
-    case kKVSimFamilyVireoGen2: {
-        const bool uvCut = in.variant == kKVSimVireoGen2RevisionEUVCut;
-        d.setModes({kKVDeviceModeSpotReflectance->chars, kKVDeviceModeScanningReflectance->chars,
-                    kKVDeviceModeSpotEmission->chars, kKVDeviceModeSpotAmbientLight->chars});
-        d.setMode(kKVDeviceModeSpotReflectance->chars);
-        setString(in, kKVDeviceHardwareRevision->chars, uvCut ? "E" : "D");
-        setString(in, kKVDeviceAttributeIlluminationMode->chars, uvCut ? "0" : "1");
-        setString(in, kKVDeviceAttributeCalibratesOnButtonPress->chars, kKVDeviceFalse->chars);
-        setString(in, kKVDeviceVireoAttributeOnMeasurementSuccessNoLedIndication->chars, kKVDeviceFalse->chars);
-        setString(in, kKVDeviceVireoAttributeRecognition->chars, kKVDeviceVireoRecognitionAdvanced->chars);
-        setString(in, kKVDeviceVireoAttributeScanningDirection->chars, "1");
-        d.setAttribute(kKVDeviceAttributeFeatures->chars,
-                       features({{kKVDeviceVireoFeatureHasUVCutFilter->chars, uvCut},
-                                 {kKVDeviceVireoFeatureHasZebraRulerSensor->chars, false},
-                                 {kKVDeviceVireoFeatureHasIndicatorLed->chars, uvCut},
-                                 {kKVDeviceVireoFeatureHasAmbientLight->chars, true},
-                                 {kKVDeviceVireoFeatureHasLowResolution->chars, false},
-                                 {kKVDeviceVireoFeatureHasUVLed->chars, false},
-                                 {kKVDeviceVireoFeatureHasWavelengthLed->chars, false}}));
-        break;
-    }
-    case kKVSimFamilyTabula:
-    case kKVSimFamilyTabula3: {
-        const bool second = in.family == kKVSimFamilyTabula;
-        d.setModes({kKVDeviceModeScanningReflectance->chars, kKVDeviceModeSpotReflectance->chars,
-                    kKVDeviceModeSpotReflectanceDual->chars});
-        d.setMode(kKVDeviceModeScanningReflectance->chars);
-        if (second) {
-            setString(in, kKVDeviceHardwareRevision->chars, "D");
-            setString(in, kKVDeviceAttributeIlluminationMode->chars, "1");
-            setString(in, kKVDeviceTabulaAttributeEnableElectrostaticFoil->chars, "no");
-            setString(in, kKVDeviceTabulaAttributeEnableElectrostaticFoilButton->chars, "no");
-        } else {
-            setString(in, kKVDeviceVireoDeviceTypeKey->chars, in.variant == kKVSimTabula3Plus
-                                                                  ? kKVDeviceVireoDeviceTypeVireo3Plus->chars
-                                                                  : kKVDeviceVireoDeviceTypeVireo3SA->chars);
-            setString(in, kKVDeviceHardwareRevision->chars, "F");
-            setString(in, kKVDeviceAttributeIllumination->chars, kKVDeviceIlluminationM0->chars);
-            setString(in, "VIREO3T_EnableElectrostaticFoil", kKVDeviceFalse->chars);
-            setString(in, "VIREO3T_EnableElectrostaticFoilButton", kKVDeviceFalse->chars);
-        }
-        setString(in, kKVDeviceAttributeCalibratesOnButtonPress->chars, kKVDeviceFalse->chars);
-        in.headX = 283.3;
-        in.headY = 137.2;
-        break;
-    }
-    case kKVSimFamilyStrator:
-        d.setModes({kKVDeviceModeScanningReflectance->chars});
-        d.setMode(kKVDeviceModeScanningReflectance->chars);
-        d.calibrationStatus = 1; // the reader calibrates itself on its built-in tile
-        setString(in, kKVDeviceHardwareRevision->chars, "C");
-        setString(in, kKVDeviceStratorAttributeIsChartInDevice->chars, "NO");
-        break;
-    default:
-        d.setModes({kKVDeviceModeScanningReflectance->chars, kKVDeviceModeSpotReflectance->chars});
-        d.setMode(kKVDeviceModeScanningReflectance->chars);
-        setString(in, kKVDeviceHardwareRevision->chars, "B");
-        setString(in, kKVDeviceAttributeAutoCalibratesOnButtonPress->chars, kKVDeviceFalse->chars);
-        break;
-    }
+    in.family->setUp(in);
     d.setAttribute(kKVDeviceLastLaunchErrorCode->chars, new KVNumberObject(0, 0.0, false));
     setString(in, kKVDeviceAttributeSensorPosition->chars, sensorPosition(in));
     setString(in, kKVDeviceAttributeIsBlackCalibrated->chars, kKVDeviceFalse->chars);
@@ -345,226 +110,6 @@ void deliver(KVDeviceObject* device, const KVDeviceCommandResponseObject* respon
     kvlib::release(response);
 }
 
-// ---- Measurements ------------------------------------------------------------------------
-
-// Attributes a chart reader adds to every representation (head position, row).
-using ExtraAttributes = std::vector<std::pair<std::string, std::string>>;
-
-const KVDictionaryObject* colorAttributes(const char* illumination, bool colorimetric, const ExtraAttributes& extra)
-{
-    std::vector<KVDictionaryObject::Entry> entries;
-    for (const auto& e : extra)
-        entries.emplace_back(kvlib::makeString(e.first), kvlib::makeString(e.second));
-    if (illumination)
-        entries.emplace_back(kvlib::makeString(kKVDeviceAttributeIllumination->chars), kvlib::makeString(illumination));
-    if (colorimetric) {
-        entries.emplace_back(kvlib::makeString(kKVDeviceColorAttributeIlluminant->chars), kvlib::makeString("D50"));
-        entries.emplace_back(kvlib::makeString(kKVDeviceColorAttributeObserver->chars), kvlib::makeString("2"));
-    }
-    auto* d = new KVDictionaryObject(entries);
-    for (const auto& e : entries) {
-        kvlib::release(e.first);
-        kvlib::release(e.second);
-    }
-    return d;
-}
-
-const KVObjectBase* makeColor(const char* space, std::vector<double> values, bool spectral,
-                              const char* illumination, const ExtraAttributes& extra = {})
-{
-    auto* c = new KVMeasurementColorObject;
-    c->colorSpace = kvlib::makeString(space);
-    c->values = std::move(values);
-    if (spectral) {
-        c->start = kStartWavelength;
-        c->end = kEndWavelength;
-        c->interval = kInterval;
-    }
-    c->attributes = colorAttributes(illumination, !spectral, extra);
-    return c;
-}
-
-std::vector<double> yxy(const Tristimulus& t)
-{
-    const double sum = t.X + t.Y + t.Z;
-    const Tristimulus w = whitePoint();
-    const double ws = w.X + w.Y + w.Z;
-    const double x = sum > 0 ? t.X / sum : w.X / ws;
-    const double y = sum > 0 ? t.Y / sum : w.Y / ws;
-    return {y, x, t.Y}; // in the order of the name "yxY"
-}
-
-// One measurement of a reflectance (a light source in the emission modes), in the instrument's
-// current mode. A sample with an optical brightener (`brightener` > 0) reads higher in the blue
-// under the conditions whose light holds ultraviolet.
-const KVMeasurementObject* measureOne(const Instrument& in, const Spectrum& reflectance, const ExtraAttributes& extra,
-                                      double brightener = 0.0)
-{
-    const std::string mode = kvlib::text(in.device->mode);
-    std::vector<const KVObjectBase*> colors;
-    const char* modeText = kKVDeviceMeasurementModeReflective->chars;
-
-    if (mode == kKVDeviceModeSpotEmission->chars || mode == kKVDeviceModeSpotAmbientLight->chars) {
-        // The light of a D50 source (seen through the sample for emission), absolute units.
-        const bool ambient = mode == kKVDeviceModeSpotAmbientLight->chars;
-        modeText = ambient ? kKVDeviceMeasurementModeAmbient->chars : kKVDeviceMeasurementModeEmissive->chars;
-        Spectrum flat{};
-        flat.fill(1.0);
-        const Spectrum& seen = ambient ? flat : reflectance;
-        const Tristimulus t = spectrumToXYZ(seen);
-        std::vector<double> radiance(kSampleCount);
-        const Tristimulus w = whitePoint();
-        for (int s = 0; s < kSampleCount; ++s)
-            radiance[size_t(s)] = seen[size_t(s)] * w.Y / 100.0;
-        colors.push_back(makeColor(kKVDeviceColorSpaceSpectral->chars, radiance, true, nullptr));
-        colors.push_back(makeColor(kKVDeviceColorSpaceXYZ->chars, {t.X, t.Y, t.Z}, false, nullptr));
-        colors.push_back(makeColor(kKVDeviceColorSpaceYxy->chars, yxy(t), false, nullptr));
-        if (ambient)
-            colors.push_back(makeColor(kKVDeviceColorSpaceLux->chars, {kAmbientLux}, false, nullptr));
-    } else {
-        std::vector<const char*> conditions;
-        if (in.family == kKVSimFamilyVireo3 || in.family == kKVSimFamilyTabula3) {
-            // The M3 head has a polarising filter in its light path: it measures M3 only,
-            // whichever reflectance mode is chosen.
-            if (in.head == kKVSimHeadM3)
-                conditions = {kKVDeviceIlluminationM3->chars};
-            else
-                conditions = {kKVDeviceIlluminationM0->chars, kKVDeviceIlluminationM1->chars, kKVDeviceIlluminationM2->chars};
-        } else if (in.family == kKVSimFamilyVireoGen2 && in.variant == kKVSimVireoGen2RevisionEUVCut) {
-            conditions = {kKVDeviceIlluminationM2->chars};
-        } else {
-            conditions = {kKVDeviceIlluminationM0->chars};
-        }
-        // Samples without optical brighteners read alike under every condition; a brightener
-        // adds its fluorescence as far as the condition's light excites it.
-        const Spectrum emission = brightenerEmission(brightener);
-        std::vector<Spectrum> seen;
-        std::vector<Tristimulus> t;
-        for (const char* c : conditions) {
-            Spectrum r = reflectance;
-            const double excitation = brightenerExcitation(c);
-            for (int s = 0; s < kSampleCount; ++s)
-                r[size_t(s)] += excitation * emission[size_t(s)];
-            seen.push_back(r);
-            t.push_back(spectrumToXYZ(r));
-        }
-        for (size_t i = 0; i < conditions.size(); ++i)
-            colors.push_back(makeColor(kKVDeviceColorSpaceSpectral->chars, std::vector<double>(seen[i].begin(), seen[i].end()),
-                                       true, conditions[i], extra));
-        for (size_t i = 0; i < conditions.size(); ++i) {
-            const Lab lab = xyzToLab(t[i]);
-            colors.push_back(makeColor(kKVDeviceColorSpaceLab->chars, {lab.L, lab.a, lab.b}, false, conditions[i], extra));
-        }
-        for (size_t i = 0; i < conditions.size(); ++i)
-            colors.push_back(makeColor(kKVDeviceColorSpaceXYZ->chars, {t[i].X, t[i].Y, t[i].Z}, false, conditions[i], extra));
-        for (size_t i = 0; i < conditions.size(); ++i)
-            colors.push_back(makeColor(kKVDeviceColorSpaceYxy->chars, yxy(t[i]), false, conditions[i], extra));
-    }
-
-    auto* m = new KVMeasurementObject;
-    m->mode = kvlib::makeString(modeText);
-    m->colors = new KVArrayObject(colors);
-    for (const KVObjectBase* c : colors)
-        kvlib::release(c);
-    return m;
-}
-
-const KVMeasurementSetObject* makeSet(const std::vector<const KVMeasurementObject*>& measurements)
-{
-    auto* set = new KVMeasurementSetObject(measurements);
-    for (const KVMeasurementObject* m : measurements)
-        kvlib::release(m);
-    return set;
-}
-
-// What lies on the table at x, y: the nearest patch of a laid chart, or the table itself.
-Spectrum tableSpot(const Instrument& in, double x, double y)
-{
-    const Chart* chart = in.chart.get();
-    if (chart && chart->placed && chart->rows > 0) {
-        const double fr = (y - chart->y) / chart->rowPitch;
-        const double fc = (x - chart->x) / chart->columnPitch;
-        const long row = std::lround(fr);
-        const long column = std::lround(fc);
-        // The aperture sees a patch within 40 % of the pitch of its centre.
-        if (std::fabs(fr - row) <= 0.4 && std::fabs(fc - column) <= 0.4 && row >= 0 && row < chart->rows
-            && column >= 0 && column < chart->columnsInRow(int(row)))
-            return chart->patches[size_t(row * chart->columns + column)];
-    }
-    return in.sample;
-}
-
-ExtraAttributes position(double x, double y)
-{
-    return {{"x", decimal(x)}, {"y", decimal(y)}};
-}
-
-// The measurement of what lies under the aperture, in the instrument's current mode.
-const KVMeasurementSetObject* measure(const Instrument& in)
-{
-    if (isTable(in))
-        return makeSet({measureOne(in, tableSpot(in, in.headX, in.headY), position(in.headX, in.headY))});
-    if (in.onPlate)
-        return makeSet({measureOne(in, whiteTileReflectance(), {})});
-    return makeSet({measureOne(in, in.sample, {}, in.brightener)});
-}
-
-
-// A table's scan from the command's chart arguments; false when they make no chart.
-bool tableScan(const KVDeviceCommandObject& c, Scan& scan)
-{
-    auto number = [&c](const KVStringRef key) { return std::atof(c.argumentText(key->chars).c_str()); };
-    auto whole = [&c](const KVStringRef key) { return std::atoi(c.argumentText(key->chars).c_str()); };
-    scan.rows = whole(kKVDeviceTabulaCmdArgChartNumberOfRows);
-    scan.columns = whole(kKVDeviceTabulaCmdArgChartNumberOfColumns);
-    scan.columnsInLastRow = whole(kKVDeviceTabulaCmdArgChartNumberOfColumnsInLastRow);
-    if (scan.columnsInLastRow <= 0)
-        scan.columnsInLastRow = scan.columns;
-    scan.tlx = number(kKVDeviceTabulaCmdArgChartTopLeftX);
-    scan.tly = number(kKVDeviceTabulaCmdArgChartTopLeftY);
-    scan.blx = number(kKVDeviceTabulaCmdArgChartBotLeftX);
-    scan.bly = number(kKVDeviceTabulaCmdArgChartBotLeftY);
-    scan.brx = number(kKVDeviceTabulaCmdArgChartBotRightX);
-    scan.bry = number(kKVDeviceTabulaCmdArgChartBotRightY);
-    if (scan.rows < 1 || scan.rows > kMaxChartSide || scan.columns < 1 || scan.columns > kMaxChartSide
-        || scan.columnsInLastRow > scan.columns)
-        return false;
-    for (double v : {scan.tlx, scan.tly, scan.blx, scan.bly, scan.brx, scan.bry})
-        if (!std::isfinite(v))
-            return false;
-    scan.firstRow = 0;
-    scan.lastRow = scan.rows - 1;
-    if (c.argument(kKVDeviceTabulaCmdArgChartRowToScan->chars)) {
-        const int row = whole(kKVDeviceTabulaCmdArgChartRowToScan);
-        if (row < 0 || row >= scan.rows)
-            return false;
-        scan.firstRow = scan.lastRow = row;
-    }
-    return true;
-}
-
-// One row of a scan: a table reads the patches between the corners, the reader the chart's row.
-const KVMeasurementSetObject* measureRow(const Instrument& in, const Scan& scan, int row)
-{
-    std::vector<const KVMeasurementObject*> measurements;
-    if (isTable(in)) {
-        const int columns = row == scan.rows - 1 ? scan.columnsInLastRow : scan.columns;
-        const double t = scan.rows > 1 ? double(row) / (scan.rows - 1) : 0.0;
-        for (int column = 0; column < columns; ++column) {
-            const double u = scan.columns > 1 ? double(column) / (scan.columns - 1) : 0.0;
-            const double x = scan.tlx + t * (scan.blx - scan.tlx) + u * (scan.brx - scan.blx);
-            const double y = scan.tly + t * (scan.bly - scan.tly) + u * (scan.bry - scan.bly);
-            measurements.push_back(measureOne(in, tableSpot(in, x, y), position(x, y)));
-        }
-    } else {
-        const Chart& chart = *in.chart;
-        const ExtraAttributes extra = {{"Row", std::to_string(row)}};
-        for (int column = 0; column < chart.columnsInRow(row); ++column)
-            measurements.push_back(measureOne(in, chart.patches[size_t(row * chart.columns + column)], extra));
-    }
-    return makeSet(measurements);
-}
-
 // ---- Commands ----------------------------------------------------------------------------
 
 void startNext(const InstrumentPtr& in); // lock held
@@ -605,27 +150,6 @@ void vanish(const InstrumentPtr& in)
     }
 }
 
-// The Strator's prescan: the chart description attributes (lock held).
-void describeChart(Instrument& in)
-{
-    const Chart& chart = *in.chart;
-    auto set = [&in](const KVStringRef key, double value) {
-        in.device->setAttribute(key->chars, new KVNumberObject(long(value), value, value != std::floor(value)));
-    };
-    const double margin = 10.0;
-    set(kKVDeviceStratorAttributeChartNumberOfRows, chart.rows);
-    set(kKVDeviceStratorAttributeChartNumberOfColumns, chart.columns);
-    set(kKVDeviceStratorAttributeChartWidth, chart.columns * kReaderPatchSize + 2 * margin);
-    set(kKVDeviceStratorAttributeChartLargeBarWidth, chart.columns * kReaderPatchSize);
-    set(kKVDeviceStratorAttributeChartLargeBarHeight, 4.0);
-    set(kKVDeviceStratorAttributeChartDistanceToLargeBar, 5.5);
-    set(kKVDeviceStratorAttributeChartDistanceToFirstLineY, 15.0);
-    set(kKVDeviceStratorAttributeChartMarkerDistance, 2.5);
-    set(kKVDeviceStratorAttributeChartPatchWidth, kReaderPatchSize);
-    set(kKVDeviceStratorAttributeChartPatchHeight, kReaderPatchSize);
-    set(kKVDeviceStratorAttributeChartDistanceToFirstField, margin);
-}
-
 // Ends the current command after its last answer and starts the next one (lock held).
 void endCommand(const InstrumentPtr& in, uint64_t job)
 {
@@ -652,16 +176,8 @@ void scanRow(const InstrumentPtr& in, uint64_t job, int row)
             Scan scan;
             if (in->device->calibrationStatus != 1)
                 code = kKVDeviceErrorNotCalibrated;
-            else if (isTable(*in) && !tableScan(*c, scan))
-                code = kKVDeviceErrorBadArgument;
-            else if (!isTable(*in) && (!in->chart || !in->chart->placed))
-                code = kKVDeviceErrorNoChart;
-            else if (!isTable(*in) && in->chart->rows < 1)
-                code = kKVDeviceErrorBadArgument;
-            if (!isTable(*in) && code == kKVDeviceErrorNone) {
-                scan.rows = in->chart->rows;
-                scan.lastRow = scan.rows - 1;
-            }
+            else
+                code = in->family->startScan(*in, *c, scan);
             in->scan = scan;
             row = scan.firstRow;
         }
@@ -677,7 +193,7 @@ void scanRow(const InstrumentPtr& in, uint64_t job, int row)
         if (code != kKVDeviceErrorNone) {
             response = makeResponse(c, code);
         } else {
-            response = makeResponse(c, code, std::string(), measureRow(*in, in->scan, row));
+            response = makeResponse(c, code, std::string(), in->family->measureRow(*in, in->scan, row));
             more = row < in->scan.lastRow;
         }
     }
@@ -687,8 +203,7 @@ void scanRow(const InstrumentPtr& in, uint64_t job, int row)
         return;
     if (more) {
         InstrumentPtr keep = in;
-        const double delay = isTable(*in) ? kTableRowDelay : kReaderRowDelay;
-        lib.scheduleLocked(delay, [keep, job, row] { scanRow(keep, job, row + 1); });
+        lib.scheduleLocked(in->family->rowDelay(), [keep, job, row] { scanRow(keep, job, row + 1); });
     } else {
         endCommand(in, job);
     }
@@ -720,7 +235,7 @@ void finish(const InstrumentPtr& in, uint64_t job)
             std::string data;
             if (name == kKVDeviceCommandCalibrate->chars) {
                 // Chart readers calibrate on a white tile of their own.
-                if (!in->onPlate && in->head != kKVSimHeadAmbient && !isChartReader(*in))
+                if (!in->onPlate && in->head != kKVSimHeadAmbient && !in->family->hasOwnWhiteTile())
                     code = kKVDeviceErrorNotOnPlate;
                 else
                     d.setCalibrationStatus(1);
@@ -732,7 +247,7 @@ void finish(const InstrumentPtr& in, uint64_t job)
                 if (!light && d.calibrationStatus != 1)
                     code = kKVDeviceErrorNotCalibrated;
                 else
-                    set = measure(*in);
+                    set = in->family->measure(*in);
             } else if (name == kKVDeviceCommandSetMode->chars) {
                 const KVStringObject* mode = c->argument(kKVDeviceCommandArgMode->chars);
                 bool known = false;
@@ -767,26 +282,7 @@ void finish(const InstrumentPtr& in, uint64_t job)
                 d.setState(d.connected, d.available, name == kKVDeviceCommandEnable->chars);
             } else if (name == kKVDeviceCommandLampRestore->chars) {
                 // The lamp is measured again; nothing visible changes.
-            } else if (name == kKVDeviceTabulaCommandSetDevicePosition->chars && isTable(*in)) {
-                const double x = std::atof(c->argumentText("x").c_str());
-                const double y = std::atof(c->argumentText("y").c_str());
-                if (!c->argument("x") || !c->argument("y") || !std::isfinite(x) || !std::isfinite(y))
-                    code = kKVDeviceErrorBadArgument;
-                else {
-                    in->headX = x;
-                    in->headY = y;
-                }
-            } else if (name == "GetOption" && isTable(*in)) {
-                if (c->argumentText(kKVDeviceCommandArgKey->chars) == tableFirmwareKey(*in))
-                    data = std::to_string(in->firmware);
-                else
-                    code = kKVDeviceErrorBadArgument;
-            } else if (name == kKVDeviceStratorCommandPrescan->chars && in->family == kKVSimFamilyStrator) {
-                if (!in->chart || !in->chart->placed)
-                    code = kKVDeviceErrorNoChart;
-                else
-                    describeChart(*in);
-            } else {
+            } else if (!in->family->runCommand(*in, *c, name, code, data)) {
                 code = kKVDeviceErrorUnknownCommand;
             }
             response = makeResponse(c, code, std::string(), set, data);
@@ -849,13 +345,9 @@ void startNext(const InstrumentPtr& in)
     }
     InstrumentPtr keep = in;
     // A chart scan answers row by row.
-    const bool scan = name == kKVDeviceCommandMeasure->chars
-                      && (in->family == kKVSimFamilyStrator
-                          || (isTable(*in) && in->current->argument(kKVDeviceTabulaCmdArgChartNumberOfRows->chars)));
-    if (scan) {
-        const double row = isTable(*in) ? kTableRowDelay : kReaderRowDelay;
+    if (name == kKVDeviceCommandMeasure->chars && in->family->scans(*in->current)) {
         lib.scheduleLocked(kBeginDelay, [keep, job, beginName] { begin(keep, job, beginName); });
-        lib.scheduleLocked(kBeginDelay + row, [keep, job] { scanRow(keep, job, -1); });
+        lib.scheduleLocked(kBeginDelay + in->family->rowDelay(), [keep, job] { scanRow(keep, job, -1); });
         return;
     }
     if (!beginName.empty()) {
@@ -979,10 +471,8 @@ long KVSimulatorLiveObjectCount(void)
 
 int KVSimulatorAttach(int family, int variant)
 {
-    const int variants = family == kKVSimFamilyVireo3 ? 3
-                         : family == kKVSimFamilyVireoGen2 || family == kKVSimFamilyTabula3 ? 2
-                                                                                          : 1;
-    if (family < kKVSimFamilyVireo3 || family > kKVSimFamilyStrator || variant < 0 || variant >= variants)
+    const SimFamily* simFamily = SimFamily::withId(family);
+    if (!simFamily || variant < 0 || variant >= simFamily->variants())
         return kKVSimErrorBadArgument;
     Library& lib = Library::instance();
     auto in = std::make_shared<Instrument>();
@@ -990,11 +480,10 @@ int KVSimulatorAttach(int family, int variant)
         Library::Lock lock(lib.mutex);
         Simulator& sim = simulator();
         in->id = sim.nextId++;
-        in->family = family;
+        in->family = simFamily;
         in->variant = variant;
-        in->head = family == kKVSimFamilyVireo3 && variant == kKVSimVireo3PlusM3 ? kKVSimHeadM3 : kKVSimHeadStandard;
         in->sample.fill(0.18);
-        const std::string identifier = identifierOf(family);
+        const std::string identifier = simFamily->identifier();
         in->device = new KVDeviceObject(in->id, "usb:/kvsim/" + identifier + "/" + std::to_string(in->id),
                                         identifier, std::to_string(1000000 + in->id * 7919));
         setUpDevice(*in);
@@ -1068,7 +557,7 @@ int KVSimulatorGetInstrumentInfo(int instrument, KVSimInstrumentInfo* info)
     InstrumentPtr in = find(instrument);
     if (!in)
         return kKVSimErrorUnknownInstrument;
-    *info = {in->family, in->variant, in->head, in->onPlate, in->device->present, in->chart && in->chart->placed,
+    *info = {in->family->id(), in->variant, in->head, in->onPlate, in->device->present, in->chart && in->chart->placed,
              in->headX, in->headY, in->brightener};
     return kKVSimOk;
 }
@@ -1126,8 +615,7 @@ int KVSimulatorPressButton(int instrument)
     InstrumentPtr in = find(instrument);
     if (!in)
         return kKVSimErrorUnknownInstrument;
-    const char* calibrateKey = in->family == kKVSimFamilyPocketa ? kKVDeviceAttributeAutoCalibratesOnButtonPress->chars
-                                                                : kKVDeviceAttributeCalibratesOnButtonPress->chars;
+    const char* calibrateKey = in->family->buttonCalibrationKey();
     const bool calibrate = in->onPlate && in->device->stringAttribute(calibrateKey) == kKVDeviceTrue->chars;
     auto* command = new KVDeviceCommandObject;
     command->name = kvlib::makeString(calibrate ? kKVDeviceCommandCalibrate->chars : kKVDeviceCommandMeasure->chars);
@@ -1150,17 +638,7 @@ int KVSimulatorChangeHead(int instrument, int head)
 {
     if (head < kKVSimHeadStandard || head > kKVSimHeadAmbient)
         return kKVSimErrorBadArgument;
-    return withInstrument(instrument, [head](Instrument& in) {
-        if (in.family != kKVSimFamilyVireo3 || in.variant == kKVSimVireo3Standard)
-            return int(kKVSimErrorNotSupported);
-        if (in.head == head)
-            return int(kKVSimOk);
-        in.head = head;
-        applyHead(in);
-        in.device->setCalibrationStatus(0);
-        setString(in, kKVDeviceAttributeSensorPosition->chars, sensorPosition(in));
-        return int(kKVSimOk);
-    });
+    return withInstrument(instrument, [head](Instrument& in) { return in.family->changeHead(in, head); });
 }
 
 int KVSimulatorInjectError(int instrument, const char* commandName, int code)
@@ -1254,23 +732,8 @@ int KVSimulatorSetChart(int instrument, int rows, int columns, int columnsInLast
     if (rows < 0 || rows > kMaxChartSide || columns < 1 || columns > kMaxChartSide || columnsInLastRow < 0
         || columnsInLastRow > columns)
         return kKVSimErrorBadArgument;
-    return withInstrument(instrument, [&](Instrument& in) {
-        if (!isChartReader(in))
-            return int(kKVSimErrorNotSupported);
-        if (rows == 0 && in.family != kKVSimFamilyStrator)
-            return int(kKVSimErrorBadArgument);
-        if (in.chart && in.chart->placed && in.family == kKVSimFamilyStrator)
-            setString(in, kKVDeviceStratorAttributeIsChartInDevice->chars, "NO");
-        auto chart = std::make_unique<Chart>();
-        chart->rows = rows;
-        chart->columns = columns;
-        chart->columnsInLastRow = columnsInLastRow == 0 ? columns : columnsInLastRow;
-        Spectrum grey{};
-        grey.fill(0.18);
-        chart->patches.assign(size_t(rows * columns), grey);
-        in.chart = std::move(chart);
-        return int(kKVSimOk);
-    });
+    return withInstrument(instrument,
+                          [&](Instrument& in) { return in.family->setChart(in, rows, columns, columnsInLastRow); });
 }
 
 namespace {
@@ -1314,76 +777,30 @@ int KVSimulatorSetChartPatchSpectrum(int instrument, int row, int column, const 
 
 int KVSimulatorLayChart(int instrument, double x, double y, double rowPitch, double columnPitch)
 {
-    const bool valid = std::isfinite(x) && std::isfinite(y) && std::isfinite(rowPitch) && std::isfinite(columnPitch)
-                       && rowPitch > 0 && columnPitch > 0;
-    return withInstrument(instrument, [&](Instrument& in) {
-        if (!isTable(in))
-            return int(kKVSimErrorNotSupported);
-        if (!in.chart)
-            return int(kKVSimErrorNoChart);
-        if (!valid)
-            return int(kKVSimErrorBadArgument);
-        Chart& chart = *in.chart;
-        chart.placed = true;
-        chart.x = x;
-        chart.y = y;
-        chart.rowPitch = rowPitch;
-        chart.columnPitch = columnPitch;
-        return int(kKVSimOk);
-    });
+    return withInstrument(instrument,
+                          [&](Instrument& in) { return in.family->layChart(in, x, y, rowPitch, columnPitch); });
 }
 
 int KVSimulatorFeedChart(int instrument)
 {
-    return withInstrument(instrument, [&](Instrument& in) {
-        if (in.family != kKVSimFamilyStrator)
-            return int(kKVSimErrorNotSupported);
-        if (!in.chart)
-            return int(kKVSimErrorNoChart);
-        in.chart->placed = true;
-        setString(in, kKVDeviceStratorAttributeIsChartInDevice->chars, "YES");
-        return int(kKVSimOk);
-    });
+    return withInstrument(instrument, [](Instrument& in) { return in.family->feedChart(in); });
 }
 
 int KVSimulatorRemoveChart(int instrument)
 {
-    return withInstrument(instrument, [&](Instrument& in) {
-        if (!isChartReader(in))
-            return int(kKVSimErrorNotSupported);
-        if (!in.chart)
-            return int(kKVSimErrorNoChart);
-        in.chart->placed = false;
-        if (in.family == kKVSimFamilyStrator)
-            setString(in, kKVDeviceStratorAttributeIsChartInDevice->chars, "NO");
-        return int(kKVSimOk);
-    });
+    return withInstrument(instrument, [](Instrument& in) { return in.family->removeChart(in); });
 }
 
 int KVSimulatorMoveHead(int instrument, double x, double y)
 {
-    const bool valid = std::isfinite(x) && std::isfinite(y);
-    return withInstrument(instrument, [&](Instrument& in) {
-        if (!isTable(in))
-            return int(kKVSimErrorNotSupported);
-        if (!valid)
-            return int(kKVSimErrorBadArgument);
-        in.headX = x;
-        in.headY = y;
-        return int(kKVSimOk);
-    });
+    return withInstrument(instrument, [&](Instrument& in) { return in.family->moveHead(in, x, y); });
 }
 
 int KVSimulatorSetFirmwareVersion(int instrument, int version)
 {
     if (version < 0 || version > 0xffff)
         return kKVSimErrorBadArgument;
-    return withInstrument(instrument, [&](Instrument& in) {
-        if (!isTable(in))
-            return int(kKVSimErrorNotSupported);
-        in.firmware = version;
-        return int(kKVSimOk);
-    });
+    return withInstrument(instrument, [&](Instrument& in) { return in.family->setFirmwareVersion(in, version); });
 }
 
 } // extern "C"
