@@ -10,16 +10,12 @@
 #include "ColorObjectWidget.h"
 #include "ColorPlotsWidget.h"
 #include "ElidedLabel.h"
-#include "DeviceKeys.h"
-#include "DeviceStatusRow.h"
-#include "MeasuredColorValue.h"
-#include "MeasurementConversion.h"
+#include "InstrumentSession.h"
 #include "Vireo3DeviceController.h"
 #include "LightWidget.h"
 #include "LightWidgetBase.h"
 #include "PigmentaColorsDialog.h"
 #include "PrinterProfileReader.h"
-#include "ReadingAverager.h"
 #include "SwatchExporter.h"
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
@@ -32,7 +28,6 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QListWidgetItem>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QShortcut>
 #include <QShowEvent>
@@ -49,18 +44,9 @@ namespace {
 // Incremented for every measured colour of the process; never reset.
 int measuredColorCounter = 0;
 
-// The wait between a measurement by the instrument's button and the beep that confirms it.
-constexpr int kButtonBeepDelayMs = 400 + 500;
 // A recalculation checks the gamut of every entry of a list up to this long at once; in a longer
 // list those in view, and the others in batches of this size while the window is idle.
 constexpr int kGamutChecksAtOnce = 100;
-
-// The process's Vireo 3 controller, or null when there is none of that type.
-KelvraDevice::Vireo3DeviceController* vireo3Controller()
-{
-    return dynamic_cast<KelvraDevice::Vireo3DeviceController*>(KelvraDevice::DeviceController::controllerForIdentifier(
-        KelvraDevice::DeviceKeys::texts().kKVDeviceIdentifierVireo3));
-}
 
 // The screen colour of RGB values 0..255, each channel truncated toward zero; values outside
 // the range (a transform may leave them there) are clamped so the colour stays valid.
@@ -99,18 +85,18 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
     ui->setupUi(this);
     setAttribute(Qt::WA_MouseTracking);
 
-    m_deviceRow = std::make_unique<DeviceStatusRow>(ui->deviceTitleWidget, ui->lightsWidget, ui->calibrateButton);
-    m_calibrationTimer = new QTimer(this);
+    m_session = new InstrumentSession(ui->deviceTitleWidget, ui->lightsWidget, ui->calibrateButton,
+                                      ui->conditionComboBox, m_prompts, this);
+    connect(m_session, &InstrumentSession::logError, this, &ColorPickerViewerPage::sgLogError);
+    connect(m_session, &InstrumentSession::logMessage, this, &ColorPickerViewerPage::sgLogMessage);
+    connect(m_session, &InstrumentSession::colorMeasured, this,
+            [this](double l, double a, double b, const MeasuredSpectrum& spectrum) {
+                addColor(Measured, l, a, b, QString(), spectrum);
+            });
     m_gamutCheckTimer = new QTimer(this);
     m_gamutCheckTimer->setSingleShot(true);
     m_gamutCheckTimer->setInterval(0);
     connect(m_gamutCheckTimer, &QTimer::timeout, this, &ColorPickerViewerPage::continueGamutChecks);
-    m_calibrationTimer->setInterval(400);
-    m_beepTimer = new QTimer(this);
-    m_beepTimer->setSingleShot(true);
-    m_beepTimer->setTimerType(Qt::PreciseTimer); // the wait is never shorter than 900 ms
-    m_beepTimer->setInterval(kButtonBeepDelayMs);
-    connect(m_beepTimer, &QTimer::timeout, this, [this] { m_prompts->beep(); });
 
     m_deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
     m_undoShortcut = new QShortcut(QKeySequence::Undo, ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
@@ -145,21 +131,7 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
 
     m_profileDirectory = colorDirectory();
 
-    m_deviceRow->showNotConnected();
-
-    ui->loadProfileButton->setEnabled(true);
-    ui->cbProfileList->setEnabled(true);
-    ui->addPigmentaColorButton->setEnabled(true);
-    ui->addLabColorButton->setEnabled(true);
-
-    const QString conditionTips[] = {
-        tr("M0: incandescent light; its ultraviolet is not defined"),
-        tr("M1: daylight (D50) with its ultraviolet, for papers with optical brighteners"),
-        tr("M2: ultraviolet excluded, optical brighteners do not show"),
-        tr("M3: polarised light, ultraviolet excluded (M3 head)"),
-    };
-    for (int i = 0; i < ui->conditionComboBox->count(); ++i)
-        ui->conditionComboBox->setItemData(i, conditionTips[i], Qt::ToolTipRole);
+    enableProfileAndColorButtons();
 
     connect(ui->listWidget, &QListWidget::itemClicked, this, &ColorPickerViewerPage::onItemClicked);
     ui->gamutToleranceSpinBox->setValue(m_gamutTolerance);
@@ -171,8 +143,7 @@ ColorPickerViewerPage::~ColorPickerViewerPage()
 {
     // The controller lives on: it must not call a page that is gone.
     if (m_connected)
-        if (KelvraDevice::Vireo3DeviceController* controller = vireo3Controller())
-            controller->removeListener(this);
+        m_session->stopListening(this);
 }
 
 const QString& ColorPickerViewerPage::stepTitle()
@@ -206,6 +177,7 @@ void ColorPickerViewerPage::setPageAttribute(const QString& key, void* value)
 void ColorPickerViewerPage::setPrompts(std::shared_ptr<UserPrompts> prompts)
 {
     m_prompts = prompts ? std::move(prompts) : std::make_shared<UserPrompts>();
+    m_session->setPrompts(m_prompts);
 }
 
 ColorConversions& ColorPickerViewerPage::conversions()
@@ -989,7 +961,7 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
     }
 
     // Readings taken under the old profile's illuminant do not average with the next ones.
-    discardReadings(tr("the printer profile changed"));
+    m_session->discardReadings(tr("the printer profile changed"));
     m_printerColorSpace = colorSpace;
     m_illuminant = illuminant;
     ui->colorspaceLabel->setText(m_printerColorSpace);
@@ -1194,7 +1166,7 @@ void ColorPickerViewerPage::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     if (!m_connected)
-        selectDeviceMode();
+        m_session->selectDeviceMode();
     connectPage();
     fillProfileList();
 }
@@ -1205,7 +1177,7 @@ void ColorPickerViewerPage::hideEvent(QHideEvent* event)
     // Minimising the window keeps the list; leaving the step empties it.
     if (event->spontaneous())
         return;
-    discardReadings(tr("the Color Picker step was left"));
+    m_session->discardReadings(tr("the Color Picker step was left"));
     disconnectPage();
     removeAllColors();
 }
@@ -1215,10 +1187,7 @@ void ColorPickerViewerPage::connectPage()
     if (m_connected)
         return;
     m_connected = true;
-    // The controller answers at once with its current state.
-    if (KelvraDevice::Vireo3DeviceController* controller = vireo3Controller())
-        controller->addListener(this);
-    connect(m_calibrationTimer, &QTimer::timeout, this, &ColorPickerViewerPage::onUpdateCalibrationTimer);
+    m_session->listen(this);
     for (QDoubleSpinBox* box : {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox})
         connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ColorPickerViewerPage::onCmykChanged);
     for (QDoubleSpinBox* box : {ui->rSpinBox, ui->gSpinBox, ui->bSpinBox})
@@ -1236,9 +1205,7 @@ void ColorPickerViewerPage::disconnectPage()
     if (!m_connected)
         return;
     m_connected = false;
-    if (KelvraDevice::Vireo3DeviceController* controller = vireo3Controller())
-        controller->removeListener(this);
-    disconnect(m_calibrationTimer, &QTimer::timeout, this, &ColorPickerViewerPage::onUpdateCalibrationTimer);
+    m_session->stopListening(this);
     for (QDoubleSpinBox* box : {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox})
         disconnect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
                    &ColorPickerViewerPage::onCmykChanged);
@@ -1258,99 +1225,64 @@ void ColorPickerViewerPage::onPigmentaThreadFinished()
     m_bookLoadingState = 0;
 }
 
-// ---- Measuring and calibrating ---------------------------------------------------------------
+// ---- The instrument: the session does the work --------------------------------------------------
 
-void ColorPickerViewerPage::selectDeviceMode()
+int ColorPickerViewerPage::deviceType() const
 {
-    KelvraDevice::Vireo3DeviceController* controller = vireo3Controller();
-    if (!controller)
-        return;
-    const KelvraDevice::DeviceKeys& k = KelvraDevice::DeviceKeys::texts();
-    const int model = controller->modelType();
-    if (model == 0 || model == 1)
-        controller->selectMode(k.kKVDeviceModeSpotReflectance);
-    else if (model == 2)
-        controller->selectMode(k.kKVDeviceModeSpotM3Reflectance);
-    else
-        emit sgLogError(QStringLiteral("Connected device %1 not supported in  Valtrine")
-                            .arg(QString::fromStdString(controller->identifier())));
+    return m_session->deviceType();
 }
 
-void ColorPickerViewerPage::restartSteps(KelvraDevice::Vireo3DeviceController* controller)
+const QString& ColorPickerViewerPage::deviceName() const
 {
-    if (controller->lastLaunchErrorCode() == 0)
-        controller->restart();
+    return m_session->deviceName();
+}
+
+bool ColorPickerViewerPage::m3Mode() const
+{
+    return m_session->m3Mode();
+}
+
+int ColorPickerViewerPage::measurementCondition() const
+{
+    return m_session->measurementCondition();
+}
+
+int ColorPickerViewerPage::readingsPerColor() const
+{
+    return m_session->readingsPerColor();
+}
+
+int ColorPickerViewerPage::readingsTaken() const
+{
+    return m_session->readingsTaken();
 }
 
 void ColorPickerViewerPage::deviceStateChanged(KelvraDevice::DeviceController* controller, int state)
 {
-    using KelvraDevice::DeviceController;
-    auto* vireo3 = dynamic_cast<KelvraDevice::Vireo3DeviceController*>(controller);
-    if (!vireo3) {
-        emit sgLogError(QStringLiteral("Unable to get Vireo3 device controller"));
-        return;
+    // A Vireo 3 coming and going passes through the page's own operations.
+    if (dynamic_cast<KelvraDevice::Vireo3DeviceController*>(controller)) {
+        if (state == KelvraDevice::DeviceController::Idle)
+            onDeviceDisconnected();
+        else if (state == KelvraDevice::DeviceController::Connected)
+            onDeviceConnected(controller);
     }
-    switch (state) {
-    case DeviceController::Idle:
-        onDeviceDisconnected();
-        break;
-    case DeviceController::Connected:
-        onDeviceConnected(controller);
-        vireo3->advance();
-        break;
-    case DeviceController::NeedsCalibration:
-        m_deviceRow->enableCalibrateButton(true);
-        m_deviceRow->showLampWarning();
-        break;
-    case DeviceController::ReadyForSpot:
-        // Ready without a calibration (it was cleared meanwhile): run the steps again.
-        if (vireo3->calibrationStatus() != 1)
-            restartSteps(vireo3);
-        break;
-    case DeviceController::ModeSelected:
-        vireo3->advance();
-        break;
-    case DeviceController::ClearingCalibration:
-        vireo3->resetCalibration(false);
-        break;
-    default: // ReadyForScan, Error and the chart readers' states
-        break;
-    }
+    m_session->deviceStateChanged(controller, state);
 }
 
 void ColorPickerViewerPage::onDeviceConnected(KelvraDevice::DeviceController* controller)
 {
-    auto* vireo3 = dynamic_cast<KelvraDevice::Vireo3DeviceController*>(controller);
-    if (!vireo3)
-        return;
-    m_deviceType = vireo3->modelType();
-    vireo3->setModelConstraint(m_deviceType);
-    const std::map<int, QString> names = KelvraDevice::DeviceController::deviceModelNames();
-    const auto name = names.find(m_deviceType);
-    m_deviceName = name != names.end() ? name->second : QString();
-
-    ui->loadProfileButton->setEnabled(true);
-    ui->cbProfileList->setEnabled(true);
-    ui->addPigmentaColorButton->setEnabled(true);
-    ui->addLabColorButton->setEnabled(true);
-
-    m_deviceRow->showNeedsCalibration(m_deviceName);
-    KelvraDevice::Vireo3DeviceController* registered = vireo3Controller();
-    if (registered && registered->calibrationStatus() == 1) {
-        m_deviceRow->enableCalibrateButton(true);
-        m_deviceRow->showReady(m_deviceName);
-    }
+    if (m_session->deviceConnected(controller))
+        enableProfileAndColorButtons();
 }
 
 void ColorPickerViewerPage::onDeviceDisconnected()
 {
-    discardReadings(tr("the instrument was disconnected"));
-    // The next instrument may offer other conditions: its fallbacks are told afresh.
-    m_reportedFallbacks.clear();
-    m_calibrationTimer->stop();
-    m_deviceRow->showCalibrate();
-    m_deviceRow->enableCalibrateButton(false);
-    m_deviceRow->showNotConnected();
+    m_session->deviceDisconnected();
+    enableProfileAndColorButtons();
+}
+
+void ColorPickerViewerPage::enableProfileAndColorButtons()
+{
     ui->loadProfileButton->setEnabled(true);
     ui->cbProfileList->setEnabled(true);
     ui->addPigmentaColorButton->setEnabled(true);
@@ -1359,32 +1291,22 @@ void ColorPickerViewerPage::onDeviceDisconnected()
 
 void ColorPickerViewerPage::on_calibrateButton_clicked()
 {
-    if (KelvraDevice::Vireo3DeviceController* controller = vireo3Controller())
-        controller->calibrate();
+    m_session->calibrate();
 }
 
 void ColorPickerViewerPage::onUpdateCalibrationTimer()
 {
-    m_deviceRow->blink();
+    m_session->blinkLamp();
 }
 
 void ColorPickerViewerPage::calibrationStarted(KelvraDevice::DeviceController*)
 {
-    m_calibrationTimer->start(400);
-    m_deviceRow->showCalibrating();
+    m_session->calibrationStarted();
 }
 
 void ColorPickerViewerPage::calibrationFinished(KelvraDevice::DeviceController* controller, bool, int errorCode)
 {
-    m_calibrationTimer->stop();
-    m_deviceRow->endBlink();
-    m_deviceRow->showCalibrate();
-    if (errorCode == 0) {
-        m_deviceRow->showReady(m_deviceName);
-        controller->advance();
-    } else {
-        m_deviceRow->showNotOnPlate();
-    }
+    m_session->calibrationFinished(controller, errorCode);
 }
 
 void ColorPickerViewerPage::modeChanged(KelvraDevice::DeviceController*, std::string)
@@ -1393,54 +1315,18 @@ void ColorPickerViewerPage::modeChanged(KelvraDevice::DeviceController*, std::st
 
 void ColorPickerViewerPage::calibrationStatusChanged(KelvraDevice::DeviceController*, int status)
 {
-    if (status != 1)
-        return;
-    m_calibrationTimer->stop();
-    m_deviceRow->showCalibrate();
-    m_deviceRow->showLampReady();
+    m_session->calibrationStatusChanged(status);
 }
 
 void ColorPickerViewerPage::deviceError(KelvraDevice::DeviceController* controller, int errorCode)
 {
-    if (controller->state() != KelvraDevice::DeviceController::NeedsCalibration) {
-        if (errorCode == kKVDeviceErrorHardware || errorCode == kKVDeviceErrorLampFailure
-            || errorCode == kKVDeviceErrorSensorFailure) {
-            m_deviceRow->enableCalibrateButton(false);
-            emit sgLogError(QStringLiteral("Vireo 3 HW error."));
-        } else {
-            m_prompts->beep();
-        }
-        return;
-    }
-    if (errorCode < 1)
-        return;
-    emit sgLogError(QStringLiteral("Calibration error"));
-    if (controller->calibrationStatus() == -1)
-        m_deviceRow->showCalibrating();
+    m_session->deviceError(controller, errorCode);
 }
 
 void ColorPickerViewerPage::attributesChanged(KelvraDevice::DeviceController*,
                                               std::map<std::string, std::string> changed)
 {
-    const KelvraDevice::DeviceKeys& k = KelvraDevice::DeviceKeys::texts();
-    const auto head = changed.find(k.kKVDeviceVireoAttributeHeadSensorKey);
-    if (head == changed.end())
-        return;
-    const std::string kind = head->second.substr(0, head->second.find(';'));
-    KelvraDevice::Vireo3DeviceController* controller = vireo3Controller();
-    if (!controller)
-        return;
-    controller->setModelConstraint(controller->modelType());
-    if (m_m3Mode && kind == "Standard") {
-        m_m3Mode = false;
-        discardReadings(tr("the measuring head changed"));
-        controller->selectMode(k.kKVDeviceModeSpotReflectance);
-    } else if (!m_m3Mode && kind == "M3") {
-        m_m3Mode = true;
-        discardReadings(tr("the measuring head changed"));
-        controller->selectMode(k.kKVDeviceModeSpotM3Reflectance);
-    }
-    restartSteps(controller);
+    m_session->attributesChanged(changed);
 }
 
 void ColorPickerViewerPage::controllerDeviceChanged(KelvraDevice::DeviceController*)
@@ -1449,100 +1335,21 @@ void ColorPickerViewerPage::controllerDeviceChanged(KelvraDevice::DeviceControll
 
 void ColorPickerViewerPage::measurementStarted(KelvraDevice::DeviceController* controller, bool byHardwareButton)
 {
-    if (controller->state() == KelvraDevice::DeviceController::Error)
-        controller->advance();
-    // The beep confirms a measurement by the button once the instrument has finished reading;
-    // the window stays responsive meanwhile.
-    if (byHardwareButton)
-        m_beepTimer->start();
+    m_session->measurementStarted(controller, byHardwareButton);
 }
 
 void ColorPickerViewerPage::measurementsReceived(KelvraDevice::DeviceController*,
                                                  const std::vector<KelvraDevice::Measurement>& measurements)
 {
-    if (m_illuminant == -1) {
-        m_prompts->information(nullptr, applicationTitle(), QObject::tr("Please load ICC Profile before measuring."));
-        return;
-    }
-    if (measurements.size() != 1)
-        return;
-    double lab[3];
-    MeasuredSpectrum spectrum;
-    const int condition = measurementCondition();
-    if (!MeasurementConversion::labOf(measurements.front(), m_illuminant, lab, &spectrum, condition))
-        return;
-    reportConditionFallback(condition, spectrum.condition);
-    if (m_averager.readingsPerColor() > 1)
-        takeReading(lab, spectrum);
-    else
-        addColor(Measured, lab[0], lab[1], lab[2], QString(), spectrum);
-}
-
-// ---- Measurement condition and averaged readings ----------------------------------------------
-
-int ColorPickerViewerPage::measurementCondition() const
-{
-    return std::max(0, ui->conditionComboBox->currentIndex());
+    m_session->measurementsReceived(measurements, m_illuminant);
 }
 
 void ColorPickerViewerPage::on_conditionComboBox_currentIndexChanged(int)
 {
-    // The readings of one colour are all taken under one condition.
-    discardReadings(tr("the measurement condition changed"));
+    m_session->conditionChanged();
 }
 
 void ColorPickerViewerPage::on_readingsSpinBox_valueChanged(int count)
 {
-    discardReadings(tr("the number of readings changed"));
-    m_averager.setReadingsPerColor(count);
-}
-
-void ColorPickerViewerPage::reportConditionFallback(int chosen, const QString& used)
-{
-    const QString wanted = MeasurementConversion::conditionName(chosen);
-    // M0, else M3, is what the page takes by default: no news.
-    if (chosen == KVCT::MeasuredColorValue::M0 || used == wanted)
-        return;
-    const QString key = m_deviceName + QLatin1Char('/') + wanted;
-    if (m_reportedFallbacks.contains(key))
-        return;
-    m_reportedFallbacks.insert(key);
-    emit sgLogMessage(tr("The %1 gives no %2 readings; its %3 readings are used instead.")
-                          .arg(m_deviceName.isEmpty() ? tr("instrument") : m_deviceName, wanted, used));
-}
-
-void ColorPickerViewerPage::takeReading(const double lab[3], const MeasuredSpectrum& spectrum)
-{
-    const int total = m_averager.readingsPerColor();
-    const ReadingAverager::Step step = m_averager.add(lab, spectrum);
-    if (!step.accepted) {
-        emit sgLogMessage(tr("A reading with values that are not numbers was left out; measure again."));
-        return;
-    }
-    if (step.suspect)
-        emit sgLogMessage(tr("Reading %1 of %2 lies %3 from the average of the readings before it; measure the "
-                             "colour again if the instrument was not placed as intended.")
-                              .arg(step.taken)
-                              .arg(total)
-                              .arg(QString(QChar(0x2206)) + QStringLiteral("E 2000 ")
-                                   + QLocale().toString(step.deltaE, 'f', 2)));
-    if (!step.complete) {
-        m_deviceRow->showReadingProgress(step.taken, total);
-        return;
-    }
-    m_deviceRow->endReadingProgress();
-    ReadingAverager::Average average;
-    if (!m_averager.takeAverage(m_illuminant, &average))
-        return; // the conversion reported why
-    addColor(Measured, average.lab[0], average.lab[1], average.lab[2], QString(), average.spectrum);
-}
-
-void ColorPickerViewerPage::discardReadings(const QString& why)
-{
-    const int total = m_averager.readingsPerColor();
-    const int taken = m_averager.discard();
-    if (taken == 0)
-        return;
-    m_deviceRow->endReadingProgress();
-    emit sgLogMessage(tr("Readings of an unfinished colour discarded (%1 of %2): %3.").arg(taken).arg(total).arg(why));
+    m_session->setReadingsPerColor(count);
 }

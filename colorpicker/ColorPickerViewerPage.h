@@ -2,30 +2,28 @@
 // The page of the colour picker step: the colour list, the preview of the current colour, the
 // printer profile with the device values the printer would use for each colour (editable), and
 // the colour differences between the CIE colour, the printer's colour and the edited colour.
-// The page is also the listener of the Vireo 3 controller while it is shown: it drives the
-// instrument's steps, shows its state in the device row and turns each measurement into an entry.
+// The page is also the listener of the Vireo 3 controller while it is shown; InstrumentSession
+// drives the instrument's steps, and each colour it measures becomes an entry.
 // The colour arithmetic lives in ColorConversions and ColorDifference; questions to the user go
-// through UserPrompts; the device row's looks through DeviceStatusRow.
+// through UserPrompts.
 
 #include "ColorBookWidgets.h"
 #include "ColorConversions.h"
 #include "ColorOrigin.h"
 #include "MeasuredSpectrum.h"
 #include "PrinterProfileCatalog.h"
-#include "ReadingAverager.h"
 #include "VireoDeviceControllerListener.h"
 #include "WorkflowPage.h"
 
 #include <QMap>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QVector>
 
 #include <memory>
 
 class ColorObjectWidget;
-class DeviceStatusRow;
+class InstrumentSession;
 class QListWidgetItem;
 class QShortcut;
 class QTimer;
@@ -34,10 +32,6 @@ class WorkflowEvents;
 
 namespace Ui {
 class ColorPickerViewerPageForm;
-}
-
-namespace KelvraDevice {
-class Vireo3DeviceController;
 }
 
 class ColorPickerViewerPage : public WorkflowPage, public KelvraDevice::VireoDeviceControllerListener
@@ -106,14 +100,14 @@ public:
 
     // The instrument as the device row knows it: its model number (-1 before one connected), its
     // display name and whether its M3 head is in use.
-    int deviceType() const { return m_deviceType; }
-    const QString& deviceName() const { return m_deviceName; }
-    bool m3Mode() const { return m_m3Mode; }
+    int deviceType() const;
+    const QString& deviceName() const;
+    bool m3Mode() const;
     // The measurement condition chosen for measured colours (0 ... 3 for M0 ... M3) and the
     // readings averaged into each of them, with those of the unfinished colour taken so far.
     int measurementCondition() const;
-    int readingsPerColor() const { return m_averager.readingsPerColor(); }
-    int readingsTaken() const { return m_averager.taken(); }
+    int readingsPerColor() const;
+    int readingsTaken() const;
 
     // The Vireo 3 controller's listener operations (called by the controller on the GUI thread).
     void deviceStateChanged(KelvraDevice::DeviceController* controller, int state) override;
@@ -202,18 +196,8 @@ private:
     // The plot panel shows the current entry as the preview does; empty without one.
     void updatePlots();
     void moveCurrentColor(int step);
-    // Chooses the measuring mode from the connected model (on show, before listening).
-    void selectDeviceMode();
-    // A reading of a measured colour when several are averaged: held until the set is complete,
-    // then the entry is made of their average.
-    void takeReading(const double lab[3], const MeasuredSpectrum& spectrum);
-    // Drops the readings of an unfinished colour and tells the host's log `why`.
-    void discardReadings(const QString& why);
-    // Tells the host's log, once per instrument and chosen condition while it stays connected,
-    // that a reading had no values under the chosen condition and `used` was taken instead.
-    void reportConditionFallback(int chosen, const QString& used);
-    // Starts the instrument's steps again, unless it reports a launch error.
-    static void restartSteps(KelvraDevice::Vireo3DeviceController* controller);
+    // The buttons for the profile and for adding colours may be used.
+    void enableProfileAndColorButtons();
     QString applicationTitle() const;
 
     // Owned so that the form goes also when the constructor throws (no colour directory).
@@ -223,11 +207,7 @@ private:
     QString m_title;
     QString m_helpKey;
     int m_bookLoadingState = 0;
-    int m_deviceType = -1;
     int m_illuminant = -1;
-    QString m_deviceName;
-    QTimer* m_calibrationTimer = nullptr;
-    bool m_m3Mode = false;
     int m_deltaEType = 5;
     double m_gamutTolerance = ColorConversions::kDefaultGamutTolerance;
     QString m_printerProfilePath;
@@ -263,10 +243,5 @@ private:
     ColorConversions m_conversions;
     PrinterProfileCatalog m_catalog;
     std::shared_ptr<UserPrompts> m_prompts;
-    std::unique_ptr<DeviceStatusRow> m_deviceRow;
-    // Waits between a measurement by the instrument's button and its beep.
-    QTimer* m_beepTimer = nullptr;
-    ReadingAverager m_averager;
-    // The fallbacks already told, as "<instrument>/<chosen condition>".
-    QSet<QString> m_reportedFallbacks;
+    InstrumentSession* m_session = nullptr;
 };
