@@ -7,6 +7,7 @@
 #include "ColorExchangeWriter.h"
 #include "ColorFileReader.h"
 #include "ColorImport.h"
+#include "ColorList.h"
 #include "ColorObjectWidget.h"
 #include "ColorPlotsWidget.h"
 #include "ElidedLabel.h"
@@ -27,11 +28,9 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
-#include <QListWidgetItem>
 #include <QLoggingCategory>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -40,32 +39,6 @@
 Q_LOGGING_CATEGORY(lcViewerPage, "kv.colorpicker.page")
 
 namespace {
-
-// Incremented for every measured colour of the process; never reset.
-int measuredColorCounter = 0;
-
-// A recalculation checks the gamut of every entry of a list up to this long at once; in a longer
-// list those in view, and the others in batches of this size while the window is idle.
-constexpr int kGamutChecksAtOnce = 100;
-
-// The screen colour of RGB values 0..255, each channel truncated toward zero; values outside
-// the range (a transform may leave them there) are clamped so the colour stays valid.
-QColor screenColor(const double rgb[3])
-{
-    auto channel = [](double v) {
-        if (!(v > 0))
-            return 0;
-        if (v >= 255)
-            return 255;
-        return int(v);
-    };
-    return QColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]), 255);
-}
-
-ColorObjectWidget* entryOf(QListWidget* list, QListWidgetItem* item)
-{
-    return qobject_cast<ColorObjectWidget*>(list->itemWidget(item));
-}
 
 QString lastPathPart(const QString& path)
 {
@@ -93,10 +66,16 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
             [this](double l, double a, double b, const MeasuredSpectrum& spectrum) {
                 addColor(Measured, l, a, b, QString(), spectrum);
             });
-    m_gamutCheckTimer = new QTimer(this);
-    m_gamutCheckTimer->setSingleShot(true);
-    m_gamutCheckTimer->setInterval(0);
-    connect(m_gamutCheckTimer, &QTimer::timeout, this, &ColorPickerViewerPage::continueGamutChecks);
+    m_list = new ColorList(
+        ui->listWidget, ui->selectAllColorsButton, [this]() -> ColorConversions& { return conversions(); }, this);
+    connect(m_list, &ColorList::currentChosen, this, &ColorPickerViewerPage::showCurrentColor);
+    connect(m_list, &ColorList::currentCleared, this, [this](bool removed) {
+        // The preview may have shown one of the entries that went.
+        if (removed)
+            resetPreview();
+        showNoCurrentColor();
+    });
+    connect(m_list, &ColorList::logMessage, this, &ColorPickerViewerPage::sgLogMessage);
 
     m_deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
     m_undoShortcut = new QShortcut(QKeySequence::Undo, ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
@@ -134,7 +113,7 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
     enableProfileAndColorButtons();
 
     connect(ui->listWidget, &QListWidget::itemClicked, this, &ColorPickerViewerPage::onItemClicked);
-    ui->gamutToleranceSpinBox->setValue(m_gamutTolerance);
+    ui->gamutToleranceSpinBox->setValue(m_list->gamutTolerance());
     connect(ui->gamutToleranceSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &ColorPickerViewerPage::onGamutToleranceChanged);
 }
@@ -195,17 +174,12 @@ QString ColorPickerViewerPage::applicationTitle() const
 
 ColorObjectWidget* ColorPickerViewerPage::currentColor() const
 {
-    return m_currentColor;
+    return m_list->current();
 }
 
 QVector<ColorObjectWidget*> ColorPickerViewerPage::colorEntries() const
 {
-    QVector<ColorObjectWidget*> entries;
-    for (int row = 0; row < ui->listWidget->count(); ++row) {
-        if (ColorObjectWidget* entry = entryOf(ui->listWidget, ui->listWidget->item(row)))
-            entries.append(entry);
-    }
-    return entries;
+    return m_list->entries();
 }
 
 QStringList ColorPickerViewerPage::colorNames() const
@@ -221,115 +195,25 @@ QStringList ColorPickerViewerPage::colorNames() const
 bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
                                      const MeasuredSpectrum& measured)
 {
-    ColorObjectWidget* entry = createEntry(origin, l, a, b, name, measured);
-    if (!entry)
-        return false;
-    insertEntry(ui->listWidget->count(), origin, entry);
-    onColorObjectClicked(entry);
-    // The new colour is the current one: it is brought into view.
-    ui->listWidget->scrollToItem(ui->listWidget->item(ui->listWidget->count() - 1));
-    return true;
-}
-
-ColorObjectWidget* ColorPickerViewerPage::createEntry(ColorOrigin origin, double l, double a, double b,
-                                                      const QString& name, const MeasuredSpectrum& measured)
-{
-    const double lab[3] = {l, a, b};
-    ColorConversions::EntryValues values;
-    if (!conversions().entryValues(lab, &values))
-        return nullptr;
-
-    auto* entry = new ColorObjectWidget(this);
-    std::copy(lab, lab + 3, entry->cieLab);
-    std::copy(values.displayRgb, values.displayRgb + 3, entry->displayRgb);
-    std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->deviceCmyk);
-    std::copy(values.deviceRgb, values.deviceRgb + 3, entry->deviceRgb);
-    std::copy(lab, lab + 3, entry->editedLab);
-    std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->editedCmyk);
-    entry->setMeasured(measured);
-    std::copy(values.printerLab, values.printerLab + 3, entry->printerLab);
-    entry->gamutDeltaE = values.gamutDeltaE;
-    entry->setColor(screenColor(entry->displayRgb));
-    updateGamutMark(entry);
-
-    QString entryName = name;
-    if (origin == Measured)
-        entryName = tr("Measured Color %1").arg(++measuredColorCounter);
-    entry->setName(entryName);
-    entry->setUnselectedLook();
-    return entry;
-}
-
-void ColorPickerViewerPage::insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry)
-{
-    auto* item = new QListWidgetItem(nullptr, 0);
-    ui->listWidget->insertItem(row, item);
-    attachEntry(item, origin, entry);
-}
-
-void ColorPickerViewerPage::appendEntries(ColorOrigin origin, const QVector<ColorObjectWidget*>& entries)
-{
-    // One insertion for all rows: the view places its entry widgets anew after each insertion,
-    // which row by row would take time growing with the square of the list's length.
-    const int first = ui->listWidget->count();
-    QStringList rows;
-    rows.reserve(entries.size());
-    for (int i = 0; i < entries.size(); ++i)
-        rows.append(QString());
-    // Nothing is painted until every row has its entry.
-    ui->listWidget->setUpdatesEnabled(false);
-    ui->listWidget->insertItems(first, rows);
-    for (int i = 0; i < entries.size(); ++i)
-        attachEntry(ui->listWidget->item(first + i), origin, entries[i]);
-    ui->listWidget->setUpdatesEnabled(true);
-}
-
-void ColorPickerViewerPage::attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObjectWidget* entry)
-{
-    item->setData(Qt::UserRole, int(origin));
-    item->setSizeHint(entry->sizeHint());
-    ui->listWidget->setItemWidget(item, entry);
-    connect(entry, &ColorObjectWidget::onClick, this, &ColorPickerViewerPage::onColorObjectClicked);
+    return m_list->addColor(origin, l, a, b, name, measured);
 }
 
 void ColorPickerViewerPage::onColorObjectClicked(ColorObjectWidget* obj)
 {
-    if (!obj)
-        return;
-    m_allSelected = false;
-    ui->selectAllColorsButton->setText(tr("Select All"));
+    m_list->click(obj);
+}
 
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
-    // Ctrl+click takes a selected entry out of the selection and leaves the others as they are;
-    // on an entry not selected it adds it, as Shift+click does.
-    if ((modifiers & Qt::ControlModifier) && obj->selected) {
-        obj->setUnselectedLook();
-        syncItemSelection();
-        return;
-    }
-    if (m_currentColor) {
-        if (obj == m_currentColor && obj->selected) {
-            m_currentColor->setUnselectedLook();
-            syncItemSelection();
-            return;
-        }
-        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
-            m_currentColor->setUnselectedLook();
-    }
-
-    obj->setSelectedLook();
-    ColorObjectWidget* previous = m_currentColor;
-    m_currentColor = obj;
-    syncItemSelection();
+void ColorPickerViewerPage::showCurrentColor(ColorObjectWidget* entry, bool changed)
+{
     ui->verticalWidgetCmyk->setEnabled(true);
     ui->verticalWidgetRgb->setEnabled(true);
-    ui->colorNameLabel->setToolTip(obj->name);
+    ui->colorNameLabel->setToolTip(entry->name);
 
-    if (obj != previous) {
+    if (changed) {
         if (m_printerColorSpace == QLatin1String("CMYK"))
-            showCmykValues(obj);
+            showCmykValues(entry);
         else if (m_printerColorSpace == QLatin1String("RGB"))
-            showRgbValues(obj);
+            showRgbValues(entry);
     }
 }
 
@@ -337,124 +221,23 @@ void ColorPickerViewerPage::onItemClicked(QListWidgetItem* item)
 {
     if (!item)
         return;
-    syncItemSelection();
-}
-
-// The view's selection follows the entries' own flags, so that what looks selected is what
-// Delete removes.
-void ColorPickerViewerPage::syncItemSelection()
-{
-    // Only rows that change: each change of the selection is a search through it.
-    for (int row = 0; row < ui->listWidget->count(); ++row) {
-        QListWidgetItem* item = ui->listWidget->item(row);
-        ColorObjectWidget* entry = entryOf(ui->listWidget, item);
-        if (entry && item->isSelected() != entry->selected)
-            item->setSelected(entry->selected);
-    }
+    m_list->syncSelection();
 }
 
 void ColorPickerViewerPage::on_selectAllColorsButton_clicked()
 {
-    const int rows = ui->listWidget->count();
-    // The whole list in one change of the selection rather than a change per row.
-    if (!m_allSelected)
-        ui->listWidget->selectAll();
-    else
-        ui->listWidget->clearSelection();
-    for (int row = 0; row < rows; ++row) {
-        if (ColorObjectWidget* entry = entryOf(ui->listWidget, ui->listWidget->item(row))) {
-            if (m_allSelected)
-                entry->setUnselectedLook();
-            else
-                entry->setSelectedLook();
-        }
-    }
-    // An empty list keeps the button's text.
-    if (m_allSelected)
-        ui->selectAllColorsButton->setText(tr("Select All"));
-    else if (rows > 0)
-        ui->selectAllColorsButton->setText(tr("Deselect All"));
-    m_currentColor = nullptr;
-    showNoCurrentColor();
-    m_allSelected = !m_allSelected;
+    m_list->toggleSelectAll();
 }
 
 void ColorPickerViewerPage::deleteListWidgetItem()
 {
-    deleteSelectedEntries();
-}
-
-void ColorPickerViewerPage::deleteSelectedEntries()
-{
-    // The checks still waiting are done first: their entries may go, and what comes back with
-    // Ctrl+Z comes with its mark.
-    while (gamutChecksPending())
-        continueGamutChecks();
-    QList<QListWidgetItem*> selected = ui->listWidget->selectedItems();
-    std::sort(selected.begin(), selected.end(), [this](QListWidgetItem* x, QListWidgetItem* y) {
-        return ui->listWidget->row(x) < ui->listWidget->row(y);
-    });
-    if (!selected.isEmpty()) {
-        m_lastDeleted.clear();
-        for (QListWidgetItem* item : qAsConst(selected)) {
-            const ColorObjectWidget* entry = entryOf(ui->listWidget, item);
-            if (!entry)
-                continue;
-            DeletedEntry kept;
-            kept.row = ui->listWidget->row(item);
-            kept.origin = ColorOrigin(item->data(Qt::UserRole).toInt());
-            kept.copy = std::make_shared<ColorObjectWidget>();
-            kept.copy->copyValuesFrom(*entry);
-            m_lastDeleted.append(kept);
-        }
-    }
-    // Each run of neighbouring rows goes out at once (its entry widgets with it), from the bottom
-    // up so that the rows above keep their numbers: one at a time, the list would lay out all
-    // its entries again after each.
-    QVector<int> rows;
-    rows.reserve(selected.size());
-    for (QListWidgetItem* item : qAsConst(selected))
-        rows.append(ui->listWidget->row(item));
-    for (int end = rows.size(); end > 0;) {
-        int start = end - 1;
-        while (start > 0 && rows[start - 1] == rows[start] - 1)
-            --start;
-        ui->listWidget->model()->removeRows(rows[start], end - start);
-        end = start;
-    }
-    if (!selected.isEmpty()) {
-        resetPreview();
-        m_currentColor = nullptr;
-        showNoCurrentColor();
-    }
+    m_list->deleteSelected();
     updateDeltaE();
-    if (!m_lastDeleted.isEmpty() && !selected.isEmpty())
-        emit sgLogMessage(tr("Colors deleted from the list: %1 (Ctrl+Z restores them).").arg(m_lastDeleted.size()));
 }
 
 void ColorPickerViewerPage::undoDelete()
 {
-    if (m_lastDeleted.isEmpty())
-        return;
-    const QVector<DeletedEntry> restored = std::exchange(m_lastDeleted, {});
-    ColorObjectWidget* first = nullptr;
-    // In ascending order every row lands where it was.
-    for (const DeletedEntry& kept : restored) {
-        auto* entry = new ColorObjectWidget(this);
-        entry->copyValuesFrom(*kept.copy);
-        entry->setUnselectedLook();
-        // The tolerance may have changed since the entry went.
-        updateGamutMark(entry);
-        insertEntry(std::min(kept.row, ui->listWidget->count()), kept.origin, entry);
-        if (!first)
-            first = entry;
-    }
-    emit sgLogMessage(tr("Colors restored to the list: %1.").arg(restored.size()));
-    onColorObjectClicked(first);
-    for (int row = 0; row < ui->listWidget->count(); ++row) {
-        if (entryOf(ui->listWidget, ui->listWidget->item(row)) == first)
-            ui->listWidget->scrollToItem(ui->listWidget->item(row));
-    }
+    m_list->undoDelete();
 }
 
 void ColorPickerViewerPage::showNoCurrentColor()
@@ -472,7 +255,8 @@ void ColorPickerViewerPage::showNoCurrentColor()
 void ColorPickerViewerPage::updatePlots()
 {
     ColorPlotsWidget* plots = ui->colorPlotsWidget;
-    if (!m_currentColor) {
+    const ColorObjectWidget* current = currentColor();
+    if (!current) {
         plots->clearEntry();
         return;
     }
@@ -484,28 +268,8 @@ void ColorPickerViewerPage::updatePlots()
     for (size_t i = 0; i < entry.lab.size(); ++i)
         std::copy(labs[i], labs[i] + 3, entry.lab[i].begin());
     entry.color = {preview->cieColor(), preview->deviceColor(), preview->editedColor()};
-    entry.spectrum = m_currentColor->measured;
+    entry.spectrum = current->measured;
     plots->setEntry(entry);
-}
-
-void ColorPickerViewerPage::moveCurrentColor(int step)
-{
-    const int rows = ui->listWidget->count();
-    if (rows == 0)
-        return;
-    int row = -1;
-    for (int r = 0; r < rows && m_currentColor; ++r) {
-        if (entryOf(ui->listWidget, ui->listWidget->item(r)) == m_currentColor)
-            row = r;
-    }
-    // Without a current entry Down starts at the top and Up at the bottom.
-    const int target = row < 0 ? (step > 0 ? 0 : rows - 1) : std::clamp(row + step, 0, rows - 1);
-    QListWidgetItem* item = ui->listWidget->item(target);
-    ColorObjectWidget* entry = entryOf(ui->listWidget, item);
-    if (!entry || (entry == m_currentColor && entry->selected))
-        return;
-    onColorObjectClicked(entry);
-    ui->listWidget->scrollToItem(item);
 }
 
 bool ColorPickerViewerPage::eventFilter(QObject* watched, QEvent* event)
@@ -513,7 +277,7 @@ bool ColorPickerViewerPage::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->listWidget && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            moveCurrentColor(key->key() == Qt::Key_Down ? 1 : -1);
+            m_list->moveCurrent(key->key() == Qt::Key_Down ? 1 : -1);
             return true;
         }
     }
@@ -536,12 +300,7 @@ void ColorPickerViewerPage::removeAllColors()
 {
     // Leaving the step empties the list for good: there is nothing to undo, and no check to wait
     // for.
-    dropGamutChecks();
-    ui->listWidget->clear();
-    m_lastDeleted.clear();
-    resetPreview();
-    m_currentColor = nullptr;
-    showNoCurrentColor();
+    m_list->clear();
     updateDeltaE();
     // The books' entries go with the map (or with the last dialog still showing them).
     m_books.clear();
@@ -559,8 +318,8 @@ void ColorPickerViewerPage::on_addPigmentaColorButton_clicked()
     // The dialog's entries are its children: take what is needed before it goes.
     auto dialog = std::make_unique<PigmentaColorsDialog>(m_books, this);
     dialog->setPrompts(m_prompts);
-    if (m_currentColor)
-        dialog->setReferenceColor(m_currentColor->cieLab);
+    if (const ColorObjectWidget* current = currentColor())
+        dialog->setReferenceColor(current->cieLab);
     if (dialog->exec() != QDialog::Accepted)
         return;
     struct Chosen
@@ -709,15 +468,11 @@ void ColorPickerViewerPage::on_importColorsButton_clicked()
     added.reserve(import.entries.size());
     for (const ColorImport::Entry& entry : import.entries) {
         if (ColorObjectWidget* created =
-                createEntry(Imported, entry.lab[0], entry.lab[1], entry.lab[2], entry.name, entry.spectrum))
+                m_list->createEntry(Imported, entry.lab[0], entry.lab[1], entry.lab[2], entry.name, entry.spectrum))
             added.append(created);
     }
     const int failed = import.entries.size() - added.size();
-    if (!added.isEmpty()) {
-        appendEntries(Imported, added);
-        onColorObjectClicked(added.last());
-        ui->listWidget->scrollToItem(ui->listWidget->item(ui->listWidget->count() - 1));
-    }
+    m_list->appendEntries(Imported, added);
     for (const QString& note : import.notes)
         emit sgLogMessage(note);
     for (const QString& problem : import.problems)
@@ -745,7 +500,7 @@ void ColorPickerViewerPage::showCmykValues(ColorObjectWidget* entry)
 {
     if (!entry)
         return;
-    finishGamutCheck(entry);
+    m_list->finishGamutCheck(entry);
     ColorConversions& conv = conversions();
     CombinedColorsWidget* preview = ui->combinedColorsWidget;
     ui->colorNameLabel->setText(entry->name);
@@ -764,7 +519,7 @@ void ColorPickerViewerPage::showCmykValues(ColorObjectWidget* entry)
     if (!conv.cmykToScreenRgb(cmyk, rgb))
         return;
     preview->setDeviceLab(deviceLab[0], deviceLab[1], deviceLab[2]);
-    preview->setDeviceColor(screenColor(rgb));
+    preview->setDeviceColor(ColorList::screenColor(rgb));
 
     double editedLab[3] = {0, 0, 0}, editedRgb[3] = {0, 0, 0};
     conv.cmykToLab(entry->editedCmyk, editedLab);
@@ -773,7 +528,7 @@ void ColorPickerViewerPage::showCmykValues(ColorObjectWidget* entry)
     setSpinBoxes(entry->editedCmyk, 4, true);
 
     preview->setEditedLab(editedLab[0], editedLab[1], editedLab[2]);
-    preview->setEditedColor(screenColor(editedRgb));
+    preview->setEditedColor(ColorList::screenColor(editedRgb));
     updateDeltaE();
 }
 
@@ -781,21 +536,21 @@ void ColorPickerViewerPage::showRgbValues(ColorObjectWidget* entry)
 {
     if (!entry)
         return;
-    finishGamutCheck(entry);
+    m_list->finishGamutCheck(entry);
     ColorConversions& conv = conversions();
     CombinedColorsWidget* preview = ui->combinedColorsWidget;
     ui->colorNameLabel->setText(entry->name);
 
     double screen[3];
     if (conv.labToScreenRgb(entry->cieLab, screen))
-        preview->setCieColor(screenColor(screen));
+        preview->setCieColor(ColorList::screenColor(screen));
     preview->setCieLab(entry->cieLab[0], entry->cieLab[1], entry->cieLab[2]);
     preview->setDeviceGamutWarning(entry->gamutWarning());
 
     double rgb[3], deviceLab[3];
     if (conv.labToDeviceRgb(entry->cieLab, rgb) && conv.rgbToLab(rgb, deviceLab)) {
         if (conv.labToScreenRgb(deviceLab, screen))
-            preview->setDeviceColor(screenColor(screen));
+            preview->setDeviceColor(ColorList::screenColor(screen));
         preview->setDeviceLab(deviceLab[0], deviceLab[1], deviceLab[2]);
     }
 
@@ -803,7 +558,7 @@ void ColorPickerViewerPage::showRgbValues(ColorObjectWidget* entry)
     const bool editedOk = conv.rgbToLab(entry->deviceRgb, editedLab);
     // The edited patch shows the edited device values as they look on screen.
     if (editedOk && conv.labToScreenRgb(editedLab, screen))
-        preview->setEditedColor(screenColor(screen));
+        preview->setEditedColor(ColorList::screenColor(screen));
     preview->setEditedLab(editedLab[0], editedLab[1], editedLab[2]);
 
     setSpinBoxes(entry->deviceRgb, 3, false);
@@ -812,7 +567,8 @@ void ColorPickerViewerPage::showRgbValues(ColorObjectWidget* entry)
 
 void ColorPickerViewerPage::onCmykChanged(double cmykValue)
 {
-    if (m_fillingSpinBoxes || !m_currentColor)
+    ColorObjectWidget* entry = currentColor();
+    if (m_fillingSpinBoxes || !entry)
         return;
     const QObject* box = sender();
     int component = -1;
@@ -826,7 +582,6 @@ void ColorPickerViewerPage::onCmykChanged(double cmykValue)
         component = 3;
     if (m_events)
         m_events->sendEvent("DeviceColor", "CMYK");
-    ColorObjectWidget* entry = m_currentColor;
     if (component >= 0)
         entry->editedCmyk[component] = cmykValue;
 
@@ -839,18 +594,18 @@ void ColorPickerViewerPage::onCmykChanged(double cmykValue)
         return;
     std::copy(lab, lab + 3, entry->editedLab);
     ui->combinedColorsWidget->setEditedLab(lab[0], lab[1], lab[2]);
-    ui->combinedColorsWidget->setEditedColor(screenColor(rgb));
+    ui->combinedColorsWidget->setEditedColor(ColorList::screenColor(rgb));
     updateDeltaE();
 }
 
 void ColorPickerViewerPage::onRgbChanged(double rgbValue)
 {
-    if (m_fillingSpinBoxes || !m_currentColor)
+    ColorObjectWidget* entry = currentColor();
+    if (m_fillingSpinBoxes || !entry)
         return;
     const QObject* box = sender();
     if (m_events)
         m_events->sendEvent("DeviceColor", "RGB");
-    ColorObjectWidget* entry = m_currentColor;
     double rgb[3] = {entry->deviceRgb[0], entry->deviceRgb[1], entry->deviceRgb[2]};
     if (box == ui->rSpinBox)
         rgb[0] = rgbValue;
@@ -868,7 +623,7 @@ void ColorPickerViewerPage::onRgbChanged(double rgbValue)
     ui->combinedColorsWidget->setEditedLab(lab[0], lab[1], lab[2]);
     double screen[3];
     if (conv.labToScreenRgb(lab, screen))
-        ui->combinedColorsWidget->setEditedColor(screenColor(screen));
+        ui->combinedColorsWidget->setEditedColor(ColorList::screenColor(screen));
     updateDeltaE();
 }
 
@@ -948,7 +703,7 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
     }
 
     bool recalculate = false;
-    if (ui->listWidget->count() > 0) {
+    if (!m_list->isEmpty()) {
         const QMessageBox::StandardButton answer = m_prompts->critical(
             this, applicationTitle(),
             tr("Changing the printer profile will cause all device values to be recalculated."),
@@ -979,7 +734,7 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
     ui->profileNameLabel->setToolTip(path);
 
     // Entries kept for undo carry the old printer's values: they are not brought back.
-    m_lastDeleted.clear();
+    m_list->forgetDeleted();
     if (recalculate)
         recalculateDeviceValues();
     updatePlots();
@@ -990,104 +745,12 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
 
 void ColorPickerViewerPage::recalculateDeviceValues()
 {
-    // Checks still waiting were through the printer before.
-    dropGamutChecks();
-    const QVector<ColorObjectWidget*> entries = colorEntries();
-    if (entries.isEmpty())
-        return;
-    // The round trip costs as much again as the device values: a long list has the marks of the
-    // rows in view at once and those of the others in idle time.
-    std::pair<int, int> checkedNow(0, entries.size() - 1);
-    if (entries.size() > kGamutChecksAtOnce)
-        checkedNow = rowsInView();
-    ColorConversions& conv = conversions();
-    for (int row = 0; row < entries.size(); ++row) {
-        ColorObjectWidget* entry = entries[row];
-        const bool now = row >= checkedNow.first && row <= checkedNow.second;
-        ColorConversions::EntryValues values;
-        entry->gamutCheckPending = false;
-        if (!conv.entryValues(entry->cieLab, &values,
-                              now ? ColorConversions::RoundTrip::Now : ColorConversions::RoundTrip::Later)) {
-            // Its round trip was through another printer: it no longer says anything.
-            entry->gamutDeltaE = ColorConversions::kNoValue;
-            updateGamutMark(entry);
-            continue;
-        }
-        std::copy(values.displayRgb, values.displayRgb + 3, entry->displayRgb);
-        std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->deviceCmyk);
-        std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->editedCmyk);
-        std::copy(entry->cieLab, entry->cieLab + 3, entry->editedLab);
-        std::copy(values.deviceRgb, values.deviceRgb + 3, entry->deviceRgb);
-        std::copy(values.printerLab, values.printerLab + 3, entry->printerLab);
-        entry->gamutDeltaE = values.gamutDeltaE;
-        entry->setColor(screenColor(entry->displayRgb));
-        entry->setUnselectedLook();
-        if (values.roundTripPending) {
-            // Out of view: its sign stays as it was until its check a moment later, so a sign
-            // that stays is not taken off and put back.
-            entry->gamutCheckPending = true;
-            m_gamutChecks.append(entry);
-        } else {
-            updateGamutMark(entry);
-        }
-    }
-    if (!m_gamutChecks.isEmpty())
-        m_gamutCheckTimer->start();
-    // The first entry becomes current and is shown afresh, also when it was current before.
-    m_currentColor = nullptr;
-    onColorObjectClicked(entries.first());
+    m_list->recalculate();
 }
 
-std::pair<int, int> ColorPickerViewerPage::rowsInView() const
+bool ColorPickerViewerPage::gamutChecksPending() const
 {
-    const QListWidget* list = ui->listWidget;
-    const QRect view = list->viewport()->rect();
-    auto rect = [list](int row) { return list->visualItemRect(list->item(row)); };
-    // The rows go down in order (with spacing between them): the first is the first whose bottom
-    // lies in or below the view's top.
-    int first = 0, below = list->count() - 1;
-    while (first < below) {
-        const int middle = (first + below) / 2;
-        if (rect(middle).bottom() < view.top())
-            first = middle + 1;
-        else
-            below = middle;
-    }
-    int last = first;
-    while (last + 1 < list->count() && rect(last + 1).top() <= view.bottom())
-        ++last;
-    return {first, last};
-}
-
-void ColorPickerViewerPage::finishGamutCheck(ColorObjectWidget* entry)
-{
-    if (!entry || !entry->gamutCheckPending)
-        return;
-    entry->gamutCheckPending = false;
-    ColorConversions& conv = conversions();
-    const double* device = conv.printerColorSpace() == QLatin1String("CMYK") ? entry->deviceCmyk : entry->deviceRgb;
-    // A failure leaves the entry without a round trip (NaN), so without a sign.
-    conv.printerRoundTripFrom(entry->cieLab, device, entry->printerLab, &entry->gamutDeltaE);
-    updateGamutMark(entry);
-}
-
-void ColorPickerViewerPage::continueGamutChecks()
-{
-    const int end = std::min(m_nextGamutCheck + kGamutChecksAtOnce, int(m_gamutChecks.size()));
-    for (; m_nextGamutCheck < end; ++m_nextGamutCheck)
-        finishGamutCheck(m_gamutChecks[m_nextGamutCheck]);
-    if (m_nextGamutCheck < m_gamutChecks.size()) {
-        m_gamutCheckTimer->start();
-        return;
-    }
-    dropGamutChecks();
-}
-
-void ColorPickerViewerPage::dropGamutChecks()
-{
-    m_gamutChecks.clear();
-    m_nextGamutCheck = 0;
-    m_gamutCheckTimer->stop();
+    return m_list->gamutChecksPending();
 }
 
 // ---- Colour differences ----------------------------------------------------------------------
@@ -1130,21 +793,18 @@ void ColorPickerViewerPage::setGamutTolerance(double tolerance)
     ui->gamutToleranceSpinBox->setValue(tolerance);
 }
 
-void ColorPickerViewerPage::onGamutToleranceChanged(double tolerance)
+double ColorPickerViewerPage::gamutTolerance() const
 {
-    if (tolerance == m_gamutTolerance)
-        return;
-    m_gamutTolerance = tolerance;
-    for (ColorObjectWidget* entry : colorEntries())
-        updateGamutMark(entry);
-    if (m_currentColor)
-        ui->combinedColorsWidget->setDeviceGamutWarning(m_currentColor->gamutWarning());
+    return m_list->gamutTolerance();
 }
 
-void ColorPickerViewerPage::updateGamutMark(ColorObjectWidget* entry)
+void ColorPickerViewerPage::onGamutToleranceChanged(double tolerance)
 {
-    // The entry does nothing when its sign already shows so.
-    entry->setOutOfGamut(ColorConversions::isOutOfGamut(entry->gamutDeltaE, m_gamutTolerance));
+    if (tolerance == m_list->gamutTolerance())
+        return;
+    m_list->setGamutTolerance(tolerance);
+    if (const ColorObjectWidget* current = currentColor())
+        ui->combinedColorsWidget->setDeviceGamutWarning(current->gamutWarning());
 }
 
 void ColorPickerViewerPage::onUpdateDeviceDeltaE()

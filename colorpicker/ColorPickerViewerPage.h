@@ -3,7 +3,7 @@
 // printer profile with the device values the printer would use for each colour (editable), and
 // the colour differences between the CIE colour, the printer's colour and the edited colour.
 // The page is also the listener of the Vireo 3 controller while it is shown; InstrumentSession
-// drives the instrument's steps, and each colour it measures becomes an entry.
+// drives the instrument's steps, and each colour it measures becomes an entry of the ColorList.
 // The colour arithmetic lives in ColorConversions and ColorDifference; questions to the user go
 // through UserPrompts.
 
@@ -16,17 +16,16 @@
 #include "WorkflowPage.h"
 
 #include <QMap>
-#include <QPointer>
 #include <QString>
 #include <QVector>
 
 #include <memory>
 
+class ColorList;
 class ColorObjectWidget;
 class InstrumentSession;
 class QListWidgetItem;
 class QShortcut;
-class QTimer;
 class UserPrompts;
 class WorkflowEvents;
 
@@ -77,9 +76,9 @@ public:
     int deltaEType() const { return m_deltaEType; }
     // The ΔE 2000 above which an entry's printer colour counts as out of gamut (the page's field,
     // kept while the page lives). Setting it moves the field and the marks.
-    double gamutTolerance() const { return m_gamutTolerance; }
+    double gamutTolerance() const;
     // Whether gamut checks of a recalculation still wait for idle time.
-    bool gamutChecksPending() const { return !m_gamutChecks.isEmpty(); }
+    bool gamutChecksPending() const;
     void setGamutTolerance(double tolerance);
     ColorObjectWidget* currentColor() const;
     // The entries in list order, and their names.
@@ -168,34 +167,15 @@ private:
     void fillProfileList();
     void updateDeviceDeltaE();
     void updateEditedDeviceDeltaE();
-    // Puts the out-of-gamut mark on `entry` or takes it off, as its values and the tolerance say.
-    void updateGamutMark(ColorObjectWidget* entry);
-    // Makes the entry's round trip now when it is still to be made.
-    void finishGamutCheck(ColorObjectWidget* entry);
-    // The next batch of the gamut checks left for idle time.
-    void continueGamutChecks();
-    void dropGamutChecks();
-    // The first and last row of the list in view.
-    std::pair<int, int> rowsInView() const;
     void setSpinBoxes(const double* values, int count, bool cmyk);
-    void syncItemSelection();
     void resetPreview();
-    // Takes the selected rows out, keeps them for undoDelete and tells the host how many went.
-    void deleteSelectedEntries();
-    // The entry addColor adds, not yet in the list; null when its values cannot be computed.
-    ColorObjectWidget* createEntry(ColorOrigin origin, double l, double a, double b, const QString& name,
-                                   const MeasuredSpectrum& measured);
-    // Puts `entry` into the list at `row` as a colour of `origin`.
-    void insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry);
-    // Puts `entries` at the end of the list as colours of `origin`, in one insertion.
-    void appendEntries(ColorOrigin origin, const QVector<ColorObjectWidget*>& entries);
-    // Makes `entry` the widget of the list row `item`.
-    void attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObjectWidget* entry);
+    // The Color Code panel and the preview show the list's current entry (its values only when
+    // it was not current before).
+    void showCurrentColor(ColorObjectWidget* entry, bool changed);
     // Without a current entry the Color Code panel is empty and cannot be typed into.
     void showNoCurrentColor();
     // The plot panel shows the current entry as the preview does; empty without one.
     void updatePlots();
-    void moveCurrentColor(int step);
     // The buttons for the profile and for adding colours may be used.
     void enableProfileAndColorButtons();
     QString applicationTitle() const;
@@ -209,29 +189,12 @@ private:
     int m_bookLoadingState = 0;
     int m_illuminant = -1;
     int m_deltaEType = 5;
-    double m_gamutTolerance = ColorConversions::kDefaultGamutTolerance;
     QString m_printerProfilePath;
     QString m_printerColorSpace;
-    QPointer<ColorObjectWidget> m_currentColor;
-    // The entries whose gamut check waits for idle time (all of them in the list: deleting
-    // entries finishes the checks first), the next of them, and the timer that works through them.
-    QVector<ColorObjectWidget*> m_gamutChecks;
-    int m_nextGamutCheck = 0;
-    QTimer* m_gamutCheckTimer = nullptr;
     QShortcut* m_deleteShortcut = nullptr;
     QShortcut* m_undoShortcut = nullptr;
-    // What the last Delete removed, in row order, for undoDelete: each entry's row, origin and
-    // a hidden copy of the entry.
-    struct DeletedEntry
-    {
-        int row = 0;
-        ColorOrigin origin = Measured;
-        std::shared_ptr<ColorObjectWidget> copy;
-    };
-    QVector<DeletedEntry> m_lastDeleted;
     QString m_profileDirectory;
 
-    bool m_allSelected = false;
     int m_lastProfileIndex = 0;
     // The folder of the last export; the save dialog starts there. Empty before the first.
     QString m_lastExportFolder;
@@ -244,4 +207,5 @@ private:
     PrinterProfileCatalog m_catalog;
     std::shared_ptr<UserPrompts> m_prompts;
     InstrumentSession* m_session = nullptr;
+    ColorList* m_list = nullptr;
 };

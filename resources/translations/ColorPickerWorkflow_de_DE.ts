@@ -35,28 +35,8 @@
 <context>
     <name>ColorPickerViewerPage</name>
     <message>
-        <source>Colors deleted from the list: %1 (Ctrl+Z restores them).</source>
-        <translation>Aus der Liste gelöschte Farben: %1 (Strg+Z stellt sie wieder her).</translation>
-    </message>
-    <message>
-        <source>Colors restored to the list: %1.</source>
-        <translation>In die Liste zurückgeholte Farben: %1.</translation>
-    </message>
-    <message>
         <source>Color Picker</source>
         <translation>Farbwähler</translation>
-    </message>
-    <message>
-        <source>Measured Color %1</source>
-        <translation>Gemessene Farbe %1</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Deselect All</source>
-        <translation>Auswahl aufheben</translation>
     </message>
     <message>
         <source>Please load ICC Profile.</source>
@@ -159,6 +139,29 @@
     <message>
         <source>%1: %2 colors have no screen or printer values under the loaded profiles and were not added.</source>
         <translation>%1: %2 Farben haben unter den geladenen Profilen keine Bildschirm- oder Druckerwerte und wurden nicht hinzugefügt.</translation>
+    </message>
+</context>
+<context>
+    <name>ColorList</name>
+    <message>
+        <source>Colors deleted from the list: %1 (Ctrl+Z restores them).</source>
+        <translation>Aus der Liste gelöschte Farben: %1 (Strg+Z stellt sie wieder her).</translation>
+    </message>
+    <message>
+        <source>Colors restored to the list: %1.</source>
+        <translation>In die Liste zurückgeholte Farben: %1.</translation>
+    </message>
+    <message>
+        <source>Measured Color %1</source>
+        <translation>Gemessene Farbe %1</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>Auswahl aufheben</translation>
     </message>
 </context>
 <context>
