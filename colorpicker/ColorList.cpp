@@ -3,6 +3,7 @@
 #include "ColorObjectWidget.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QListWidgetItem>
 #include <QPushButton>
@@ -34,6 +35,7 @@ ColorList::ColorList(QListWidget* list, QPushButton* selectAllButton, std::funct
     m_gamutCheckTimer->setSingleShot(true);
     m_gamutCheckTimer->setInterval(0);
     connect(m_gamutCheckTimer, &QTimer::timeout, this, &ColorList::continueGamutChecks);
+    m_list->installEventFilter(this);
 }
 
 QColor ColorList::screenColor(const double rgb[3])
@@ -46,6 +48,11 @@ QColor ColorList::screenColor(const double rgb[3])
         return int(v);
     };
     return QColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]), 255);
+}
+
+ColorObjectWidget* ColorList::current() const
+{
+    return m_current;
 }
 
 ColorObjectWidget* ColorList::entryAt(int row) const
@@ -245,6 +252,18 @@ void ColorList::moveCurrent(int step)
         return;
     click(entry);
     m_list->scrollToItem(m_list->item(target));
+}
+
+bool ColorList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            moveCurrent(key->key() == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // ---- Delete and undo -------------------------------------------------------------------------

@@ -39,7 +39,7 @@ public:
     // the range (a transform may leave them there) are clamped so the colour stays valid.
     static QColor screenColor(const double rgb[3]);
 
-    ColorObjectWidget* current() const { return m_current; }
+    ColorObjectWidget* current() const;
     // The entries in list order.
     QVector<ColorObjectWidget*> entries() const;
     bool isEmpty() const;
@@ -63,8 +63,6 @@ public:
     void syncSelection();
     // Selects every entry, or none when all were selected; no entry is current afterwards.
     void toggleSelectAll();
-    // Makes the entry `step` rows below (above when negative) the current one current.
-    void moveCurrent(int step);
     // Takes the selected rows out, keeps them for undoDelete and tells the host how many went.
     void deleteSelected();
     // Puts back the entries the last Delete removed, each in its old row.
@@ -94,7 +92,13 @@ signals:
     // A notice for the host's log (what Delete removed, what Ctrl+Z brought back).
     void logMessage(QString text);
 
+protected:
+    // Up and Down in the list make the entry above or below the current one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Makes the entry `step` rows below (above when negative) the current one current.
+    void moveCurrent(int step);
     // Puts `entry` into the list at `row` as a colour of `origin`.
     void insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry);
     // Makes `entry` the widget of the list row `item`.

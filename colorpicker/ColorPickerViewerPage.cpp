@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHideEvent>
-#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QShortcut>
 #include <QShowEvent>
@@ -79,7 +78,6 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
 
     m_deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
     m_undoShortcut = new QShortcut(QKeySequence::Undo, ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
-    ui->listWidget->installEventFilter(this);
     ui->listWidget->setStyleSheet(QStringLiteral("QListWidget:item { selection-background-color: blue; }"));
 
     ui->verticalWidgetCmyk->show();
@@ -270,18 +268,6 @@ void ColorPickerViewerPage::updatePlots()
     entry.color = {preview->cieColor(), preview->deviceColor(), preview->editedColor()};
     entry.spectrum = current->measured;
     plots->setEntry(entry);
-}
-
-bool ColorPickerViewerPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->listWidget && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            m_list->moveCurrent(key->key() == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-    }
-    return WorkflowPage::eventFilter(watched, event);
 }
 
 void ColorPickerViewerPage::resetPreview()

@@ -160,8 +160,6 @@ private slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // Up and Down in the list make the entry above or below the current one.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillProfileList();
