@@ -7,18 +7,12 @@
 #include "ColorExchangeWriter.h"
 #include "ColorFileReader.h"
 #include "ColorImport.h"
-#include "ColorList.h"
 #include "ColorObjectWidget.h"
-#include "ColorPlotsWidget.h"
-#include "ElidedLabel.h"
-#include "InstrumentSession.h"
-#include "Vireo3DeviceController.h"
-#include "LightWidget.h"
-#include "LightWidgetBase.h"
 #include "PigmentaColorsDialog.h"
 #include "PrinterProfileReader.h"
 #include "SwatchExporter.h"
 #include "UserPrompts.h"
+#include "Vireo3DeviceController.h"
 #include "WorkflowEvents.h"
 
 #include "ui_ColorPickerViewerPage.h"
@@ -32,7 +26,6 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcViewerPage, "kv.colorpicker.page")
@@ -65,46 +58,25 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
             [this](double l, double a, double b, const MeasuredSpectrum& spectrum) {
                 addColor(Measured, l, a, b, QString(), spectrum);
             });
-    m_list = new ColorList(
-        ui->listWidget, ui->selectAllColorsButton, [this]() -> ColorConversions& { return conversions(); }, this);
-    connect(m_list, &ColorList::currentChosen, this, &ColorPickerViewerPage::showCurrentColor);
-    connect(m_list, &ColorList::currentCleared, this, [this](bool removed) {
-        // The preview may have shown one of the entries that went.
-        if (removed)
-            resetPreview();
-        showNoCurrentColor();
-    });
+    const auto pageConversions = [this]() -> ColorConversions& { return conversions(); };
+    m_list = new ColorList(ui->listWidget, ui->selectAllColorsButton, pageConversions, this);
     connect(m_list, &ColorList::logMessage, this, &ColorPickerViewerPage::sgLogMessage);
 
     m_deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
     m_undoShortcut = new QShortcut(QKeySequence::Undo, ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
     ui->listWidget->setStyleSheet(QStringLiteral("QListWidget:item { selection-background-color: blue; }"));
 
-    ui->verticalWidgetCmyk->show();
-    ui->verticalWidgetRgb->hide();
-    // The plots follow the preview: its values, and the patch under the pointer. They take the
-    // room left in the preview column.
+    // The plots take the room left in the preview column.
     ui->previewLayout->setStretchFactor(ui->colorPlotsWidget, 1);
-    CombinedColorsWidget* preview = ui->combinedColorsWidget;
-    ColorPlotsWidget* plots = ui->colorPlotsWidget;
-    connect(preview, &CombinedColorsWidget::valuesChanged, this, &ColorPickerViewerPage::updatePlots);
-    connect(preview, &CombinedColorsWidget::underCieLabel, plots, [plots] { plots->setHighlight(ColorPlotsWidget::CieMarker); });
-    connect(preview, &CombinedColorsWidget::underDeviceLabel, plots,
-            [plots] { plots->setHighlight(ColorPlotsWidget::DeviceMarker); });
-    connect(preview, &CombinedColorsWidget::underEditedDeviceLabel, plots,
-            [plots] { plots->setHighlight(ColorPlotsWidget::EditedMarker); });
-    resetPreview();
-
-    ui->deviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
-    ui->editedDeviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
-    // Room for the widest caption of any formula, so that none is ever cut.
-    int captionWidth = 0;
-    for (int type : {1, 3, 4, 5})
-        captionWidth = std::max(captionWidth,
-                                ui->deviceColorLabel->fontMetrics().horizontalAdvance(ColorDifference::deltaECaption(type)));
-    for (QLabel* caption : {ui->deviceColorLabel, ui->editedDeviceColorLabel})
-        caption->setMinimumWidth(std::max(caption->minimumWidth(), captionWidth + 2 * caption->margin() + 4));
-    showNoCurrentColor();
+    m_panel = new CurrentColorPanel({ui->combinedColorsWidget, ui->colorPlotsWidget, ui->colorNameLabel,
+                                     ui->verticalWidgetCmyk, ui->verticalWidgetRgb,
+                                     {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox},
+                                     {ui->rSpinBox, ui->gSpinBox, ui->bSpinBox}, ui->deviceColorLabel,
+                                     ui->editedDeviceColorLabel, ui->deviceDeltaEvalueLabel,
+                                     ui->editedDeviceDeltaEvalueLabel},
+                                    *m_list, pageConversions, m_events, this);
+    connect(m_list, &ColorList::currentChosen, m_panel, &CurrentColorPanel::showEntry);
+    connect(m_list, &ColorList::currentCleared, m_panel, &CurrentColorPanel::showNoEntry);
 
     m_profileDirectory = colorDirectory();
 
@@ -170,16 +142,6 @@ QString ColorPickerViewerPage::applicationTitle() const
     return QGuiApplication::applicationDisplayName();
 }
 
-ColorObjectWidget* ColorPickerViewerPage::currentColor() const
-{
-    return m_list->current();
-}
-
-QVector<ColorObjectWidget*> ColorPickerViewerPage::colorEntries() const
-{
-    return m_list->entries();
-}
-
 QStringList ColorPickerViewerPage::colorNames() const
 {
     QStringList names;
@@ -199,20 +161,6 @@ bool ColorPickerViewerPage::addColor(ColorOrigin origin, double l, double a, dou
 void ColorPickerViewerPage::onColorObjectClicked(ColorObjectWidget* obj)
 {
     m_list->click(obj);
-}
-
-void ColorPickerViewerPage::showCurrentColor(ColorObjectWidget* entry, bool changed)
-{
-    ui->verticalWidgetCmyk->setEnabled(true);
-    ui->verticalWidgetRgb->setEnabled(true);
-    ui->colorNameLabel->setToolTip(entry->name);
-
-    if (changed) {
-        if (m_printerColorSpace == QLatin1String("CMYK"))
-            showCmykValues(entry);
-        else if (m_printerColorSpace == QLatin1String("RGB"))
-            showRgbValues(entry);
-    }
 }
 
 void ColorPickerViewerPage::onItemClicked(QListWidgetItem* item)
@@ -236,50 +184,6 @@ void ColorPickerViewerPage::deleteListWidgetItem()
 void ColorPickerViewerPage::undoDelete()
 {
     m_list->undoDelete();
-}
-
-void ColorPickerViewerPage::showNoCurrentColor()
-{
-    ui->colorNameLabel->clear();
-    ui->colorNameLabel->setToolTip(QString());
-    const double zeros[4] = {0, 0, 0, 0};
-    setSpinBoxes(zeros, 4, true);
-    setSpinBoxes(zeros, 3, false);
-    ui->verticalWidgetCmyk->setEnabled(false);
-    ui->verticalWidgetRgb->setEnabled(false);
-    updatePlots();
-}
-
-void ColorPickerViewerPage::updatePlots()
-{
-    ColorPlotsWidget* plots = ui->colorPlotsWidget;
-    const ColorObjectWidget* current = currentColor();
-    if (!current) {
-        plots->clearEntry();
-        return;
-    }
-    const ColorConversions& conv = conversions();
-    plots->setPrinter({conv.labProfilePath(), conv.displayProfilePath(), conv.printerProfilePath(), conv.printerColorSpace()});
-    const CombinedColorsWidget* preview = ui->combinedColorsWidget;
-    ColorPlotsWidget::Entry entry;
-    const double* labs[] = {preview->cieLab(), preview->deviceLab(), preview->editedLab()};
-    for (size_t i = 0; i < entry.lab.size(); ++i)
-        std::copy(labs[i], labs[i] + 3, entry.lab[i].begin());
-    entry.color = {preview->cieColor(), preview->deviceColor(), preview->editedColor()};
-    entry.spectrum = current->measured;
-    plots->setEntry(entry);
-}
-
-void ColorPickerViewerPage::resetPreview()
-{
-    CombinedColorsWidget* preview = ui->combinedColorsWidget;
-    preview->setCieLab(0, 0, 0);
-    preview->setDeviceLab(0, 0, 0);
-    preview->setEditedLab(0, 0, 0);
-    preview->setCieColor(Qt::white);
-    preview->setDeviceColor(Qt::white);
-    preview->setEditedColor(Qt::white);
-    preview->setDeviceGamutWarning(QString());
 }
 
 void ColorPickerViewerPage::removeAllColors()
@@ -469,148 +373,31 @@ void ColorPickerViewerPage::on_importColorsButton_clicked()
                             .arg(QFileInfo(path).fileName(), QString::number(failed)));
 }
 
-// ---- Preview and device values ---------------------------------------------------------------
-
-void ColorPickerViewerPage::setSpinBoxes(const double* values, int count, bool cmyk)
-{
-    QDoubleSpinBox* const cmykBoxes[] = {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox};
-    QDoubleSpinBox* const rgbBoxes[] = {ui->rSpinBox, ui->gSpinBox, ui->bSpinBox};
-    // Filling the boxes shows the entry's values; it is not an edit of them.
-    m_fillingSpinBoxes = true;
-    for (int i = 0; i < count; ++i)
-        (cmyk ? cmykBoxes[i] : rgbBoxes[i])->setValue(values[i]);
-    m_fillingSpinBoxes = false;
-}
-
-void ColorPickerViewerPage::showCmykValues(ColorObjectWidget* entry)
-{
-    if (!entry)
-        return;
-    m_list->finishGamutCheck(entry);
-    ColorConversions& conv = conversions();
-    CombinedColorsWidget* preview = ui->combinedColorsWidget;
-    ui->colorNameLabel->setText(entry->name);
-    preview->setCieColor(entry->color);
-    preview->setCieLab(entry->cieLab[0], entry->cieLab[1], entry->cieLab[2]);
-    preview->setDeviceGamutWarning(entry->gamutWarning());
-
-    double cmyk[4], rgb[3], deviceLab[3];
-    // The entry keeps its printer values and the printer's Lab from its round trip.
-    if (!std::isnan(entry->gamutDeltaE)) {
-        std::copy(entry->deviceCmyk, entry->deviceCmyk + 4, cmyk);
-        std::copy(entry->printerLab, entry->printerLab + 3, deviceLab);
-    } else if (!conv.labToCmyk(entry->cieLab, cmyk) || !conv.cmykToLab(cmyk, deviceLab)) {
-        return;
-    }
-    if (!conv.cmykToScreenRgb(cmyk, rgb))
-        return;
-    preview->setDeviceLab(deviceLab[0], deviceLab[1], deviceLab[2]);
-    preview->setDeviceColor(ColorList::screenColor(rgb));
-
-    double editedLab[3] = {0, 0, 0}, editedRgb[3] = {0, 0, 0};
-    conv.cmykToLab(entry->editedCmyk, editedLab);
-    conv.cmykToScreenRgb(entry->editedCmyk, editedRgb);
-
-    setSpinBoxes(entry->editedCmyk, 4, true);
-
-    preview->setEditedLab(editedLab[0], editedLab[1], editedLab[2]);
-    preview->setEditedColor(ColorList::screenColor(editedRgb));
-    updateDeltaE();
-}
-
-void ColorPickerViewerPage::showRgbValues(ColorObjectWidget* entry)
-{
-    if (!entry)
-        return;
-    m_list->finishGamutCheck(entry);
-    ColorConversions& conv = conversions();
-    CombinedColorsWidget* preview = ui->combinedColorsWidget;
-    ui->colorNameLabel->setText(entry->name);
-
-    double screen[3];
-    if (conv.labToScreenRgb(entry->cieLab, screen))
-        preview->setCieColor(ColorList::screenColor(screen));
-    preview->setCieLab(entry->cieLab[0], entry->cieLab[1], entry->cieLab[2]);
-    preview->setDeviceGamutWarning(entry->gamutWarning());
-
-    double rgb[3], deviceLab[3];
-    if (conv.labToDeviceRgb(entry->cieLab, rgb) && conv.rgbToLab(rgb, deviceLab)) {
-        if (conv.labToScreenRgb(deviceLab, screen))
-            preview->setDeviceColor(ColorList::screenColor(screen));
-        preview->setDeviceLab(deviceLab[0], deviceLab[1], deviceLab[2]);
-    }
-
-    double editedLab[3] = {0, 0, 0};
-    const bool editedOk = conv.rgbToLab(entry->deviceRgb, editedLab);
-    // The edited patch shows the edited device values as they look on screen.
-    if (editedOk && conv.labToScreenRgb(editedLab, screen))
-        preview->setEditedColor(ColorList::screenColor(screen));
-    preview->setEditedLab(editedLab[0], editedLab[1], editedLab[2]);
-
-    setSpinBoxes(entry->deviceRgb, 3, false);
-    updateDeltaE();
-}
+// ---- The current colour: the panel does the work ---------------------------------------------
 
 void ColorPickerViewerPage::onCmykChanged(double cmykValue)
 {
-    ColorObjectWidget* entry = currentColor();
-    if (m_fillingSpinBoxes || !entry)
-        return;
-    const QObject* box = sender();
-    int component = -1;
-    if (box == ui->cSpinBox)
-        component = 0;
-    else if (box == ui->mSpinBox)
-        component = 1;
-    else if (box == ui->ySpinBox)
-        component = 2;
-    else if (box == ui->kSpinBox)
-        component = 3;
-    if (m_events)
-        m_events->sendEvent("DeviceColor", "CMYK");
-    if (component >= 0)
-        entry->editedCmyk[component] = cmykValue;
-
-    ColorConversions& conv = conversions();
-    double rgb[3], lab[3];
-    if (!conv.cmykToScreenRgb(entry->editedCmyk, rgb))
-        return;
-    // The Lab of the edited printer values themselves, not of their picture on screen.
-    if (!conv.cmykToLab(entry->editedCmyk, lab))
-        return;
-    std::copy(lab, lab + 3, entry->editedLab);
-    ui->combinedColorsWidget->setEditedLab(lab[0], lab[1], lab[2]);
-    ui->combinedColorsWidget->setEditedColor(ColorList::screenColor(rgb));
-    updateDeltaE();
+    m_panel->editCmyk(sender(), cmykValue);
 }
 
 void ColorPickerViewerPage::onRgbChanged(double rgbValue)
 {
-    ColorObjectWidget* entry = currentColor();
-    if (m_fillingSpinBoxes || !entry)
-        return;
-    const QObject* box = sender();
-    if (m_events)
-        m_events->sendEvent("DeviceColor", "RGB");
-    double rgb[3] = {entry->deviceRgb[0], entry->deviceRgb[1], entry->deviceRgb[2]};
-    if (box == ui->rSpinBox)
-        rgb[0] = rgbValue;
-    else if (box == ui->gSpinBox)
-        rgb[1] = rgbValue;
-    else if (box == ui->bSpinBox)
-        rgb[2] = rgbValue;
+    m_panel->editRgb(sender(), rgbValue);
+}
 
-    ColorConversions& conv = conversions();
-    double lab[3];
-    if (!conv.rgbToLab(rgb, lab))
-        return;
-    std::copy(rgb, rgb + 3, entry->deviceRgb);
-    std::copy(lab, lab + 3, entry->editedLab);
-    ui->combinedColorsWidget->setEditedLab(lab[0], lab[1], lab[2]);
-    double screen[3];
-    if (conv.labToScreenRgb(lab, screen))
-        ui->combinedColorsWidget->setEditedColor(ColorList::screenColor(screen));
-    updateDeltaE();
+void ColorPickerViewerPage::on_cbDeltaE_activated(int index)
+{
+    m_panel->setDeltaEType(ColorDifference::deltaETypeForText(ui->cbDeltaE->itemText(index)));
+}
+
+void ColorPickerViewerPage::onUpdateDeviceDeltaE()
+{
+    m_panel->updateDeviceDeltaE();
+}
+
+void ColorPickerViewerPage::onUpdateEditedDeviceDeltaE()
+{
+    m_panel->updateEditedDeviceDeltaE();
 }
 
 // ---- Printer profile -------------------------------------------------------------------------
@@ -708,12 +495,7 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
     ui->colorspaceLabel->setText(m_printerColorSpace);
     ui->illuminationTypeLabel->setText(PrinterProfileReader::illuminantName(m_illuminant));
 
-    ui->verticalWidgetCmyk->hide();
-    ui->verticalWidgetRgb->hide();
-    if (m_printerColorSpace == QLatin1String("CMYK"))
-        ui->verticalWidgetCmyk->show();
-    else if (m_printerColorSpace == QLatin1String("RGB"))
-        ui->verticalWidgetRgb->show();
+    m_panel->showDeviceSpace(m_printerColorSpace);
 
     m_printerProfilePath = path;
     ui->profileNameLabel->setText(lastPathPart(path));
@@ -723,52 +505,10 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
     m_list->forgetDeleted();
     if (recalculate)
         recalculateDeviceValues();
-    updatePlots();
+    m_panel->updatePlots();
     if (m_events)
         m_events->sendEvent("ProfileSelection", m_printerColorSpace.toStdString());
     return true;
-}
-
-void ColorPickerViewerPage::recalculateDeviceValues()
-{
-    m_list->recalculate();
-}
-
-bool ColorPickerViewerPage::gamutChecksPending() const
-{
-    return m_list->gamutChecksPending();
-}
-
-// ---- Colour differences ----------------------------------------------------------------------
-
-void ColorPickerViewerPage::on_cbDeltaE_activated(int index)
-{
-    m_deltaEType = ColorDifference::deltaETypeForText(ui->cbDeltaE->itemText(index));
-    ui->deviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
-    ui->editedDeviceColorLabel->setText(ColorDifference::deltaECaption(m_deltaEType));
-    updateDeltaE();
-}
-
-void ColorPickerViewerPage::updateDeltaE()
-{
-    updateDeviceDeltaE();
-    updateEditedDeviceDeltaE();
-}
-
-void ColorPickerViewerPage::updateDeviceDeltaE()
-{
-    double value = 0;
-    ColorDifference::computeDeltaE(m_deltaEType, ui->combinedColorsWidget->cieLab(),
-                                   ui->combinedColorsWidget->deviceLab(), &value);
-    ui->deviceDeltaEvalueLabel->setText(QString::number(value, 'g', 6));
-}
-
-void ColorPickerViewerPage::updateEditedDeviceDeltaE()
-{
-    double value = 0;
-    ColorDifference::computeDeltaE(m_deltaEType, ui->combinedColorsWidget->cieLab(),
-                                   ui->combinedColorsWidget->editedLab(), &value);
-    ui->editedDeviceDeltaEvalueLabel->setText(QString::number(value, 'g', 6));
 }
 
 // ---- Gamut warning ---------------------------------------------------------------------------
@@ -779,28 +519,12 @@ void ColorPickerViewerPage::setGamutTolerance(double tolerance)
     ui->gamutToleranceSpinBox->setValue(tolerance);
 }
 
-double ColorPickerViewerPage::gamutTolerance() const
-{
-    return m_list->gamutTolerance();
-}
-
 void ColorPickerViewerPage::onGamutToleranceChanged(double tolerance)
 {
     if (tolerance == m_list->gamutTolerance())
         return;
     m_list->setGamutTolerance(tolerance);
-    if (const ColorObjectWidget* current = currentColor())
-        ui->combinedColorsWidget->setDeviceGamutWarning(current->gamutWarning());
-}
-
-void ColorPickerViewerPage::onUpdateDeviceDeltaE()
-{
-    updateDeviceDeltaE();
-}
-
-void ColorPickerViewerPage::onUpdateEditedDeviceDeltaE()
-{
-    updateEditedDeviceDeltaE();
+    m_panel->updateGamutWarning();
 }
 
 // ---- Showing, hiding, the device row --------------------------------------------------------
@@ -871,37 +595,7 @@ void ColorPickerViewerPage::onPigmentaThreadFinished()
     m_bookLoadingState = 0;
 }
 
-// ---- The instrument: the session does the work --------------------------------------------------
-
-int ColorPickerViewerPage::deviceType() const
-{
-    return m_session->deviceType();
-}
-
-const QString& ColorPickerViewerPage::deviceName() const
-{
-    return m_session->deviceName();
-}
-
-bool ColorPickerViewerPage::m3Mode() const
-{
-    return m_session->m3Mode();
-}
-
-int ColorPickerViewerPage::measurementCondition() const
-{
-    return m_session->measurementCondition();
-}
-
-int ColorPickerViewerPage::readingsPerColor() const
-{
-    return m_session->readingsPerColor();
-}
-
-int ColorPickerViewerPage::readingsTaken() const
-{
-    return m_session->readingsTaken();
-}
+// ---- The instrument: the session does the work -----------------------------------------------
 
 void ColorPickerViewerPage::deviceStateChanged(KelvraDevice::DeviceController* controller, int state)
 {
@@ -955,10 +649,6 @@ void ColorPickerViewerPage::calibrationFinished(KelvraDevice::DeviceController* 
     m_session->calibrationFinished(controller, errorCode);
 }
 
-void ColorPickerViewerPage::modeChanged(KelvraDevice::DeviceController*, std::string)
-{
-}
-
 void ColorPickerViewerPage::calibrationStatusChanged(KelvraDevice::DeviceController*, int status)
 {
     m_session->calibrationStatusChanged(status);
@@ -973,10 +663,6 @@ void ColorPickerViewerPage::attributesChanged(KelvraDevice::DeviceController*,
                                               std::map<std::string, std::string> changed)
 {
     m_session->attributesChanged(changed);
-}
-
-void ColorPickerViewerPage::controllerDeviceChanged(KelvraDevice::DeviceController*)
-{
 }
 
 void ColorPickerViewerPage::measurementStarted(KelvraDevice::DeviceController* controller, bool byHardwareButton)

@@ -2,14 +2,18 @@
 // The page of the colour picker step: the colour list, the preview of the current colour, the
 // printer profile with the device values the printer would use for each colour (editable), and
 // the colour differences between the CIE colour, the printer's colour and the edited colour.
-// The page is also the listener of the Vireo 3 controller while it is shown; InstrumentSession
-// drives the instrument's steps, and each colour it measures becomes an entry of the ColorList.
+// The page is also the listener of the Vireo 3 controller while it is shown. The page wires its
+// form to three parts: InstrumentSession drives the instrument's steps and hands on each colour
+// measured, ColorList holds the entries, and CurrentColorPanel shows the current one.
 // The colour arithmetic lives in ColorConversions and ColorDifference; questions to the user go
 // through UserPrompts.
 
 #include "ColorBookWidgets.h"
 #include "ColorConversions.h"
+#include "ColorList.h"
 #include "ColorOrigin.h"
+#include "CurrentColorPanel.h"
+#include "InstrumentSession.h"
 #include "MeasuredSpectrum.h"
 #include "PrinterProfileCatalog.h"
 #include "VireoDeviceControllerListener.h"
@@ -21,9 +25,7 @@
 
 #include <memory>
 
-class ColorList;
 class ColorObjectWidget;
-class InstrumentSession;
 class QListWidgetItem;
 class QShortcut;
 class UserPrompts;
@@ -54,15 +56,15 @@ public:
     bool addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
                   const MeasuredSpectrum& measured = MeasuredSpectrum());
     // Fill the preview and the spin boxes from an entry (CMYK or RGB printer profile).
-    void showCmykValues(ColorObjectWidget* entry);
-    void showRgbValues(ColorObjectWidget* entry);
+    void showCmykValues(ColorObjectWidget* entry) { m_panel->showCmykValues(entry); }
+    void showRgbValues(ColorObjectWidget* entry) { m_panel->showRgbValues(entry); }
     // Recomputes both colour-difference read-outs from the preview's Lab values.
-    void updateDeltaE();
+    void updateDeltaE() { m_panel->updateDeltaE(); }
     // Loads the printer profile at `path` after its checks (and, with colours in the list, the
     // user's consent); true when that profile is the loaded one afterwards.
     bool setPrinterProfile(const QString& path);
     // Recomputes every entry's device values from its CIE Lab; the user's edits are dropped.
-    void recalculateDeviceValues();
+    void recalculateDeviceValues() { m_list->recalculate(); }
     void connectPage();
     void disconnectPage();
     // Deletes every entry of the list and of the colour books.
@@ -73,16 +75,16 @@ public:
     const QString& printerProfilePath() const { return m_printerProfilePath; }
     const QString& printerColorSpace() const { return m_printerColorSpace; }
     int illuminant() const { return m_illuminant; }
-    int deltaEType() const { return m_deltaEType; }
+    int deltaEType() const { return m_panel->deltaEType(); }
     // The ΔE 2000 above which an entry's printer colour counts as out of gamut (the page's field,
     // kept while the page lives). Setting it moves the field and the marks.
-    double gamutTolerance() const;
+    double gamutTolerance() const { return m_list->gamutTolerance(); }
     // Whether gamut checks of a recalculation still wait for idle time.
-    bool gamutChecksPending() const;
+    bool gamutChecksPending() const { return m_list->gamutChecksPending(); }
     void setGamutTolerance(double tolerance);
-    ColorObjectWidget* currentColor() const;
+    ColorObjectWidget* currentColor() const { return m_list->current(); }
     // The entries in list order, and their names.
-    QVector<ColorObjectWidget*> colorEntries() const;
+    QVector<ColorObjectWidget*> colorEntries() const { return m_list->entries(); }
     QStringList colorNames() const;
     // The folder in which printer profiles are listed and the file dialog opens.
     const QString& profileDirectory() const { return m_profileDirectory; }
@@ -99,14 +101,14 @@ public:
 
     // The instrument as the device row knows it: its model number (-1 before one connected), its
     // display name and whether its M3 head is in use.
-    int deviceType() const;
-    const QString& deviceName() const;
-    bool m3Mode() const;
+    int deviceType() const { return m_session->deviceType(); }
+    const QString& deviceName() const { return m_session->deviceName(); }
+    bool m3Mode() const { return m_session->m3Mode(); }
     // The measurement condition chosen for measured colours (0 ... 3 for M0 ... M3) and the
     // readings averaged into each of them, with those of the unfinished colour taken so far.
-    int measurementCondition() const;
-    int readingsPerColor() const;
-    int readingsTaken() const;
+    int measurementCondition() const { return m_session->measurementCondition(); }
+    int readingsPerColor() const { return m_session->readingsPerColor(); }
+    int readingsTaken() const { return m_session->readingsTaken(); }
 
     // The Vireo 3 controller's listener operations (called by the controller on the GUI thread).
     void deviceStateChanged(KelvraDevice::DeviceController* controller, int state) override;
@@ -114,11 +116,11 @@ public:
                               const std::vector<KelvraDevice::Measurement>& measurements) override;
     void calibrationStarted(KelvraDevice::DeviceController* controller) override;
     void calibrationFinished(KelvraDevice::DeviceController* controller, bool byHardwareButton, int errorCode) override;
-    void modeChanged(KelvraDevice::DeviceController* controller, std::string mode) override;
+    void modeChanged(KelvraDevice::DeviceController*, std::string) override {}
     void calibrationStatusChanged(KelvraDevice::DeviceController* controller, int status) override;
     void deviceError(KelvraDevice::DeviceController* controller, int errorCode) override;
     void attributesChanged(KelvraDevice::DeviceController* controller, std::map<std::string, std::string> changed) override;
-    void controllerDeviceChanged(KelvraDevice::DeviceController* controller) override;
+    void controllerDeviceChanged(KelvraDevice::DeviceController*) override {}
     void measurementStarted(KelvraDevice::DeviceController* controller, bool byHardwareButton) override;
 
     // An instrument became usable / went away.
@@ -133,6 +135,7 @@ signals:
 
 private slots:
     void onPigmentaThreadFinished();
+    // One step of the lamp's blink (the session's timer makes them while the instrument calibrates).
     void onUpdateCalibrationTimer();
     void deleteListWidgetItem();
     // Puts back the entries the last Delete removed, each in its old row.
@@ -149,6 +152,7 @@ private slots:
     void on_loadProfileButton_clicked();
     void on_conditionComboBox_currentIndexChanged(int index);
     void on_readingsSpinBox_valueChanged(int count);
+    // What a click on an entry does (the entries tell the list themselves).
     void onColorObjectClicked(ColorObjectWidget* obj);
     void onItemClicked(QListWidgetItem* item);
     void onRgbChanged(double rgbValue);
@@ -163,17 +167,6 @@ protected:
 
 private:
     void fillProfileList();
-    void updateDeviceDeltaE();
-    void updateEditedDeviceDeltaE();
-    void setSpinBoxes(const double* values, int count, bool cmyk);
-    void resetPreview();
-    // The Color Code panel and the preview show the list's current entry (its values only when
-    // it was not current before).
-    void showCurrentColor(ColorObjectWidget* entry, bool changed);
-    // Without a current entry the Color Code panel is empty and cannot be typed into.
-    void showNoCurrentColor();
-    // The plot panel shows the current entry as the preview does; empty without one.
-    void updatePlots();
     // The buttons for the profile and for adding colours may be used.
     void enableProfileAndColorButtons();
     QString applicationTitle() const;
@@ -186,7 +179,6 @@ private:
     QString m_helpKey;
     int m_bookLoadingState = 0;
     int m_illuminant = -1;
-    int m_deltaEType = 5;
     QString m_printerProfilePath;
     QString m_printerColorSpace;
     QShortcut* m_deleteShortcut = nullptr;
@@ -199,11 +191,11 @@ private:
     // The folder of the last import; the open dialog starts there. Empty before the first.
     QString m_lastImportFolder;
     bool m_connected = false;
-    bool m_fillingSpinBoxes = false;
     int m_colorBookRequests = 0;
     ColorConversions m_conversions;
     PrinterProfileCatalog m_catalog;
     std::shared_ptr<UserPrompts> m_prompts;
     InstrumentSession* m_session = nullptr;
     ColorList* m_list = nullptr;
+    CurrentColorPanel* m_panel = nullptr;
 };
