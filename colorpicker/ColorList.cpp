@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 namespace {
 

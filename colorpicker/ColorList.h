@@ -48,7 +48,7 @@ public:
     // null when its values cannot be computed.
     ColorObjectWidget* createEntry(ColorOrigin origin, double l, double a, double b, const QString& name,
                                    const MeasuredSpectrum& measured);
-    // Appends an entry made by createEntry (false when none could be made) and makes it current.
+    // Appends the entry createEntry makes and makes it current; false when none could be made.
     bool addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
                   const MeasuredSpectrum& measured);
     // Puts `entries` (made by createEntry) at the end of the list as colours of `origin`, in one
@@ -106,6 +106,7 @@ private:
     ColorObjectWidget* entryAt(int row) const;
     // Makes the entry current and brings the last row into view.
     void showAddedEntry(ColorObjectWidget* entry);
+    // No entry is current any more (see currentCleared).
     void clearCurrent(bool removed);
     // Puts the out-of-gamut mark on `entry` or takes it off, as its values and the tolerance say.
     void updateGamutMark(ColorObjectWidget* entry);
