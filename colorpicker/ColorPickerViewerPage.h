@@ -2,9 +2,9 @@
 // The page of the colour picker step: the colour list, the preview of the current colour, the
 // printer profile with the device values the printer would use for each colour (editable), and
 // the colour differences between the CIE colour, the printer's colour and the edited colour.
-// The page is also the listener of the Vireo 3 controller while it is shown. The page wires its
-// form to three parts: InstrumentSession drives the instrument's steps and hands on each colour
-// measured, ColorList holds the entries, and CurrentColorPanel shows the current one.
+// The page is also the listener of the Vireo 3 controller while it is shown. It wires its form to
+// three classes of its own: InstrumentSession drives the instrument's steps and hands on each
+// colour measured, ColorList holds the entries, and CurrentColorPanel shows the current one.
 // The colour arithmetic lives in ColorConversions and ColorDifference; questions to the user go
 // through UserPrompts.
 
