@@ -2,42 +2,37 @@
 // The page of the colour picker step: the colour list, the preview of the current colour, the
 // printer profile with the device values the printer would use for each colour (editable), and
 // the colour differences between the CIE colour, the printer's colour and the edited colour.
-// The page is also the listener of the Vireo 3 controller while it is shown: it drives the
-// instrument's steps, shows its state in the device row and turns each measurement into an entry.
+// The page is also the listener of the Vireo 3 controller while it is shown. It wires its form to
+// three classes of its own: InstrumentSession drives the instrument's steps and hands on each
+// colour measured, ColorList holds the entries, and CurrentColorPanel shows the current one.
 // The colour arithmetic lives in ColorConversions and ColorDifference; questions to the user go
-// through UserPrompts; the device row's looks through DeviceStatusRow.
+// through UserPrompts.
 
 #include "ColorBookWidgets.h"
 #include "ColorConversions.h"
+#include "ColorList.h"
 #include "ColorOrigin.h"
+#include "CurrentColorPanel.h"
+#include "InstrumentSession.h"
 #include "MeasuredSpectrum.h"
 #include "PrinterProfileCatalog.h"
-#include "ReadingAverager.h"
 #include "VireoDeviceControllerListener.h"
 #include "WorkflowPage.h"
 
 #include <QMap>
-#include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QVector>
 
 #include <memory>
 
 class ColorObjectWidget;
-class DeviceStatusRow;
 class QListWidgetItem;
 class QShortcut;
-class QTimer;
 class UserPrompts;
 class WorkflowEvents;
 
 namespace Ui {
 class ColorPickerViewerPageForm;
-}
-
-namespace KelvraDevice {
-class Vireo3DeviceController;
 }
 
 class ColorPickerViewerPage : public WorkflowPage, public KelvraDevice::VireoDeviceControllerListener
@@ -61,15 +56,15 @@ public:
     bool addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
                   const MeasuredSpectrum& measured = MeasuredSpectrum());
     // Fill the preview and the spin boxes from an entry (CMYK or RGB printer profile).
-    void showCmykValues(ColorObjectWidget* entry);
-    void showRgbValues(ColorObjectWidget* entry);
+    void showCmykValues(ColorObjectWidget* entry) { m_panel->showCmykValues(entry); }
+    void showRgbValues(ColorObjectWidget* entry) { m_panel->showRgbValues(entry); }
     // Recomputes both colour-difference read-outs from the preview's Lab values.
-    void updateDeltaE();
+    void updateDeltaE() { m_panel->updateDeltaE(); }
     // Loads the printer profile at `path` after its checks (and, with colours in the list, the
     // user's consent); true when that profile is the loaded one afterwards.
     bool setPrinterProfile(const QString& path);
     // Recomputes every entry's device values from its CIE Lab; the user's edits are dropped.
-    void recalculateDeviceValues();
+    void recalculateDeviceValues() { m_list->recalculate(); }
     void connectPage();
     void disconnectPage();
     // Deletes every entry of the list and of the colour books.
@@ -80,16 +75,16 @@ public:
     const QString& printerProfilePath() const { return m_printerProfilePath; }
     const QString& printerColorSpace() const { return m_printerColorSpace; }
     int illuminant() const { return m_illuminant; }
-    int deltaEType() const { return m_deltaEType; }
+    int deltaEType() const { return m_panel->deltaEType(); }
     // The ΔE 2000 above which an entry's printer colour counts as out of gamut (the page's field,
     // kept while the page lives). Setting it moves the field and the marks.
-    double gamutTolerance() const { return m_gamutTolerance; }
+    double gamutTolerance() const { return m_list->gamutTolerance(); }
     // Whether gamut checks of a recalculation still wait for idle time.
-    bool gamutChecksPending() const { return !m_gamutChecks.isEmpty(); }
+    bool gamutChecksPending() const { return m_list->gamutChecksPending(); }
     void setGamutTolerance(double tolerance);
-    ColorObjectWidget* currentColor() const;
+    ColorObjectWidget* currentColor() const { return m_list->current(); }
     // The entries in list order, and their names.
-    QVector<ColorObjectWidget*> colorEntries() const;
+    QVector<ColorObjectWidget*> colorEntries() const { return m_list->entries(); }
     QStringList colorNames() const;
     // The folder in which printer profiles are listed and the file dialog opens.
     const QString& profileDirectory() const { return m_profileDirectory; }
@@ -106,14 +101,14 @@ public:
 
     // The instrument as the device row knows it: its model number (-1 before one connected), its
     // display name and whether its M3 head is in use.
-    int deviceType() const { return m_deviceType; }
-    const QString& deviceName() const { return m_deviceName; }
-    bool m3Mode() const { return m_m3Mode; }
+    int deviceType() const { return m_session->deviceType(); }
+    const QString& deviceName() const { return m_session->deviceName(); }
+    bool m3Mode() const { return m_session->m3Mode(); }
     // The measurement condition chosen for measured colours (0 ... 3 for M0 ... M3) and the
     // readings averaged into each of them, with those of the unfinished colour taken so far.
-    int measurementCondition() const;
-    int readingsPerColor() const { return m_averager.readingsPerColor(); }
-    int readingsTaken() const { return m_averager.taken(); }
+    int measurementCondition() const { return m_session->measurementCondition(); }
+    int readingsPerColor() const { return m_session->readingsPerColor(); }
+    int readingsTaken() const { return m_session->readingsTaken(); }
 
     // The Vireo 3 controller's listener operations (called by the controller on the GUI thread).
     void deviceStateChanged(KelvraDevice::DeviceController* controller, int state) override;
@@ -121,11 +116,11 @@ public:
                               const std::vector<KelvraDevice::Measurement>& measurements) override;
     void calibrationStarted(KelvraDevice::DeviceController* controller) override;
     void calibrationFinished(KelvraDevice::DeviceController* controller, bool byHardwareButton, int errorCode) override;
-    void modeChanged(KelvraDevice::DeviceController* controller, std::string mode) override;
+    void modeChanged(KelvraDevice::DeviceController*, std::string) override {}
     void calibrationStatusChanged(KelvraDevice::DeviceController* controller, int status) override;
     void deviceError(KelvraDevice::DeviceController* controller, int errorCode) override;
     void attributesChanged(KelvraDevice::DeviceController* controller, std::map<std::string, std::string> changed) override;
-    void controllerDeviceChanged(KelvraDevice::DeviceController* controller) override;
+    void controllerDeviceChanged(KelvraDevice::DeviceController*) override {}
     void measurementStarted(KelvraDevice::DeviceController* controller, bool byHardwareButton) override;
 
     // An instrument became usable / went away.
@@ -140,6 +135,7 @@ signals:
 
 private slots:
     void onPigmentaThreadFinished();
+    // One step of the lamp's blink (the session's timer makes them while the instrument calibrates).
     void onUpdateCalibrationTimer();
     void deleteListWidgetItem();
     // Puts back the entries the last Delete removed, each in its old row.
@@ -156,6 +152,7 @@ private slots:
     void on_loadProfileButton_clicked();
     void on_conditionComboBox_currentIndexChanged(int index);
     void on_readingsSpinBox_valueChanged(int count);
+    // What a click on an entry does (the entries tell the list themselves).
     void onColorObjectClicked(ColorObjectWidget* obj);
     void onItemClicked(QListWidgetItem* item);
     void onRgbChanged(double rgbValue);
@@ -167,53 +164,11 @@ private slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // Up and Down in the list make the entry above or below the current one.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillProfileList();
-    void updateDeviceDeltaE();
-    void updateEditedDeviceDeltaE();
-    // Puts the out-of-gamut mark on `entry` or takes it off, as its values and the tolerance say.
-    void updateGamutMark(ColorObjectWidget* entry);
-    // Makes the entry's round trip now when it is still to be made.
-    void finishGamutCheck(ColorObjectWidget* entry);
-    // The next batch of the gamut checks left for idle time.
-    void continueGamutChecks();
-    void dropGamutChecks();
-    // The first and last row of the list in view.
-    std::pair<int, int> rowsInView() const;
-    void setSpinBoxes(const double* values, int count, bool cmyk);
-    void syncItemSelection();
-    void resetPreview();
-    // Takes the selected rows out, keeps them for undoDelete and tells the host how many went.
-    void deleteSelectedEntries();
-    // The entry addColor adds, not yet in the list; null when its values cannot be computed.
-    ColorObjectWidget* createEntry(ColorOrigin origin, double l, double a, double b, const QString& name,
-                                   const MeasuredSpectrum& measured);
-    // Puts `entry` into the list at `row` as a colour of `origin`.
-    void insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry);
-    // Puts `entries` at the end of the list as colours of `origin`, in one insertion.
-    void appendEntries(ColorOrigin origin, const QVector<ColorObjectWidget*>& entries);
-    // Makes `entry` the widget of the list row `item`.
-    void attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObjectWidget* entry);
-    // Without a current entry the Color Code panel is empty and cannot be typed into.
-    void showNoCurrentColor();
-    // The plot panel shows the current entry as the preview does; empty without one.
-    void updatePlots();
-    void moveCurrentColor(int step);
-    // Chooses the measuring mode from the connected model (on show, before listening).
-    void selectDeviceMode();
-    // A reading of a measured colour when several are averaged: held until the set is complete,
-    // then the entry is made of their average.
-    void takeReading(const double lab[3], const MeasuredSpectrum& spectrum);
-    // Drops the readings of an unfinished colour and tells the host's log `why`.
-    void discardReadings(const QString& why);
-    // Tells the host's log, once per instrument and chosen condition while it stays connected,
-    // that a reading had no values under the chosen condition and `used` was taken instead.
-    void reportConditionFallback(int chosen, const QString& used);
-    // Starts the instrument's steps again, unless it reports a launch error.
-    static void restartSteps(KelvraDevice::Vireo3DeviceController* controller);
+    // The buttons for the profile and for adding colours may be used.
+    void enableProfileAndColorButtons();
     QString applicationTitle() const;
 
     // Owned so that the form goes also when the constructor throws (no colour directory).
@@ -223,50 +178,24 @@ private:
     QString m_title;
     QString m_helpKey;
     int m_bookLoadingState = 0;
-    int m_deviceType = -1;
     int m_illuminant = -1;
-    QString m_deviceName;
-    QTimer* m_calibrationTimer = nullptr;
-    bool m_m3Mode = false;
-    int m_deltaEType = 5;
-    double m_gamutTolerance = ColorConversions::kDefaultGamutTolerance;
     QString m_printerProfilePath;
     QString m_printerColorSpace;
-    QPointer<ColorObjectWidget> m_currentColor;
-    // The entries whose gamut check waits for idle time (all of them in the list: deleting
-    // entries finishes the checks first), the next of them, and the timer that works through them.
-    QVector<ColorObjectWidget*> m_gamutChecks;
-    int m_nextGamutCheck = 0;
-    QTimer* m_gamutCheckTimer = nullptr;
     QShortcut* m_deleteShortcut = nullptr;
     QShortcut* m_undoShortcut = nullptr;
-    // What the last Delete removed, in row order, for undoDelete: each entry's row, origin and
-    // a hidden copy of the entry.
-    struct DeletedEntry
-    {
-        int row = 0;
-        ColorOrigin origin = Measured;
-        std::shared_ptr<ColorObjectWidget> copy;
-    };
-    QVector<DeletedEntry> m_lastDeleted;
     QString m_profileDirectory;
 
-    bool m_allSelected = false;
     int m_lastProfileIndex = 0;
     // The folder of the last export; the save dialog starts there. Empty before the first.
     QString m_lastExportFolder;
     // The folder of the last import; the open dialog starts there. Empty before the first.
     QString m_lastImportFolder;
     bool m_connected = false;
-    bool m_fillingSpinBoxes = false;
     int m_colorBookRequests = 0;
     ColorConversions m_conversions;
     PrinterProfileCatalog m_catalog;
     std::shared_ptr<UserPrompts> m_prompts;
-    std::unique_ptr<DeviceStatusRow> m_deviceRow;
-    // Waits between a measurement by the instrument's button and its beep.
-    QTimer* m_beepTimer = nullptr;
-    ReadingAverager m_averager;
-    // The fallbacks already told, as "<instrument>/<chosen condition>".
-    QSet<QString> m_reportedFallbacks;
+    InstrumentSession* m_session = nullptr;
+    ColorList* m_list = nullptr;
+    CurrentColorPanel* m_panel = nullptr;
 };

@@ -35,28 +35,8 @@
 <context>
     <name>ColorPickerViewerPage</name>
     <message>
-        <source>Colors deleted from the list: %1 (Ctrl+Z restores them).</source>
-        <translation>Aus der Liste gelöschte Farben: %1 (Strg+Z stellt sie wieder her).</translation>
-    </message>
-    <message>
-        <source>Colors restored to the list: %1.</source>
-        <translation>In die Liste zurückgeholte Farben: %1.</translation>
-    </message>
-    <message>
         <source>Color Picker</source>
         <translation>Farbwähler</translation>
-    </message>
-    <message>
-        <source>Measured Color %1</source>
-        <translation>Gemessene Farbe %1</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Deselect All</source>
-        <translation>Auswahl aufheben</translation>
     </message>
     <message>
         <source>Please load ICC Profile.</source>
@@ -131,6 +111,62 @@
         <translation>Kalibrieren</translation>
     </message>
     <message>
+        <source>the printer profile changed</source>
+        <translation>das Druckerprofil wurde gewechselt</translation>
+    </message>
+    <message>
+        <source>the Color Picker step was left</source>
+        <translation>der Schritt Farbwähler wurde verlassen</translation>
+    </message>
+    <message>
+        <source>Reading %1 of %2</source>
+        <translation>Messung %1 von %2</translation>
+    </message>
+    <message>
+        <source>Import Colors</source>
+        <translation>Farben importieren</translation>
+    </message>
+    <message>
+        <source>Color files (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS text (*.txt *.cgats);;Swatch exchange (*.ase);;All files (*)</source>
+        <translation>Farbdateien (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS-Text (*.txt *.cgats);;Farbfelder-Austausch (*.ase);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The colors could not be imported; nothing was added.
+%1</source>
+        <translation>Die Farben konnten nicht importiert werden; es wurde nichts hinzugefügt.
+%1</translation>
+    </message>
+    <message>
+        <source>%1: %2 colors have no screen or printer values under the loaded profiles and were not added.</source>
+        <translation>%1: %2 Farben haben unter den geladenen Profilen keine Bildschirm- oder Druckerwerte und wurden nicht hinzugefügt.</translation>
+    </message>
+</context>
+<context>
+    <name>ColorList</name>
+    <message>
+        <source>Colors deleted from the list: %1 (Ctrl+Z restores them).</source>
+        <translation>Aus der Liste gelöschte Farben: %1 (Strg+Z stellt sie wieder her).</translation>
+    </message>
+    <message>
+        <source>Colors restored to the list: %1.</source>
+        <translation>In die Liste zurückgeholte Farben: %1.</translation>
+    </message>
+    <message>
+        <source>Measured Color %1</source>
+        <translation>Gemessene Farbe %1</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentSession</name>
+    <message>
         <source>M0: incandescent light; its ultraviolet is not defined</source>
         <translation>M0: Glühlampenlicht; sein UV-Anteil ist nicht festgelegt</translation>
     </message>
@@ -145,14 +181,6 @@
     <message>
         <source>M3: polarised light, ultraviolet excluded (M3 head)</source>
         <translation>M3: polarisiertes Licht, ohne UV (M3-Messkopf)</translation>
-    </message>
-    <message>
-        <source>the printer profile changed</source>
-        <translation>das Druckerprofil wurde gewechselt</translation>
-    </message>
-    <message>
-        <source>the Color Picker step was left</source>
-        <translation>der Schritt Farbwähler wurde verlassen</translation>
     </message>
     <message>
         <source>the instrument was disconnected</source>
@@ -189,28 +217,6 @@
     <message>
         <source>Readings of an unfinished colour discarded (%1 of %2): %3.</source>
         <translation>Messungen einer unvollständigen Farbe verworfen (%1 von %2): %3.</translation>
-    </message>
-    <message>
-        <source>Reading %1 of %2</source>
-        <translation>Messung %1 von %2</translation>
-    </message>
-    <message>
-        <source>Import Colors</source>
-        <translation>Farben importieren</translation>
-    </message>
-    <message>
-        <source>Color files (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS text (*.txt *.cgats);;Swatch exchange (*.ase);;All files (*)</source>
-        <translation>Farbdateien (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS-Text (*.txt *.cgats);;Farbfelder-Austausch (*.ase);;Alle Dateien (*)</translation>
-    </message>
-    <message>
-        <source>The colors could not be imported; nothing was added.
-%1</source>
-        <translation>Die Farben konnten nicht importiert werden; es wurde nichts hinzugefügt.
-%1</translation>
-    </message>
-    <message>
-        <source>%1: %2 colors have no screen or printer values under the loaded profiles and were not added.</source>
-        <translation>%1: %2 Farben haben unter den geladenen Profilen keine Bildschirm- oder Druckerwerte und wurden nicht hinzugefügt.</translation>
     </message>
 </context>
 <context>

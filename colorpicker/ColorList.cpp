@@ -1,0 +1,469 @@
+#include "ColorList.h"
+
+#include "ColorObjectWidget.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QListWidgetItem>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Incremented for every measured colour of the process; never reset.
+int measuredColorCounter = 0;
+
+// A recalculation checks the gamut of every entry of a list up to this long at once; in a longer
+// list those in view, and the others in batches of this size while the window is idle.
+constexpr int kGamutChecksAtOnce = 100;
+
+} // namespace
+
+ColorList::ColorList(QListWidget* list, QPushButton* selectAllButton, std::function<ColorConversions&()> conversions,
+                     QWidget* page)
+    : QObject(page)
+    , m_list(list)
+    , m_selectAllButton(selectAllButton)
+    , m_conversions(std::move(conversions))
+    , m_page(page)
+    , m_gamutCheckTimer(new QTimer(this))
+{
+    m_gamutCheckTimer->setSingleShot(true);
+    m_gamutCheckTimer->setInterval(0);
+    connect(m_gamutCheckTimer, &QTimer::timeout, this, &ColorList::continueGamutChecks);
+    m_list->installEventFilter(this);
+}
+
+QColor ColorList::screenColor(const double rgb[3])
+{
+    auto channel = [](double v) {
+        if (!(v > 0))
+            return 0;
+        if (v >= 255)
+            return 255;
+        return int(v);
+    };
+    return QColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]), 255);
+}
+
+ColorObjectWidget* ColorList::current() const
+{
+    return m_current;
+}
+
+ColorObjectWidget* ColorList::entryAt(int row) const
+{
+    return qobject_cast<ColorObjectWidget*>(m_list->itemWidget(m_list->item(row)));
+}
+
+QVector<ColorObjectWidget*> ColorList::entries() const
+{
+    QVector<ColorObjectWidget*> entries;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (ColorObjectWidget* entry = entryAt(row))
+            entries.append(entry);
+    }
+    return entries;
+}
+
+bool ColorList::isEmpty() const
+{
+    return m_list->count() == 0;
+}
+
+// ---- Adding entries --------------------------------------------------------------------------
+
+ColorObjectWidget* ColorList::createEntry(ColorOrigin origin, double l, double a, double b, const QString& name,
+                                          const MeasuredSpectrum& measured)
+{
+    const double lab[3] = {l, a, b};
+    ColorConversions::EntryValues values;
+    if (!m_conversions().entryValues(lab, &values))
+        return nullptr;
+
+    auto* entry = new ColorObjectWidget(m_page);
+    std::copy(lab, lab + 3, entry->cieLab);
+    std::copy(values.displayRgb, values.displayRgb + 3, entry->displayRgb);
+    std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->deviceCmyk);
+    std::copy(values.deviceRgb, values.deviceRgb + 3, entry->deviceRgb);
+    std::copy(lab, lab + 3, entry->editedLab);
+    std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->editedCmyk);
+    entry->setMeasured(measured);
+    std::copy(values.printerLab, values.printerLab + 3, entry->printerLab);
+    entry->gamutDeltaE = values.gamutDeltaE;
+    entry->setColor(screenColor(entry->displayRgb));
+    updateGamutMark(entry);
+
+    QString entryName = name;
+    if (origin == Measured)
+        entryName = tr("Measured Color %1").arg(++measuredColorCounter);
+    entry->setName(entryName);
+    entry->setUnselectedLook();
+    return entry;
+}
+
+bool ColorList::addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
+                         const MeasuredSpectrum& measured)
+{
+    ColorObjectWidget* entry = createEntry(origin, l, a, b, name, measured);
+    if (!entry)
+        return false;
+    insertEntry(m_list->count(), origin, entry);
+    showAddedEntry(entry);
+    return true;
+}
+
+void ColorList::appendEntries(ColorOrigin origin, const QVector<ColorObjectWidget*>& entries)
+{
+    if (entries.isEmpty())
+        return;
+    // One insertion for all rows: the view places its entry widgets anew after each insertion,
+    // which row by row would take time growing with the square of the list's length.
+    const int first = m_list->count();
+    QStringList rows;
+    rows.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i)
+        rows.append(QString());
+    // Nothing is painted until every row has its entry.
+    m_list->setUpdatesEnabled(false);
+    m_list->insertItems(first, rows);
+    for (int i = 0; i < entries.size(); ++i)
+        attachEntry(m_list->item(first + i), origin, entries[i]);
+    m_list->setUpdatesEnabled(true);
+    showAddedEntry(entries.last());
+}
+
+void ColorList::showAddedEntry(ColorObjectWidget* entry)
+{
+    click(entry);
+    // The new colour is the current one: it is brought into view.
+    m_list->scrollToItem(m_list->item(m_list->count() - 1));
+}
+
+void ColorList::insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry)
+{
+    auto* item = new QListWidgetItem(nullptr, 0);
+    m_list->insertItem(row, item);
+    attachEntry(item, origin, entry);
+}
+
+void ColorList::attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObjectWidget* entry)
+{
+    item->setData(Qt::UserRole, int(origin));
+    item->setSizeHint(entry->sizeHint());
+    m_list->setItemWidget(item, entry);
+    connect(entry, &ColorObjectWidget::onClick, this, &ColorList::click);
+}
+
+// ---- Selection -------------------------------------------------------------------------------
+
+void ColorList::click(ColorObjectWidget* obj)
+{
+    if (!obj)
+        return;
+    m_allSelected = false;
+    m_selectAllButton->setText(tr("Select All"));
+
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    // Ctrl+click takes a selected entry out of the selection and leaves the others as they are;
+    // on an entry not selected it adds it, as Shift+click does.
+    if ((modifiers & Qt::ControlModifier) && obj->selected) {
+        obj->setUnselectedLook();
+        syncSelection();
+        return;
+    }
+    if (m_current) {
+        if (obj == m_current && obj->selected) {
+            m_current->setUnselectedLook();
+            syncSelection();
+            return;
+        }
+        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
+            m_current->setUnselectedLook();
+    }
+
+    obj->setSelectedLook();
+    ColorObjectWidget* previous = m_current;
+    m_current = obj;
+    syncSelection();
+    emit currentChosen(obj, obj != previous);
+}
+
+void ColorList::syncSelection()
+{
+    // Only rows that change: each change of the selection is a search through it.
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem* item = m_list->item(row);
+        ColorObjectWidget* entry = entryAt(row);
+        if (entry && item->isSelected() != entry->selected)
+            item->setSelected(entry->selected);
+    }
+}
+
+void ColorList::toggleSelectAll()
+{
+    const int rows = m_list->count();
+    // The whole list in one change of the selection rather than a change per row.
+    if (!m_allSelected)
+        m_list->selectAll();
+    else
+        m_list->clearSelection();
+    for (int row = 0; row < rows; ++row) {
+        if (ColorObjectWidget* entry = entryAt(row)) {
+            if (m_allSelected)
+                entry->setUnselectedLook();
+            else
+                entry->setSelectedLook();
+        }
+    }
+    // An empty list keeps the button's text.
+    if (m_allSelected)
+        m_selectAllButton->setText(tr("Select All"));
+    else if (rows > 0)
+        m_selectAllButton->setText(tr("Deselect All"));
+    clearCurrent(false);
+    m_allSelected = !m_allSelected;
+}
+
+void ColorList::clearCurrent(bool removed)
+{
+    m_current = nullptr;
+    emit currentCleared(removed);
+}
+
+void ColorList::moveCurrent(int step)
+{
+    const int rows = m_list->count();
+    if (rows == 0)
+        return;
+    int row = -1;
+    for (int r = 0; r < rows && m_current; ++r) {
+        if (entryAt(r) == m_current)
+            row = r;
+    }
+    // Without a current entry Down starts at the top and Up at the bottom.
+    const int target = row < 0 ? (step > 0 ? 0 : rows - 1) : std::clamp(row + step, 0, rows - 1);
+    ColorObjectWidget* entry = entryAt(target);
+    if (!entry || (entry == m_current && entry->selected))
+        return;
+    click(entry);
+    m_list->scrollToItem(m_list->item(target));
+}
+
+bool ColorList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            moveCurrent(key->key() == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Delete and undo -------------------------------------------------------------------------
+
+void ColorList::deleteSelected()
+{
+    // The checks still waiting are done first: their entries may go, and what comes back with
+    // Ctrl+Z comes with its mark.
+    while (gamutChecksPending())
+        continueGamutChecks();
+    QList<QListWidgetItem*> selected = m_list->selectedItems();
+    std::sort(selected.begin(), selected.end(),
+              [this](QListWidgetItem* x, QListWidgetItem* y) { return m_list->row(x) < m_list->row(y); });
+    if (!selected.isEmpty()) {
+        m_lastDeleted.clear();
+        for (QListWidgetItem* item : qAsConst(selected)) {
+            const ColorObjectWidget* entry = qobject_cast<ColorObjectWidget*>(m_list->itemWidget(item));
+            if (!entry)
+                continue;
+            DeletedEntry kept;
+            kept.row = m_list->row(item);
+            kept.origin = ColorOrigin(item->data(Qt::UserRole).toInt());
+            kept.copy = std::make_shared<ColorObjectWidget>();
+            kept.copy->copyValuesFrom(*entry);
+            m_lastDeleted.append(kept);
+        }
+    }
+    // Each run of neighbouring rows goes out at once (its entry widgets with it), from the bottom
+    // up so that the rows above keep their numbers: one at a time, the list would lay out all
+    // its entries again after each.
+    QVector<int> rows;
+    rows.reserve(selected.size());
+    for (QListWidgetItem* item : qAsConst(selected))
+        rows.append(m_list->row(item));
+    for (int end = rows.size(); end > 0;) {
+        int start = end - 1;
+        while (start > 0 && rows[start - 1] == rows[start] - 1)
+            --start;
+        m_list->model()->removeRows(rows[start], end - start);
+        end = start;
+    }
+    if (selected.isEmpty())
+        return;
+    clearCurrent(true);
+    if (!m_lastDeleted.isEmpty())
+        emit logMessage(tr("Colors deleted from the list: %1 (Ctrl+Z restores them).").arg(m_lastDeleted.size()));
+}
+
+void ColorList::undoDelete()
+{
+    if (m_lastDeleted.isEmpty())
+        return;
+    const QVector<DeletedEntry> restored = std::exchange(m_lastDeleted, {});
+    ColorObjectWidget* first = nullptr;
+    // In ascending order every row lands where it was.
+    for (const DeletedEntry& kept : restored) {
+        auto* entry = new ColorObjectWidget(m_page);
+        entry->copyValuesFrom(*kept.copy);
+        entry->setUnselectedLook();
+        // The tolerance may have changed since the entry went.
+        updateGamutMark(entry);
+        insertEntry(std::min(kept.row, m_list->count()), kept.origin, entry);
+        if (!first)
+            first = entry;
+    }
+    emit logMessage(tr("Colors restored to the list: %1.").arg(restored.size()));
+    click(first);
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (entryAt(row) == first)
+            m_list->scrollToItem(m_list->item(row));
+    }
+}
+
+void ColorList::forgetDeleted()
+{
+    m_lastDeleted.clear();
+}
+
+void ColorList::clear()
+{
+    // For good: there is nothing to undo, and no check to wait for.
+    dropGamutChecks();
+    m_list->clear();
+    m_lastDeleted.clear();
+    clearCurrent(true);
+}
+
+// ---- Device values and gamut marks -----------------------------------------------------------
+
+void ColorList::recalculate()
+{
+    // Checks still waiting were through the printer before.
+    dropGamutChecks();
+    const QVector<ColorObjectWidget*> all = entries();
+    if (all.isEmpty())
+        return;
+    // The round trip costs as much again as the device values: a long list has the marks of the
+    // rows in view at once and those of the others in idle time.
+    std::pair<int, int> checkedNow(0, all.size() - 1);
+    if (all.size() > kGamutChecksAtOnce)
+        checkedNow = rowsInView();
+    ColorConversions& conv = m_conversions();
+    for (int row = 0; row < all.size(); ++row) {
+        ColorObjectWidget* entry = all[row];
+        const bool now = row >= checkedNow.first && row <= checkedNow.second;
+        ColorConversions::EntryValues values;
+        entry->gamutCheckPending = false;
+        if (!conv.entryValues(entry->cieLab, &values,
+                              now ? ColorConversions::RoundTrip::Now : ColorConversions::RoundTrip::Later)) {
+            // Its round trip was through another printer: it no longer says anything.
+            entry->gamutDeltaE = ColorConversions::kNoValue;
+            updateGamutMark(entry);
+            continue;
+        }
+        std::copy(values.displayRgb, values.displayRgb + 3, entry->displayRgb);
+        std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->deviceCmyk);
+        std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->editedCmyk);
+        std::copy(entry->cieLab, entry->cieLab + 3, entry->editedLab);
+        std::copy(values.deviceRgb, values.deviceRgb + 3, entry->deviceRgb);
+        std::copy(values.printerLab, values.printerLab + 3, entry->printerLab);
+        entry->gamutDeltaE = values.gamutDeltaE;
+        entry->setColor(screenColor(entry->displayRgb));
+        entry->setUnselectedLook();
+        if (values.roundTripPending) {
+            // Out of view: its sign stays as it was until its check a moment later, so a sign
+            // that stays is not taken off and put back.
+            entry->gamutCheckPending = true;
+            m_gamutChecks.append(entry);
+        } else {
+            updateGamutMark(entry);
+        }
+    }
+    if (!m_gamutChecks.isEmpty())
+        m_gamutCheckTimer->start();
+    // The first entry becomes current and is shown afresh, also when it was current before.
+    m_current = nullptr;
+    click(all.first());
+}
+
+std::pair<int, int> ColorList::rowsInView() const
+{
+    const QListWidget* list = m_list;
+    const QRect view = list->viewport()->rect();
+    auto rect = [list](int row) { return list->visualItemRect(list->item(row)); };
+    // The rows go down in order (with spacing between them): the first is the first whose bottom
+    // lies in or below the view's top.
+    int first = 0, below = list->count() - 1;
+    while (first < below) {
+        const int middle = (first + below) / 2;
+        if (rect(middle).bottom() < view.top())
+            first = middle + 1;
+        else
+            below = middle;
+    }
+    int last = first;
+    while (last + 1 < list->count() && rect(last + 1).top() <= view.bottom())
+        ++last;
+    return {first, last};
+}
+
+void ColorList::finishGamutCheck(ColorObjectWidget* entry)
+{
+    if (!entry || !entry->gamutCheckPending)
+        return;
+    entry->gamutCheckPending = false;
+    ColorConversions& conv = m_conversions();
+    const double* device = conv.printerColorSpace() == QLatin1String("CMYK") ? entry->deviceCmyk : entry->deviceRgb;
+    // A failure leaves the entry without a round trip (NaN), so without a sign.
+    conv.printerRoundTripFrom(entry->cieLab, device, entry->printerLab, &entry->gamutDeltaE);
+    updateGamutMark(entry);
+}
+
+void ColorList::continueGamutChecks()
+{
+    const int end = std::min(m_nextGamutCheck + kGamutChecksAtOnce, int(m_gamutChecks.size()));
+    for (; m_nextGamutCheck < end; ++m_nextGamutCheck)
+        finishGamutCheck(m_gamutChecks[m_nextGamutCheck]);
+    if (m_nextGamutCheck < m_gamutChecks.size()) {
+        m_gamutCheckTimer->start();
+        return;
+    }
+    dropGamutChecks();
+}
+
+void ColorList::dropGamutChecks()
+{
+    m_gamutChecks.clear();
+    m_nextGamutCheck = 0;
+    m_gamutCheckTimer->stop();
+}
+
+void ColorList::setGamutTolerance(double tolerance)
+{
+    m_gamutTolerance = tolerance;
+    for (ColorObjectWidget* entry : entries())
+        updateGamutMark(entry);
+}
+
+void ColorList::updateGamutMark(ColorObjectWidget* entry)
+{
+    // The entry does nothing when its sign already shows so.
+    entry->setOutOfGamut(ColorConversions::isOutOfGamut(entry->gamutDeltaE, m_gamutTolerance));
+}
