@@ -1,6 +1,5 @@
 #include "ColorConversions.h"
 
-#include "ColorDifference.h"
 #include "Tintora.h"
 
 #include <QLoggingCategory>
@@ -114,10 +113,19 @@ bool ColorConversions::entryValues(const double lab[3], EntryValues* values, Rou
     }
     // The printer's colour from the device values just computed, not from a second Lab -> device.
     if (cmyk || haveDeviceRgb) {
-        if (roundTrip == RoundTrip::Later)
+        double* device = cmyk ? v.deviceCmyk : v.deviceRgb;
+        if (m_printerValues == PrinterValues::ClosestMatch) {
+            ClosestMatch::Result match;
+            if (closestMatch(lab, device, &match)) {
+                std::copy(match.device, match.device + (cmyk ? 4 : 3), device);
+                std::copy(match.lab, match.lab + 3, v.printerLab);
+                v.gamutDeltaE = match.deltaE00;
+            }
+        } else if (roundTrip == RoundTrip::Later) {
             v.roundTripPending = true;
-        else
-            printerRoundTripFrom(lab, cmyk ? v.deviceCmyk : v.deviceRgb, v.printerLab, &v.gamutDeltaE);
+        } else {
+            printerRoundTripFrom(lab, device, v.printerLab, &v.gamutDeltaE);
+        }
     }
     *values = v;
     return true;
@@ -134,25 +142,61 @@ bool ColorConversions::printerRoundTrip(const double lab[3], double printerLab[3
 bool ColorConversions::printerRoundTripFrom(const double lab[3], const double* device, double printerLab[3],
                                             double* deltaE00)
 {
-    if (m_printerColorSpace == cmykText())
-        return roundTripBack(lab, device, 4, kKVColorSpaceCMYK, printerLab, deltaE00);
-    if (m_printerColorSpace == rgbText())
-        return roundTripBack(lab, device, 3, kKVColorSpaceRGB, printerLab, deltaE00);
-    return false;
+    ClosestMatch::Result match;
+    if (!closestMatch(lab, device, &match))
+        return false;
+    std::copy(match.lab, match.lab + 3, printerLab);
+    *deltaE00 = match.deltaE00;
+    return true;
 }
 
-bool ColorConversions::roundTripBack(const double lab[3], const double* device, int count, int space,
-                                     double printerLab[3], double* deltaE00)
+bool ColorConversions::printerValuesOf(const double lab[3], double* device)
 {
-    double back[3];
-    if (!convert(m_printerPath, m_labPath, device, count, space, back, 3))
+    const bool cmyk = m_printerColorSpace == cmykText();
+    double table[4];
+    if (!(cmyk ? labToCmyk(lab, table) : m_printerColorSpace == rgbText() && labToDeviceRgb(lab, table)))
         return false;
-    double difference = 0;
-    if (!ColorDifference::computeDeltaE(DeltaE2000, lab, back, &difference))
-        return false;
-    std::copy(back, back + 3, printerLab);
-    *deltaE00 = difference;
+    if (m_printerValues == PrinterValues::ClosestMatch) {
+        ClosestMatch::Result match;
+        if (!closestMatch(lab, table, &match))
+            return false;
+        std::copy(match.device, match.device + 4, table);
+    }
+    std::copy(table, table + (cmyk ? 4 : 3), device);
     return true;
+}
+
+bool ColorConversions::closestMatch(const double lab[3], const double* start, ClosestMatch::Result* match)
+{
+    const bool cmyk = m_printerColorSpace == cmykText();
+    if (!cmyk && m_printerColorSpace != rgbText())
+        return false;
+    KVTransformRef forward = transform(m_printerPath, m_labPath);
+    if (!forward)
+        return false;
+    const int space = cmyk ? kKVColorSpaceCMYK : kKVColorSpaceRGB;
+    const int count = cmyk ? 4 : 3;
+    const ClosestMatch::Forward toLab = [forward, space, count](const double* device, double out[3]) {
+        int status = kKVStatusOk;
+        double buffer[8];
+        const int written = KVTransformDoTransformValues(forward, space, device, count, buffer, 8, &status);
+        if (status != kKVStatusOk || written != 3)
+            return false;
+        std::copy(buffer, buffer + 3, out);
+        return true;
+    };
+    return cmyk ? ClosestMatch::cmyk(toLab, lab, start, printerInkLimit(), match)
+                : ClosestMatch::rgb(toLab, lab, start, match);
+}
+
+double ColorConversions::printerInkLimit()
+{
+    if (m_inkLimit >= 0.0)
+        return m_inkLimit;
+    if (m_printerColorSpace != cmykText())
+        return 400.0; // not kept: the colour space may change without the path
+    m_inkLimit = ClosestMatch::inkLimit([this](const double lab[3], double cmyk[4]) { return labToCmyk(lab, cmyk); });
+    return m_inkLimit;
 }
 
 const QString& ColorConversions::deviceRgbProfile() const
@@ -212,6 +256,7 @@ KVTransformRef ColorConversions::transform(const QString& source, const QString&
 
 void ColorConversions::dropTransforms()
 {
+    m_inkLimit = -1.0;
     for (const CachedTransform& c : m_cache)
         KVTransformRelease(c.transform);
     m_cache.clear();

@@ -5,9 +5,16 @@
 // colour entry takes from its CIE Lab. No widgets: tools, tests and benchmarks use it as the
 // page does.
 //
+// The printer's device values of a Lab colour come from the printer profile's Lab -> device
+// table, or as the closest match through its device -> Lab direction (PrinterValues); the gamut
+// round trip is always the closest match, so that a colour counts as out of gamut only when no
+// device values reach it.
+//
 // Transforms are made once per source, destination and intent and kept until a profile path
 // changes. A path longer than 255 UTF-16 code units cannot be handed to the library: every
 // conversion that needs it fails.
+
+#include "ClosestMatch.h"
 
 #include <QString>
 
@@ -30,19 +37,23 @@ public:
         double displayRgb[3] = {0, 0, 0}; // Lab -> screen
         double deviceCmyk[4] = {0, 0, 0, 0}; // Lab -> printer; all 0 unless the printer is "CMYK"
         double deviceRgb[3] = {0, 0, 0}; // Lab -> device RGB; 0, 0, 0 when that fails
-        // The printer's colour: the device values above back to Lab through the printer profile
-        // (the nearest colour the printer reaches), and its ΔE 2000 from the CIE Lab. NaN when
-        // there is no round trip: no "CMYK" or "RGB" printer, or a conversion failed.
+        // The printer's colour: the closest match's device values back to Lab through the printer
+        // profile (the nearest colour the printer reaches), and its ΔE 2000 from the CIE Lab. NaN
+        // when there is no round trip: no "CMYK" or "RGB" printer, or a conversion failed.
         double printerLab[3] = {kNoValue, kNoValue, kNoValue};
         double gamutDeltaE = kNoValue;
-        // With the round trip left for later: true when there is one to make (the device values
-        // above are the printer's own), for printerRoundTripFrom().
+        // With the round trip left for later: true when there is one to make (from the device
+        // values above), for printerRoundTripFrom().
         bool roundTripPending = false;
     };
 
     // Whether entryValues() makes the round trip through the printer now, or leaves it to a
     // later printerRoundTripFrom() (long lists check their entries out of view in idle time).
     enum class RoundTrip { Now, Later };
+
+    // Where the printer's device values of a Lab colour come from: the profile's Lab -> device
+    // table, or the closest match through its device -> Lab direction.
+    enum class PrinterValues { FromProfile, ClosestMatch };
 
     // The default gamut tolerance (ΔE 2000).
     static constexpr double kDefaultGamutTolerance = 2.0;
@@ -64,6 +75,9 @@ public:
     const QString& printerProfilePath() const { return m_printerPath; }
     const QString& printerColorSpace() const { return m_printerColorSpace; }
 
+    void setPrinterValues(PrinterValues choice) { m_printerValues = choice; }
+    PrinterValues printerValues() const { return m_printerValues; }
+
     // Each returns false on any library error or a wrong number of results; the output is then
     // left as it was. Lab as L*, a*, b*; RGB 0..255; CMYK in percent.
     bool labToScreenRgb(const double lab[3], double rgb[3]);
@@ -76,16 +90,26 @@ public:
     bool rgbToLab(const double rgb[3], double lab[3]);
 
     // The values of an entry of CIE Lab `lab`: false (and `values` unchanged) when the screen
-    // colour, or with a CMYK printer the CMYK values, cannot be computed.
+    // colour, or with a CMYK printer the CMYK values, cannot be computed. The device values follow
+    // printerValues(); with the closest match the round trip is always made now.
     bool entryValues(const double lab[3], EntryValues* values, RoundTrip roundTrip = RoundTrip::Now);
 
-    // The round trip of CIE Lab `lab` through the printer: Lab -> device values -> Lab, and the
-    // ΔE 2000 between `lab` and the colour that comes back. False (outputs unchanged) without a
-    // "CMYK" or "RGB" printer profile or when a conversion fails.
+    // The round trip of CIE Lab `lab` through the printer: the closest match to `lab` from the
+    // table's device values, its colour and the ΔE 2000 between `lab` and that colour. False
+    // (outputs unchanged) without a "CMYK" or "RGB" printer profile or when a conversion fails.
     bool printerRoundTrip(const double lab[3], double printerLab[3], double* deltaE00);
     // Its second half from the printer's device values `device` of `lab` (CMYK with a "CMYK"
-    // printer, RGB with an "RGB" one), as entryValues() computed them.
+    // printer, RGB with an "RGB" one), as entryValues() computed them: the search starts there.
     bool printerRoundTripFrom(const double lab[3], const double* device, double printerLab[3], double* deltaE00);
+    // The printer's device values of `lab` as printerValues() says: CMYK with a "CMYK" printer,
+    // RGB with an "RGB" one. False (output unchanged) without such a printer or on failure.
+    bool printerValuesOf(const double lab[3], double* device);
+    // The closest match to `lab` from the device values `start` (see printerRoundTripFrom).
+    bool closestMatch(const double lab[3], const double* start, ClosestMatch::Result* match);
+    // The printer's ink limit (percent): the largest total of the inks that its Lab -> device
+    // table gives, over a grid of Lab colours; sampled once per profile. 400 without a "CMYK"
+    // printer or when the table cannot be sampled.
+    double printerInkLimit();
     // True when a round-trip ΔE 2000 lies above `tolerance`; never for NaN.
     static bool isOutOfGamut(double deltaE00, double tolerance) { return deltaE00 > tolerance; }
 
@@ -111,8 +135,6 @@ private:
     KVTransformRef transform(const QString& source, const QString& destination);
     // The second half of the round trip: device values `device` (`count` values in colour space
     // `space`) of the printer back to Lab, and their ΔE 2000 from `lab`.
-    bool roundTripBack(const double lab[3], const double* device, int count, int space, double printerLab[3],
-                       double* deltaE00);
     const QString& deviceRgbProfile() const;
     void dropTransforms();
 
@@ -120,6 +142,8 @@ private:
     QString m_displayPath;
     QString m_printerPath;
     QString m_printerColorSpace;
+    PrinterValues m_printerValues = PrinterValues::FromProfile;
+    double m_inkLimit = -1.0; // not sampled yet
     std::vector<CachedTransform> m_cache;
     std::vector<std::pair<QString, QString>> m_reportedFailures;
     int m_created = 0;

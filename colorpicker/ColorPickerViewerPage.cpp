@@ -519,6 +519,34 @@ void ColorPickerViewerPage::setGamutTolerance(double tolerance)
     ui->gamutToleranceSpinBox->setValue(tolerance);
 }
 
+bool ColorPickerViewerPage::setPrinterValues(ColorConversions::PrinterValues choice)
+{
+    const ColorConversions::PrinterValues before = m_conversions.printerValues();
+    bool agreed = true;
+    if (choice != before && !m_list->isEmpty()) {
+        agreed = m_prompts->critical(this, applicationTitle(),
+                                     tr("Changing the printer values will cause all device values to be recalculated."),
+                                     QMessageBox::Ok | QMessageBox::Cancel)
+                 == QMessageBox::Ok;
+    }
+    const ColorConversions::PrinterValues now = agreed ? choice : before;
+    ui->printerValuesComboBox->setCurrentIndex(now == ColorConversions::PrinterValues::ClosestMatch ? 1 : 0);
+    if (now != before) {
+        m_conversions.setPrinterValues(now);
+        // Entries kept for undo carry the other values: they are not brought back.
+        m_list->forgetDeleted();
+        recalculateDeviceValues();
+        m_panel->updatePlots();
+    }
+    return now == choice;
+}
+
+void ColorPickerViewerPage::on_printerValuesComboBox_activated(int index)
+{
+    setPrinterValues(index == 1 ? ColorConversions::PrinterValues::ClosestMatch
+                                : ColorConversions::PrinterValues::FromProfile);
+}
+
 void ColorPickerViewerPage::onGamutToleranceChanged(double tolerance)
 {
     if (tolerance == m_list->gamutTolerance())

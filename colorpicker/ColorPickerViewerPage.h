@@ -82,6 +82,12 @@ public:
     // Whether gamut checks of a recalculation still wait for idle time.
     bool gamutChecksPending() const { return m_list->gamutChecksPending(); }
     void setGamutTolerance(double tolerance);
+    // Where the entries' device values come from ("Printer values": the profile's table, the
+    // default, or the closest match), kept while the page lives. Changing it recalculates the
+    // entries as a change of profile does, after the user's consent when the list holds colours;
+    // true when the choice is `choice` afterwards.
+    ColorConversions::PrinterValues printerValues() const { return m_conversions.printerValues(); }
+    bool setPrinterValues(ColorConversions::PrinterValues choice);
     ColorObjectWidget* currentColor() const { return m_list->current(); }
     // The entries in list order, and their names.
     QVector<ColorObjectWidget*> colorEntries() const { return m_list->entries(); }
@@ -141,6 +147,7 @@ private slots:
     // Puts back the entries the last Delete removed, each in its old row.
     void undoDelete();
     void on_cbDeltaE_activated(int index);
+    void on_printerValuesComboBox_activated(int index);
     void on_cbProfileList_activated(int index);
     void on_addLabColorButton_clicked();
     void on_addPigmentaColorButton_clicked();

@@ -12,7 +12,6 @@
 #include <QLabel>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 CurrentColorPanel::CurrentColorPanel(const Widgets& widgets, ColorList& list,
@@ -151,15 +150,10 @@ void CurrentColorPanel::showCmykValues(ColorObjectWidget* entry)
     preview->setCieLab(entry->cieLab[0], entry->cieLab[1], entry->cieLab[2]);
     preview->setDeviceGamutWarning(entry->gamutWarning());
 
-    double cmyk[4], rgb[3], deviceLab[3];
-    // The entry keeps its printer values and the printer's Lab from its round trip.
-    if (!std::isnan(entry->gamutDeltaE)) {
-        std::copy(entry->deviceCmyk, entry->deviceCmyk + 4, cmyk);
-        std::copy(entry->printerLab, entry->printerLab + 3, deviceLab);
-    } else if (!conv.labToCmyk(entry->cieLab, cmyk) || !conv.cmykToLab(cmyk, deviceLab)) {
-        return;
-    }
-    if (!conv.cmykToScreenRgb(cmyk, rgb))
+    // The printer's patch: the colour of the entry's printer values (the profile's or the
+    // closest match, as they were made).
+    double rgb[3], deviceLab[3];
+    if (!conv.cmykToLab(entry->deviceCmyk, deviceLab) || !conv.cmykToScreenRgb(entry->deviceCmyk, rgb))
         return;
     preview->setDeviceLab(deviceLab[0], deviceLab[1], deviceLab[2]);
     preview->setDeviceColor(ColorList::screenColor(rgb));
@@ -191,7 +185,7 @@ void CurrentColorPanel::showRgbValues(ColorObjectWidget* entry)
     preview->setDeviceGamutWarning(entry->gamutWarning());
 
     double rgb[3], deviceLab[3];
-    if (conv.labToDeviceRgb(entry->cieLab, rgb) && conv.rgbToLab(rgb, deviceLab)) {
+    if (conv.printerValuesOf(entry->cieLab, rgb) && conv.rgbToLab(rgb, deviceLab)) {
         if (conv.labToScreenRgb(deviceLab, screen))
             preview->setDeviceColor(ColorList::screenColor(screen));
         preview->setDeviceLab(deviceLab[0], deviceLab[1], deviceLab[2]);

@@ -7,8 +7,12 @@
 // leaves for idle time are done. PageAddColor is the page's addColor of a new entry;
 // PageRemoveAll and PageDeleteAll empty a list of 1,000 entries (leaving the step; Select All and
 // Delete), with no bare counterpart.
+// PageRecalculateClosest is the page's recalculation with "Closest match" as its printer values.
 // Also the listing of a colour directory of 500 profiles, first and again, against the engine
 // opening each of them.
+// The gamut check of ours is the closest match through the printer's device -> Lab direction
+// (dozens of conversions a colour, see bench/colormath/bench_closestmatch); the bare side makes
+// the table's single round trip, so the ratios that include the check say what it costs.
 // The ratios (ours / bare, CPU time; medians when repeated) are printed at the end. On a shared
 // machine run it with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, so
 // that changes of load fall on both sides of each ratio.
@@ -285,6 +289,19 @@ void PageRecalculateAndIdleChecks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 
+// The page's recalculation with "Closest match" as its printer values: every entry's device
+// values refined through the profile's device -> Lab direction, its gamut mark from that match.
+void PageRecalculateClosest(benchmark::State& state)
+{
+    setDefaultDisplayProfile(profiles().display);
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    page.setPrinterValues(ColorConversions::PrinterValues::ClosestMatch); // asks nothing: the list is empty
+    fillPage(page);
+    for (auto _ : state)
+        page.recalculateDeviceValues();
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+
 // The page's addColor: the entry's values, its widget and patch, its gamut mark, and showing it
 // as the current colour. The list is emptied (untimed) every 500 entries.
 void PageAddColor(benchmark::State& state)
@@ -380,6 +397,7 @@ BENCHMARK(OurRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculateAndIdleChecks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageRecalculateClosest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageAddColor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurListProfilesFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurListProfilesAgain)->Unit(benchmark::kMillisecond);
@@ -440,6 +458,7 @@ int main(int argc, char** argv)
                               {"OurRecalculate", "BareRecalculate"},
                               {"PageRecalculate", "BareRecalculate"},
                               {"PageRecalculateAndIdleChecks", "PageRecalculate"},
+                              {"PageRecalculateClosest", "PageRecalculate"},
                               {"OurListProfilesFirst", "BareListProfiles"},
                               {"OurListProfilesAgain", "BareListProfiles"}});
 }

@@ -35,6 +35,10 @@
 <context>
     <name>ColorPickerViewerPage</name>
     <message>
+        <source>Changing the printer values will cause all device values to be recalculated.</source>
+        <translation>Wenn Sie die Druckerwerte ändern, werden alle Gerätewerte neu berechnet.</translation>
+    </message>
+    <message>
         <source>Color Picker</source>
         <translation>Farbwähler</translation>
     </message>
@@ -340,6 +344,22 @@
     <message>
         <source>Gamut tolerance</source>
         <translation>Gamut-Tol.</translation>
+    </message>
+    <message>
+        <source>Printer values</source>
+        <translation>Druckerwerte</translation>
+    </message>
+    <message>
+        <source>Where the device values of the colors come from: the printer profile&apos;s own table, or the values whose printed color comes closest to the CIE color.</source>
+        <translation>Woher die Gerätewerte der Farben kommen: aus der Tabelle des Druckerprofils oder die Werte, deren gedruckte Farbe der CIE-Farbe am nächsten kommt.</translation>
+    </message>
+    <message>
+        <source>From the profile</source>
+        <translation>Aus dem Profil</translation>
+    </message>
+    <message>
+        <source>Closest match</source>
+        <translation>Nächste Entsprechung</translation>
     </message>
     <message>
         <source>Colors whose printer color differs from the CIE color by more than this ΔE 2000 are marked out of gamut.</source>

@@ -4,6 +4,7 @@
 
 #include "PageTestSupport.h"
 
+#include "ColorDifference.h"
 #include "GamutWarningMark.h"
 
 #include <QHelpEvent>
@@ -71,20 +72,75 @@ private slots:
         QCOMPARE(other.page.gamutTolerance(), 0.0);
     }
 
+    // "Printer values" chosen from the window: the profile's table by default; with "Closest
+    // match" the entries' device values (and the edited ones, which start from them) are the
+    // closest match, and the spin boxes show them. Changing the choice with colours in the list
+    // asks first, as a change of profile does; Cancel keeps the choice and the values. The
+    // marks are the same either way.
+    void printerValuesChoice()
+    {
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(m_cmyk));
+        auto* combo = p.child<QComboBox>("printerValuesComboBox");
+        QCOMPARE(combo->currentText(), QStringLiteral("From the profile"));
+        QCOMPARE(p.page.printerValues(), ColorConversions::PrinterValues::FromProfile);
+        const double skin[3] = {65, 18, 20};
+        p.add(skin[0], skin[1], skin[2], QStringLiteral("Skin"));
+        addGreyAndViolet(p);
+        const QList<bool> marked = marks(p);
+        double table[4];
+        ColorConversions& conv = p.page.conversions();
+        QVERIFY(conv.labToCmyk(skin, table));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(p.entry(0)->deviceCmyk[i], table[i]);
+
+        p.prompts->answers = {QMessageBox::Cancel};
+        Page::choose(combo, 1);
+        QCOMPARE(p.prompts->criticals,
+                 QStringList{"Changing the printer values will cause all device values to be recalculated."});
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(p.page.printerValues(), ColorConversions::PrinterValues::FromProfile);
+        QCOMPARE(p.entry(0)->deviceCmyk[0], table[0]);
+
+        Page::choose(combo, 1); // answered with Ok
+        QCOMPARE(p.page.printerValues(), ColorConversions::PrinterValues::ClosestMatch);
+        ClosestMatch::Result match;
+        QVERIFY(conv.closestMatch(skin, table, &match));
+        QVERIFY(match.deltaE00 <= ClosestMatch::kReached);
+        ColorObjectWidget* entry = p.entry(0);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(entry->deviceCmyk[i], match.device[i]);
+            QCOMPARE(entry->editedCmyk[i], match.device[i]);
+        }
+        QCOMPARE(marks(p), marked);
+        p.click(entry);
+        QVERIFY(std::abs(p.box("cSpinBox")->value() - match.device[0]) <= 0.005 + 1e-9);
+
+        // A new entry takes the closest match too.
+        p.add(skin[0], skin[1], skin[2], QStringLiteral("Skin again"));
+        QCOMPARE(p.entry(3)->deviceCmyk[2], match.device[2]);
+    }
+
     // The violet is marked, the grey not; the mark's text gives the difference and the printer's
     // colour, and the preview's printer patch carries the current entry's mark.
     void marksAndTexts_data()
     {
         QTest::addColumn<QString>("profile");
-        QTest::newRow("CMYK press") << m_cmyk;
-        QTest::newRow("RGB printer") << m_rgb;
+        QTest::addColumn<bool>("closest");
+        QTest::newRow("CMYK press") << m_cmyk << false;
+        QTest::newRow("RGB printer") << m_rgb << false;
+        QTest::newRow("CMYK press, closest match") << m_cmyk << true;
+        QTest::newRow("RGB printer, closest match") << m_rgb << true;
     }
 
     void marksAndTexts()
     {
         QFETCH(QString, profile);
+        QFETCH(bool, closest);
         Page p;
         QVERIFY(p.page.setPrinterProfile(profile));
+        QVERIFY(p.page.setPrinterValues(closest ? ColorConversions::PrinterValues::ClosestMatch
+                                                : ColorConversions::PrinterValues::FromProfile));
         addGreyAndViolet(p);
         QCOMPARE(marks(p), (QList<bool>{false, true}));
         ColorObjectWidget* grey = p.entry(0);
@@ -95,9 +151,22 @@ private slots:
                            .arg(QString::number(violet->gamutDeltaE, 'f', 2), QString::number(violet->printerLab[0], 'f', 2),
                                 QString::number(violet->printerLab[1], 'f', 2),
                                 QString::number(violet->printerLab[2], 'f', 2)));
-        // The printer's colour is the one the preview shows for the printer patch.
+        // The preview's printer patch shows the colour of the entry's device values: with the
+        // closest match the nearest printable colour the sign names, else the table's colour,
+        // which lies farther from the CIE colour.
+        double tableDevice[4], tableLab[3];
+        ColorConversions& conv = p.page.conversions();
+        if (profile == m_cmyk)
+            QVERIFY(conv.labToCmyk(kViolet, tableDevice) && conv.cmykToLab(tableDevice, tableLab));
+        else
+            QVERIFY(conv.labToDeviceRgb(kViolet, tableDevice) && conv.rgbToLab(tableDevice, tableLab));
+        const double* shown = closest ? violet->printerLab : tableLab;
         for (int i = 0; i < 3; ++i)
-            QVERIFY(std::abs(p.preview()->deviceLab()[i] - violet->printerLab[i]) < 1e-9);
+            QVERIFY(std::abs(p.preview()->deviceLab()[i] - shown[i]) < 1e-9);
+        double tableDeltaE = 0;
+        QVERIFY(ColorDifference::computeDeltaE(DeltaE2000, kViolet, tableLab, &tableDeltaE));
+        QVERIFY2(tableDeltaE >= violet->gamutDeltaE,
+                 qPrintable(QStringLiteral("%1 < %2").arg(tableDeltaE).arg(violet->gamutDeltaE)));
         QCOMPARE(p.preview()->deviceGamutWarning(), text);
 
         // The sign is the patch's own picture and takes no room of its own.

@@ -67,6 +67,7 @@ private slots:
     void convertTellsClipping();
     void convertChecksPrinterGamut_data();
     void convertChecksPrinterGamut();
+    void convertClosestMatch();
     void profileFacts_data();
     void truncatedPrinterProfile_data();
     void truncatedPrinterProfile();
@@ -187,6 +188,11 @@ void TestColorTool::failures_data()
                                  << "The option --gamut is given twice.";
     QTest::newRow("tolerance without gamut") << QStringList{"convert", "--from", "lab", "--to", "srgb", "--tolerance", "3"}
                                              << 2 << "--tolerance needs --gamut.";
+    QTest::newRow("match unknown") << QStringList{"convert", "--from", "lab", "--to", "srgb", "--match", "best"} << 2
+                                   << "--match is \"table\" or \"closest\".";
+    QTest::newRow("closest match to the display")
+        << QStringList{"convert", "--from", "lab", "--to", "srgb", "--match", "closest", "50", "0", "0"} << 2
+        << "--match closest needs Lab to a CMYK or RGB printer profile.";
     for (const char* bad : {"-1", "nan", "inf", "two"})
         QTest::newRow(qPrintable(QStringLiteral("tolerance %1").arg(QLatin1String(bad))))
             << QStringList{"convert", "--gamut", "--from", "lab", "--to", "srgb", "--tolerance", bad} << 2
@@ -299,6 +305,35 @@ void TestColorTool::convertChecksPrinterGamut()
     bool ok = false;
     const double deltaE = fields.at(values.size() + 1).toDouble(&ok);
     QVERIFY2(ok && deltaE >= minDeltaE && deltaE <= maxDeltaE, qPrintable(r.out));
+}
+
+// --match closest gives device values whose colour through the printer's device -> Lab
+// direction is the asked one (checked with the table's values made into the colour first), and
+// with --gamut their ΔE 2000; the word follows the closest match either way, so a printable
+// colour that the table misses is in gamut with both choices.
+void TestColorTool::convertClosestMatch()
+{
+    const QString press =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles/Demo/Demo-CMYK-Press-D50.icc");
+    const QString printed = QStringLiteral("37 61 12 24\n");
+    const ToolResult lab = runTool({"convert", "--from", press, "--to", "lab", "--intent", "3"}, printed.toUtf8());
+    QVERIFY2(lab.code == 0, qPrintable(lab.err));
+    const QStringList base = {"convert", "--from", "lab", "--to", press, "--intent", "3", "--gamut"};
+    const ToolResult closest = runTool(base + QStringList{"--match", "closest"}, lab.out.toUtf8());
+    const ToolResult table = runTool(base, lab.out.toUtf8());
+    QVERIFY2(closest.code == 0 && table.code == 0, qPrintable(closest.err + table.err));
+    const QStringList c = closest.out.trimmed().split(' '), t = table.out.trimmed().split(' ');
+    QCOMPARE(c.size(), 7);
+    QCOMPARE(c.last(), QStringLiteral("in-gamut"));
+    QCOMPARE(t.last(), QStringLiteral("in-gamut"));
+    QVERIFY2(c.at(5).toDouble() <= 0.01, qPrintable(closest.out));
+    QVERIFY2(t.at(5).toDouble() > c.at(5).toDouble(), qPrintable(table.out + closest.out));
+    // The values back through the printer are the colour asked for.
+    const ToolResult back = runTool({"convert", "--from", press, "--to", "lab", "--intent", "3"},
+                                    (c.mid(0, 4).join(' ') + '\n').toUtf8());
+    const QStringList asked = lab.out.trimmed().split(' '), got = back.out.trimmed().split(' ');
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(std::abs(asked[i].toDouble() - got[i].toDouble()) < 0.02, qPrintable(lab.out + back.out));
 }
 
 void TestColorTool::profileFacts_data()

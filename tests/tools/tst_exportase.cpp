@@ -64,14 +64,19 @@ private slots:
     void sameFileAsThePage_data()
     {
         QTest::addColumn<QString>("profile");
-        QTest::newRow("CMYK printer") << "Demo-CMYK-Press-D50.icc";
-        QTest::newRow("RGB printer") << "Demo-RGB-Printer-D65.icc";
+        QTest::addColumn<bool>("closest");
+        QTest::newRow("CMYK printer") << "Demo-CMYK-Press-D50.icc" << false;
+        QTest::newRow("RGB printer") << "Demo-RGB-Printer-D65.icc" << false;
+        QTest::newRow("CMYK printer, closest match") << "Demo-CMYK-Press-D50.icc" << true;
+        QTest::newRow("RGB printer, closest match") << "Demo-RGB-Printer-D65.icc" << true;
     }
 
-    // The page, given the same colours as new entries all selected, writes the same bytes.
+    // The page, given the same colours as new entries all selected, writes the same bytes; with
+    // --match closest as the page does with "Closest match" as its printer values.
     void sameFileAsThePage()
     {
         QFETCH(QString, profile);
+        QFETCH(bool, closest);
         const QString printer = m_demo + profile;
         const QList<Line> lines = {{QStringLiteral("Sky"), {60, 20, -38}},
                                    {QStringLiteral("Grün \U0001F33F"), {55.5, -40.25, 30}},
@@ -84,7 +89,10 @@ private slots:
                       + QStringLiteral("  ") + QString::number(l.lab[2]) + QLatin1Char('\n'))
                          .toUtf8();
         const QString fromTool = path(QStringLiteral("tool-%1.ase").arg(QTest::currentDataTag()));
-        const ToolResult r = runTool({"export-ase", "--profile", printer, "--display", m_display, fromTool}, input);
+        QStringList arguments = {"export-ase", "--profile", printer, "--display", m_display, fromTool};
+        if (closest)
+            arguments += QStringList{"--match", "closest"};
+        const ToolResult r = runTool(arguments, input);
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains(QLatin1String("line 3: The name \"Sky\" is taken by line 1; this colour is left out.")),
@@ -92,6 +100,8 @@ private slots:
 
         Page p;
         QVERIFY(p.page.setPrinterProfile(printer));
+        if (closest)
+            QVERIFY(p.page.setPrinterValues(ColorConversions::PrinterValues::ClosestMatch));
         for (const Line& l : lines)
             QVERIFY(p.page.addColor(ManualLab, l.lab[0], l.lab[1], l.lab[2], l.name));
         p.click("selectAllColorsButton");
@@ -108,7 +118,7 @@ private slots:
         QCOMPARE(file.spaces, (QList<int>{space, space, space, space}));
         // The press's inks for Lab 60/20/-38 as LittleCMS's own calculator gives them with the
         // absolute colorimetric intent (tests/colorpicker/data/anchors.txt), as fractions.
-        if (space == kACColorSpaceCMYK) {
+        if (space == kACColorSpaceCMYK && !closest) {
             const QList<double> anchor = {0.45655, 0.456535, 0, 0};
             QCOMPARE(file.values.value(0).size(), 4);
             for (int i = 0; i < 4; ++i)

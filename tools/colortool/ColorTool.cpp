@@ -164,8 +164,8 @@ void ColorTool::printHelp()
                 "  deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2\n"
                 "      The colour difference of two Lab colours, the first the reference\n"
                 "      (default 2000; all weights 1).\n"
-                "  convert --from PROFILE --to PROFILE [--intent N] [--gamut [--tolerance D]]\n"
-                "          [V ...]\n"
+                "  convert --from PROFILE --to PROFILE [--intent N] [--match table|closest]\n"
+                "          [--gamut [--tolerance D]] [V ...]\n"
                 "      Converts one colour, or without values one colour per line of the\n"
                 "      standard input. PROFILE is an ICC file or \"lab\" or \"srgb\". Values:\n"
                 "      Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra\n"
@@ -174,12 +174,16 @@ void ColorTool::printHelp()
                 "      and export-ase use absolute colorimetric: give --intent 3 for the\n"
                 "      page's numbers. Results outside 0..255 (RGB) or 0..100 (inks) are\n"
                 "      clipped to that range; with --gamut each line ends with \"clipped\"\n"
-                "      or \"unclipped\". From Lab to a printer profile --gamut adds two\n"
-                "      more fields: the ΔE 2000 between the input and the printer's\n"
-                "      values converted back to Lab (absolute colorimetric after\n"
-                "      --intent 3, else relative colorimetric), then \"out-of-gamut\"\n"
-                "      when it is above the tolerance, else \"in-gamut\". --tolerance D\n"
-                "      sets that tolerance (default 2).\n"
+                "      or \"unclipped\". From Lab to a CMYK or RGB printer profile,\n"
+                "      --match closest gives the device values whose colour through the\n"
+                "      profile's device -> Lab direction (absolute colorimetric after\n"
+                "      --intent 3, else relative colorimetric) lies closest to the input\n"
+                "      by ΔE 2000, within the ink limit of the profile's table; the\n"
+                "      default, table, gives the values of its Lab -> device table.\n"
+                "      There --gamut adds two more fields: the ΔE 2000 between the input\n"
+                "      and the printed values converted back to Lab, then \"out-of-gamut\"\n"
+                "      when even the closest match stays above the tolerance, else\n"
+                "      \"in-gamut\". --tolerance D sets that tolerance (default 2).\n"
                 "      A PROFILE given by a bare name that is not in the current folder is\n"
                 "      looked for in the colour directory, where the page lists printer\n"
                 "      profiles.\n"
@@ -198,7 +202,8 @@ void ColorTool::printHelp()
                 "  set-illuminant IN.icc NAME OUT.icc\n"
                 "      Copies a printer profile with printer parameters for the\n"
                 "      illuminant added or replaced; every other tag stays as it was.\n"
-                "  export-ase --profile PRINTER.icc [--display PROFILE] OUT.ase\n"
+                "  export-ase --profile PRINTER.icc [--display PROFILE]\n"
+                "             [--match table|closest] OUT.ase\n"
                 "      Writes a swatch file of the colours on the standard input, one per\n"
                 "      line as a name, a tab and L* a* b* (UTF-8), with the device values\n"
                 "      the colour picker gives a new colour: CMYK for a CMYK printer,\n"
@@ -206,8 +211,10 @@ void ColorTool::printHelp()
                 "      The display profile (for device RGB of printers with extra inks)\n"
                 "      is by default the desktop's, else the installed sRGB profile.\n"
                 "      Without any colour on the standard input nothing is written.\n"
-                "  export-cxf --profile PRINTER.icc [--display PROFILE] OUT.cxf\n"
-                "  export-cgats --profile PRINTER.icc [--display PROFILE] OUT.txt\n"
+                "      --match closest exports the closest match as convert gives it\n"
+                "      (printers with more than four inks keep the table's values).\n"
+                "  export-cxf --profile PRINTER.icc [--display PROFILE] [--match M] OUT.cxf\n"
+                "  export-cgats --profile PRINTER.icc [--display PROFILE] [--match M] OUT.txt\n"
                 "      The colours of the standard input as for export-ase, written as a\n"
                 "      CxF3 document or a CGATS.17 text with their names, L* a* b* (D50,\n"
                 "      2 degree observer) and device values. Every line is a colour of\n"
@@ -379,14 +386,29 @@ int ColorTool::deltaE(const QStringList& arguments)
     return Success;
 }
 
+bool ColorTool::parseMatch(const Options& options, bool* closest)
+{
+    const QString match = options.values.value(QStringLiteral("match"), QStringLiteral("table"));
+    if (match != QLatin1String("table") && match != QLatin1String("closest")) {
+        usage(tr("--match is \"table\" or \"closest\"."));
+        return false;
+    }
+    *closest = match == QLatin1String("closest");
+    return true;
+}
+
 int ColorTool::convert(const QStringList& arguments)
 {
     Options options;
     if (!parseOptions(arguments,
-                      {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("intent"), QStringLiteral("tolerance")},
+                      {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("intent"), QStringLiteral("tolerance"),
+                       QStringLiteral("match")},
                       &options, {QStringLiteral("gamut")}))
         return BadUsage;
     const bool gamut = options.flags.contains(QStringLiteral("gamut"));
+    bool closest = false;
+    if (!parseMatch(options, &closest))
+        return BadUsage;
     double tolerance = ColorConversions::kDefaultGamutTolerance;
     if (options.values.contains(QStringLiteral("tolerance"))) {
         if (!gamut)
@@ -428,9 +450,14 @@ int ColorTool::convert(const QStringList& arguments)
 
     // From Lab to a printer the gamut notes also say how far the printer's values land from the
     // colour asked for: they go back to Lab by the colorimetric intent (absolute after absolute,
-    // else relative), and their ΔE 2000 from the input is compared with the tolerance.
+    // else relative), and their ΔE 2000 from the input is given. The colour is out of gamut when
+    // even the closest match through that direction stays above the tolerance.
+    const bool toPrinter = space == kKVColorSpaceLab && destinationClass == QLatin1String("prtr")
+                           && (destinationSpace == kKVColorSpaceCMYK || destinationSpace == kKVColorSpaceRGB);
+    if (closest && !toPrinter)
+        return usage(tr("--match closest needs Lab to a CMYK or RGB printer profile."));
     Held<KVTransformRef, KVTransformRelease> back;
-    if (gamut && space == kKVColorSpaceLab && destinationClass == QLatin1String("prtr")) {
+    if ((gamut || closest) && toPrinter) {
         const int backIntent = intent == 3 ? 3 : 1;
         back.ref = KVTransformCreateHandleFromTwoProfiles(dst.c_str(), src.c_str(), backIntent, &status);
         if (!back.ref)
@@ -438,6 +465,32 @@ int ColorTool::convert(const QStringList& arguments)
                             .arg(options.values.value(QStringLiteral("to")),
                                  options.values.value(QStringLiteral("from")), inWords(status)));
     }
+    const bool cmyk = destinationSpace == kKVColorSpaceCMYK;
+    const ClosestMatch::Forward forward = [&back, destinationSpace](const double* device, double lab[3]) {
+        int s = 0;
+        double out[8];
+        const int n = KVTransformDoTransformValues(back.ref, destinationSpace, device,
+                                                   destinationSpace == kKVColorSpaceCMYK ? 4 : 3, out, 8, &s);
+        if (s != 0 || n != 3)
+            return false;
+        std::copy(out, out + 3, lab);
+        return true;
+    };
+    double inkLimit = -1.0; // sampled on the first match
+    auto match = [&](const double lab[3], const double* table, ClosestMatch::Result* found) {
+        if (!cmyk)
+            return ClosestMatch::rgb(forward, lab, table, found);
+        if (inkLimit < 0.0) {
+            inkLimit = ClosestMatch::inkLimit([&transform](const double in[3], double out[4]) {
+                int s = 0;
+                double values[8];
+                const int n = KVTransformDoTransformValues(transform.ref, kKVColorSpaceLab, in, 3, values, 8, &s);
+                std::copy(values, values + 4, out);
+                return s == 0 && n == 4;
+            });
+        }
+        return ClosestMatch::cmyk(forward, lab, table, inkLimit, found);
+    };
 
     // Converts one colour given as texts; false after reporting.
     auto convertOne = [&](const QStringList& texts, const QString& where) {
@@ -466,23 +519,34 @@ int ColorTool::convert(const QStringList& arguments)
         const int n = KVColorGetNumberOfCoordinates(out.ref, &s);
         std::vector<double> result(size_t(std::max(n, 0)));
         KVColorGetCoordinates(out.ref, result.data(), n, &s);
+        ClosestMatch::Result found;
+        if (back.ref && !match(v.data(), result.data(), &found)) {
+            fail(where + tr("The gamut check failed: %1.").arg(tr("the printer's values do not convert back to Lab")));
+            return false;
+        }
+        if (closest)
+            std::copy(found.device, found.device + n, result.begin());
         QStringList line;
         for (double r : result)
             line.append(formatNumber(r));
         // The gamut notes follow the values, one word each.
         if (gamut)
             line.append(KVColorIsClipped(out.ref, &s) ? tr("clipped") : tr("unclipped"));
-        if (back.ref) {
-            Held<KVColorRef, KVColorRelease> device{KVColorCreate(result.data(), n, destinationSpace, 0, &s)};
-            Held<KVColorRef, KVColorRelease> returned{device.ref ? KVTransformDoTransform(back.ref, device.ref, &s)
-                                                                 : nullptr};
-            const double deltaE = returned.ref ? KVCalculateDeltaE2000(in.ref, returned.ref, 1.0, 1.0, 1.0, &s) : 0.0;
-            if (!returned.ref || s != 0) {
-                fail(where + tr("The gamut check failed: %1.").arg(inWords(s)));
-                return false;
+        if (gamut && back.ref) {
+            double deltaE = found.deltaE00;
+            if (!closest) {
+                Held<KVColorRef, KVColorRelease> device{KVColorCreate(result.data(), n, destinationSpace, 0, &s)};
+                Held<KVColorRef, KVColorRelease> returned{device.ref ? KVTransformDoTransform(back.ref, device.ref, &s)
+                                                                     : nullptr};
+                deltaE = returned.ref ? KVCalculateDeltaE2000(in.ref, returned.ref, 1.0, 1.0, 1.0, &s) : 0.0;
+                if (!returned.ref || s != 0) {
+                    fail(where + tr("The gamut check failed: %1.").arg(inWords(s)));
+                    return false;
+                }
             }
             line.append(formatNumber(deltaE));
-            line.append(ColorConversions::isOutOfGamut(deltaE, tolerance) ? tr("out-of-gamut") : tr("in-gamut"));
+            line.append(ColorConversions::isOutOfGamut(found.deltaE00, tolerance) ? tr("out-of-gamut")
+                                                                                   : tr("in-gamut"));
         }
         m_out << line.join(QLatin1Char(' ')) << '\n';
         return true;
@@ -695,7 +759,11 @@ bool ColorTool::checkProfile(const QString& path, int* colorSpace, QString* devi
 int ColorTool::prepareExport(const QString& command, const QStringList& arguments, ExportSetup* setup)
 {
     Options options;
-    if (!parseOptions(arguments, {QStringLiteral("profile"), QStringLiteral("display")}, &options))
+    if (!parseOptions(arguments, {QStringLiteral("profile"), QStringLiteral("display"), QStringLiteral("match")},
+                      &options))
+        return BadUsage;
+    bool closest = false;
+    if (!parseMatch(options, &closest))
         return BadUsage;
     if (options.values.value(QStringLiteral("profile")).isEmpty() || options.positional.size() != 1)
         return usage(tr("%1 needs --profile PRINTER.icc and one output file.").arg(command));
@@ -734,7 +802,12 @@ int ColorTool::prepareExport(const QString& command, const QStringList& argument
     if (!checkProfile(lab, nullptr, nullptr) || !checkProfile(display, nullptr, nullptr))
         return BadInput;
 
+    if (closest && setup->printerColorSpace.startsWith(QLatin1String("CMYK+")))
+        m_err << tr("The printer profile %1 has more than four inks: its table's values are kept.").arg(printer)
+              << '\n';
     setup->conversions = std::make_unique<ColorConversions>();
+    if (closest)
+        setup->conversions->setPrinterValues(ColorConversions::PrinterValues::ClosestMatch);
     setup->conversions->setLabProfilePath(lab);
     setup->conversions->setDisplayProfilePath(display);
     setup->conversions->setPrinterProfile(printer, setup->printerColorSpace);

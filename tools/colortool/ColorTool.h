@@ -44,6 +44,8 @@ private:
     bool parseOptions(const QStringList& arguments, const QStringList& known, Options* options,
                       const QStringList& knownFlags = QStringList());
     bool parseNumbers(const QStringList& texts, std::vector<double>* values, QString* bad);
+    // --match: "table" (the default) or "closest"; false after reporting anything else.
+    bool parseMatch(const Options& options, bool* closest);
     // The profile file a word of the command line names: "lab" and "srgb" are built in; a bare
     // name that is not in the current folder is looked for in the colour directory.
     QString profilePath(const QString& word);

@@ -1,99 +1,114 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
     <name>ColorTool</name>
     <message>
-        <location filename="ColorTool.cpp" line="80" />
+        <location filename="ColorTool.cpp" line="123"/>
         <source>No command given.</source>
         <translation>Kein Befehl angegeben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="103" />
-        <source>Unknown command "%1".</source>
-        <translation>Unbekannter Befehl "%1".</translation>
+        <location filename="ColorTool.cpp" line="156"/>
+        <source>Unknown command &quot;%1&quot;.</source>
+        <translation>Unbekannter Befehl &quot;%1&quot;.</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="232"/>
+        <source>Try &quot;colortool --help&quot;.</source>
+        <translation>Siehe &quot;colortool --help&quot;.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="277"/>
+        <source>The option --%1 needs a value.</source>
+        <translation>Die Option --%1 braucht einen Wert.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="281"/>
+        <location filename="ColorToolBooks.cpp" line="181"/>
+        <source>Unknown option --%1.</source>
+        <translation>Unbekannte Option --%1.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="268"/>
+        <source>The option --%1 takes no value.</source>
+        <translation>Die Option --%1 nimmt keinen Wert.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="534"/>
+        <source>clipped</source>
+        <translation>beschnitten</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="534"/>
+        <source>unclipped</source>
+        <translation>unbeschnitten</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="415"/>
+        <source>--tolerance needs --gamut.</source>
+        <translation>--tolerance braucht --gamut.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="419"/>
+        <source>The tolerance must be a number of 0 or more.</source>
+        <translation>Die Toleranz muss eine Zahl von 0 oder mehr sein.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="464"/>
+        <source>Cannot convert from %1 back to %2 for the gamut check: %3.</source>
+        <translation>Für die Gamut-Prüfung kann nicht von %1 zurück nach %2 umgerechnet werden: %3.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="524"/>
+        <location filename="ColorTool.cpp" line="543"/>
+        <source>The gamut check failed: %1.</source>
+        <translation>Die Gamut-Prüfung ist fehlgeschlagen: %1.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="548"/>
+        <source>out-of-gamut</source>
+        <translation>außerhalb-Gamut</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="549"/>
+        <source>in-gamut</source>
+        <translation>im-Gamut</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="259"/>
+        <location filename="ColorTool.cpp" line="285"/>
+        <source>The option --%1 is given twice.</source>
+        <translation>Die Option --%1 ist doppelt angegeben.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="161"/>
         <source>Usage: colortool COMMAND [OPTIONS] [ARGUMENTS]
 
 Commands:
   deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2
       The colour difference of two Lab colours, the first the reference
       (default 2000; all weights 1).
-  convert --from PROFILE --to PROFILE [--intent N] [V ...]
+  convert --from PROFILE --to PROFILE [--intent N] [--match table|closest]
+          [--gamut [--tolerance D]] [V ...]
       Converts one colour, or without values one colour per line of the
-      standard input. PROFILE is an ICC file or "lab" or "srgb". Values:
-      Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra
-      inks in percent. Intent: 0 perceptual, 1 relative colorimetric
-      (default), 2 saturation, 3 absolute colorimetric.
-  spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730
-      L* a* b* of 36 reflectance factors (0..1, 380 to 730 nm in 10 nm
-      steps); by default under D50 and the 2 degree observer.
-      Illuminants: D50 D55 D65 D75 Daylight Tungsten A StudioTungsten E
-      F1 ... F12.
-  profile FILE
-      The profile's device class, colour space, description and viewing
-      illuminant ("none" without printer parameters).
-
-Numbers are printed as plain decimals separated by blanks, one result per
-line. Exit status: 0 success, 1 bad input, 2 bad usage.
-</source>
-        <translation>Aufruf: colortool BEFEHL [OPTIONEN] [ARGUMENTE]
-
-Befehle:
-  deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2
-      Der Farbabstand zweier Lab-Farben, die erste ist die Referenz
-      (Vorgabe 2000; alle Gewichte 1).
-  convert --from PROFIL --to PROFIL [--intent N] [W ...]
-      Rechnet eine Farbe um, ohne Werte eine Farbe je Zeile der
-      Standardeingabe. PROFIL ist eine ICC-Datei oder "lab" oder "srgb".
-      Werte: Lab als L* a* b*, XYZ mit Y 100 für Weiß, RGB 0..255, CMYK und
-      Zusatzfarben in Prozent. Intent: 0 perzeptiv, 1 relativ farbmetrisch
-      (Vorgabe), 2 Sättigung, 3 absolut farbmetrisch.
-  spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730
-      L* a* b* von 36 Remissionswerten (0..1, 380 bis 730 nm in Schritten
-      von 10 nm); als Vorgabe unter D50 und dem 2-Grad-Beobachter.
-      Lichtarten: D50 D55 D65 D75 Daylight Tungsten A StudioTungsten E
-      F1 ... F12.
-  profile DATEI
-      Geräteklasse, Farbraum, Beschreibung und Betrachtungslichtart des
-      Profils ("none" ohne Druckerparameter).
-  make-profile --type cmyk|rgb [--illuminant NAME] AUSGABE.icc
-      Schreibt ein Druckerprofil eines Modelldruckers (eine Offsetmaschine
-      auf gestrichenem Papier oder ein RGB-Tintenstrahldrucker) mit
-      Druckerparametern für die Lichtart (Vorgabe D50).
-  set-illuminant EIN.icc NAME AUSGABE.icc
-      Kopiert ein Druckerprofil und fügt Druckerparameter für die Lichtart
-      hinzu oder ersetzt sie; alle anderen Tags bleiben unverändert.
-
-Zahlen werden als einfache Dezimalzahlen durch Leerzeichen getrennt ausgegeben,
-ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
-2 falscher Aufruf.
-</translation>
-    </message>
-    <message>
-        <location filename="ColorTool.cpp" line="108" />
-        <source>Usage: colortool COMMAND [OPTIONS] [ARGUMENTS]
-
-Commands:
-  deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2
-      The colour difference of two Lab colours, the first the reference
-      (default 2000; all weights 1).
-  convert --from PROFILE --to PROFILE [--intent N] [--gamut [--tolerance D]]
-          [V ...]
-      Converts one colour, or without values one colour per line of the
-      standard input. PROFILE is an ICC file or "lab" or "srgb". Values:
+      standard input. PROFILE is an ICC file or &quot;lab&quot; or &quot;srgb&quot;. Values:
       Lab as L* a* b*, XYZ with Y 100 for white, RGB 0..255, CMYK and extra
       inks in percent. Intent: 0 perceptual, 1 relative colorimetric
       (default), 2 saturation, 3 absolute colorimetric. The colour picker
       and export-ase use absolute colorimetric: give --intent 3 for the
-      page's numbers. Results outside 0..255 (RGB) or 0..100 (inks) are
-      clipped to that range; with --gamut each line ends with "clipped"
-      or "unclipped". From Lab to a printer profile --gamut adds two
-      more fields: the ΔE 2000 between the input and the printer's
-      values converted back to Lab (absolute colorimetric after
-      --intent 3, else relative colorimetric), then "out-of-gamut"
-      when it is above the tolerance, else "in-gamut". --tolerance D
-      sets that tolerance (default 2).
+      page&apos;s numbers. Results outside 0..255 (RGB) or 0..100 (inks) are
+      clipped to that range; with --gamut each line ends with &quot;clipped&quot;
+      or &quot;unclipped&quot;. From Lab to a CMYK or RGB printer profile,
+      --match closest gives the device values whose colour through the
+      profile&apos;s device -&gt; Lab direction (absolute colorimetric after
+      --intent 3, else relative colorimetric) lies closest to the input
+      by ΔE 2000, within the ink limit of the profile&apos;s table; the
+      default, table, gives the values of its Lab -&gt; device table.
+      There --gamut adds two more fields: the ΔE 2000 between the input
+      and the printed values converted back to Lab, then &quot;out-of-gamut&quot;
+      when even the closest match stays above the tolerance, else
+      &quot;in-gamut&quot;. --tolerance D sets that tolerance (default 2).
       A PROFILE given by a bare name that is not in the current folder is
       looked for in the colour directory, where the page lists printer
       profiles.
@@ -103,8 +118,8 @@ Commands:
       Illuminants: D50 D55 D65 D75 Daylight Tungsten A StudioTungsten E
       F1 ... F12.
   profile FILE
-      The profile's device class, colour space, description and viewing
-      illuminant ("none" without printer parameters).
+      The profile&apos;s device class, colour space, description and viewing
+      illuminant (&quot;none&quot; without printer parameters).
   make-profile --type cmyk|rgb [--illuminant NAME] OUT.icc
       Writes a printer profile of a model printer (a coated offset press
       or an RGB inkjet) with printer parameters for the illuminant
@@ -112,22 +127,25 @@ Commands:
   set-illuminant IN.icc NAME OUT.icc
       Copies a printer profile with printer parameters for the
       illuminant added or replaced; every other tag stays as it was.
-  export-ase --profile PRINTER.icc [--display PROFILE] OUT.ase
+  export-ase --profile PRINTER.icc [--display PROFILE]
+             [--match table|closest] OUT.ase
       Writes a swatch file of the colours on the standard input, one per
       line as a name, a tab and L* a* b* (UTF-8), with the device values
       the colour picker gives a new colour: CMYK for a CMYK printer,
       device RGB otherwise. One swatch per name, the first line wins.
       The display profile (for device RGB of printers with extra inks)
-      is by default the desktop's, else the installed sRGB profile.
+      is by default the desktop&apos;s, else the installed sRGB profile.
       Without any colour on the standard input nothing is written.
-  export-cxf --profile PRINTER.icc [--display PROFILE] OUT.cxf
-  export-cgats --profile PRINTER.icc [--display PROFILE] OUT.txt
+      --match closest exports the closest match as convert gives it
+      (printers with more than four inks keep the table&apos;s values).
+  export-cxf --profile PRINTER.icc [--display PROFILE] [--match M] OUT.cxf
+  export-cgats --profile PRINTER.icc [--display PROFILE] [--match M] OUT.txt
       The colours of the standard input as for export-ase, written as a
       CxF3 document or a CGATS.17 text with their names, L* a* b* (D50,
       2 degree observer) and device values. Every line is a colour of
       its own; names may repeat. The files hold no spectra.
   --version
-      The program's version.
+      The program&apos;s version.
 
 Numbers are printed as plain decimals separated by blanks, one result per
 line. Exit status: 0 success, 1 bad input, 2 bad usage.
@@ -138,24 +156,28 @@ Befehle:
   deltae [--formula 76|94|cmc|2000] L1 a1 b1 L2 a2 b2
       Der Farbabstand zweier Lab-Farben, die erste ist die Referenz
       (Vorgabe 2000; alle Gewichte 1).
-  convert --from PROFIL --to PROFIL [--intent N] [--gamut [--tolerance D]]
-          [W ...]
+  convert --from PROFIL --to PROFIL [--intent N] [--match table|closest]
+          [--gamut [--tolerance D]] [W ...]
       Rechnet eine Farbe um, ohne Werte eine Farbe je Zeile der
-      Standardeingabe. PROFIL ist eine ICC-Datei oder "lab" oder "srgb".
+      Standardeingabe. PROFIL ist eine ICC-Datei oder &quot;lab&quot; oder &quot;srgb&quot;.
       Werte: Lab als L* a* b*, XYZ mit Y 100 für Weiß, RGB 0..255, CMYK und
       Zusatzfarben in Prozent. Intent: 0 perzeptiv, 1 relativ farbmetrisch
       (Vorgabe), 2 Sättigung, 3 absolut farbmetrisch. Der Farbwähler und
-      export-ase rechnen absolut farbmetrisch: --intent 3 ergibt die Zahlen
+      export-ase rechnen absolut farbmetrisch: --intent 3 gibt die Zahlen
       der Seite. Ergebnisse außerhalb von 0..255 (RGB) oder 0..100 (Farben)
-      werden auf diesen Bereich beschnitten; mit --gamut endet jede Zeile
-      mit "beschnitten" oder "unbeschnitten". Von Lab in ein Druckerprofil
-      fügt --gamut zwei Felder an: das ΔE 2000 zwischen der Eingabe und
-      den nach Lab zurückgerechneten Druckerwerten (absolut farbmetrisch
-      nach --intent 3, sonst relativ farbmetrisch), dann "außerhalb-Gamut",
-      wenn es über der Toleranz liegt, sonst "im-Gamut". --tolerance D
-      setzt diese Toleranz (Vorgabe 2).
-      Ein PROFIL, das als bloßer Name angegeben und nicht im aktuellen
-      Ordner ist, wird im Farbverzeichnis gesucht, in dem die Seite die
+      werden auf diesen Bereich begrenzt; mit --gamut endet jede Zeile mit
+      &quot;clipped&quot; oder &quot;unclipped&quot;. Von Lab in ein CMYK- oder RGB-Druckerprofil
+      gibt --match closest die Gerätewerte, deren Farbe in der Richtung
+      Gerät -&gt; Lab des Profils (absolut farbmetrisch nach --intent 3, sonst
+      relativ farbmetrisch) der Eingabe nach ΔE 2000 am nächsten liegt,
+      innerhalb der Farbmengengrenze der Tabelle des Profils; die Vorgabe,
+      table, gibt die Werte seiner Tabelle Lab -&gt; Gerät. Dort fügt --gamut
+      zwei Felder an: das ΔE 2000 zwischen der Eingabe und den ausgegebenen
+      Werten zurück in Lab, dann &quot;out-of-gamut&quot;, wenn selbst die nächste
+      Entsprechung über der Toleranz bleibt, sonst &quot;in-gamut&quot;.
+      --tolerance D setzt diese Toleranz (Vorgabe 2).
+      Ein PROFIL, das mit bloßem Namen angegeben und nicht im aktuellen
+      Ordner ist, wird im Farbverzeichnis gesucht, in dem die Seite
       Druckerprofile auflistet.
   spectrum [--illuminant NAME] [--observer 2|10] R380 ... R730
       L* a* b* von 36 Remissionswerten (0..1, 380 bis 730 nm in Schritten
@@ -164,7 +186,7 @@ Befehle:
       F1 ... F12.
   profile DATEI
       Geräteklasse, Farbraum, Beschreibung und Betrachtungslichtart des
-      Profils ("none" ohne Druckerparameter).
+      Profils (&quot;none&quot; ohne Druckerparameter).
   make-profile --type cmyk|rgb [--illuminant NAME] AUSGABE.icc
       Schreibt ein Druckerprofil eines Modelldruckers (eine Offsetmaschine
       auf gestrichenem Papier oder ein RGB-Tintenstrahldrucker) mit
@@ -172,19 +194,22 @@ Befehle:
   set-illuminant EIN.icc NAME AUSGABE.icc
       Kopiert ein Druckerprofil und fügt Druckerparameter für die Lichtart
       hinzu oder ersetzt sie; alle anderen Tags bleiben unverändert.
-  export-ase --profile DRUCKER.icc [--display PROFIL] AUSGABE.ase
+  export-ase --profile DRUCKER.icc [--display PROFIL]
+             [--match table|closest] AUSGABE.ase
       Schreibt eine Farbfelddatei der Farben der Standardeingabe, je Zeile
       ein Name, ein Tabulator und L* a* b* (UTF-8), mit den Gerätewerten,
       die der Farbwähler einer neuen Farbe gibt: CMYK für einen
-      CMYK-Drucker, sonst Geräte-RGB. Ein Farbfeld je Name, die erste
-      Zeile gilt. Das Monitorprofil (für Geräte-RGB von Druckern mit
-      Zusatzfarben) ist als Vorgabe das des Desktops, sonst das
-      mitgelieferte sRGB-Profil.
-      Ohne eine Farbe auf der Standardeingabe wird nichts geschrieben.
-  export-cxf --profile DRUCKER.icc [--display PROFIL] AUSGABE.cxf
-  export-cgats --profile DRUCKER.icc [--display PROFIL] AUSGABE.txt
+      CMYK-Drucker, sonst Geräte-RGB. Ein Farbfeld je Name, die erste Zeile
+      gilt. Das Bildschirmprofil (für Geräte-RGB von Druckern mit
+      Zusatzfarben) ist als Vorgabe das des Desktops, sonst das installierte
+      sRGB-Profil. Ohne Farbe auf der Standardeingabe wird nichts
+      geschrieben. --match closest exportiert die nächste Entsprechung, wie
+      convert sie gibt (Drucker mit mehr als vier Farben behalten die Werte
+      der Tabelle).
+  export-cxf --profile DRUCKER.icc [--display PROFIL] [--match M] AUSGABE.cxf
+  export-cgats --profile DRUCKER.icc [--display PROFIL] [--match M] AUSGABE.txt
       Die Farben der Standardeingabe wie bei export-ase, geschrieben als
-      CxF3-Dokument oder als CGATS.17-Text mit ihren Namen, L* a* b* (D50,
+      CxF3-Dokument oder CGATS.17-Text mit Namen, L* a* b* (D50,
       2-Grad-Beobachter) und Gerätewerten. Jede Zeile ist eine eigene
       Farbe; Namen dürfen sich wiederholen. Die Dateien enthalten keine
       Spektren.
@@ -197,240 +222,216 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
 </translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="142" />
-        <source>Try "colortool --help".</source>
-        <translation>Siehe "colortool --help".</translation>
+        <location filename="ColorTool.cpp" line="362"/>
+        <source>Unknown formula &quot;%1&quot;; use 76, 94, cmc or 2000.</source>
+        <translation>Unbekannte Formel &quot;%1&quot;; möglich sind 76, 94, cmc oder 2000.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="174" />
-        <source>The option --%1 needs a value.</source>
-        <translation>Die Option --%1 braucht einen Wert.</translation>
-    </message>
-    <message>
-        <location filename="ColorTool.cpp" line="178" />
-        <source>Unknown option --%1.</source>
-        <translation>Unbekannte Option --%1.</translation>
-    </message>
-    <message>
-        <source>The option --%1 takes no value.</source>
-        <translation>Die Option --%1 nimmt keinen Wert.</translation>
-    </message>
-    <message>
-        <source>clipped</source>
-        <translation>beschnitten</translation>
-    </message>
-    <message>
-        <source>unclipped</source>
-        <translation>unbeschnitten</translation>
-    </message>
-    <message>
-        <source>--tolerance needs --gamut.</source>
-        <translation>--tolerance braucht --gamut.</translation>
-    </message>
-    <message>
-        <source>The tolerance must be a number of 0 or more.</source>
-        <translation>Die Toleranz muss eine Zahl von 0 oder mehr sein.</translation>
-    </message>
-    <message>
-        <source>Cannot convert from %1 back to %2 for the gamut check: %3.</source>
-        <translation>Für die Gamut-Prüfung kann nicht von %1 zurück nach %2 umgerechnet werden: %3.</translation>
-    </message>
-    <message>
-        <source>The gamut check failed: %1.</source>
-        <translation>Die Gamut-Prüfung ist fehlgeschlagen: %1.</translation>
-    </message>
-    <message>
-        <source>out-of-gamut</source>
-        <translation>außerhalb-Gamut</translation>
-    </message>
-    <message>
-        <source>in-gamut</source>
-        <translation>im-Gamut</translation>
-    </message>
-    <message>
-        <location filename="ColorTool.cpp" line="182" />
-        <source>The option --%1 is given twice.</source>
-        <translation>Die Option --%1 ist doppelt angegeben.</translation>
-    </message>
-    <message>
-        <location filename="ColorTool.cpp" line="235" />
-        <source>Unknown formula "%1"; use 76, 94, cmc or 2000.</source>
-        <translation>Unbekannte Formel "%1"; möglich sind 76, 94, cmc oder 2000.</translation>
-    </message>
-    <message>
-        <location filename="ColorTool.cpp" line="237" />
+        <location filename="ColorTool.cpp" line="364"/>
         <source>deltae needs six numbers: L1 a1 b1 L2 a2 b2.</source>
         <translation>deltae braucht sechs Zahlen: L1 a1 b1 L2 a2 b2.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="241" />
-        <location filename="ColorTool.cpp" line="297" />
-        <location filename="ColorTool.cpp" line="359" />
-        <source>"%1" is not a number.</source>
-        <translation>"%1" ist keine Zahl.</translation>
+        <location filename="ColorTool.cpp" line="368"/>
+        <location filename="ColorTool.cpp" line="500"/>
+        <location filename="ColorTool.cpp" line="593"/>
+        <location filename="ColorTool.cpp" line="845"/>
+        <location filename="ColorToolBooks.cpp" line="169"/>
+        <source>&quot;%1&quot; is not a number.</source>
+        <translation>&quot;%1&quot; ist keine Zahl.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="246" />
+        <location filename="ColorTool.cpp" line="373"/>
         <source>The colours cannot be made: %1.</source>
         <translation>Die Farben lassen sich nicht anlegen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="257" />
+        <location filename="ColorTool.cpp" line="384"/>
         <source>The difference cannot be computed: %1.</source>
         <translation>Der Farbabstand lässt sich nicht berechnen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="268" />
+        <location filename="ColorTool.cpp" line="393"/>
+        <source>--match is &quot;table&quot; or &quot;closest&quot;.</source>
+        <translation>--match ist &quot;table&quot; oder &quot;closest&quot;.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="422"/>
         <source>convert needs --from PROFILE and --to PROFILE.</source>
         <translation>convert braucht --from PROFIL und --to PROFIL.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="274" />
+        <location filename="ColorTool.cpp" line="428"/>
         <source>The intent must be 0, 1, 2 or 3.</source>
         <translation>Der Intent muss 0, 1, 2 oder 3 sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="286" />
+        <location filename="ColorTool.cpp" line="444"/>
         <source>Cannot convert from %1 to %2: %3.</source>
         <translation>Umrechnung von %1 nach %2 nicht möglich: %3.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="301" />
+        <location filename="ColorTool.cpp" line="458"/>
+        <source>--match closest needs Lab to a CMYK or RGB printer profile.</source>
+        <translation>--match closest braucht Lab in ein CMYK- oder RGB-Druckerprofil.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="504"/>
         <source>%1 values expected for %2, got %3.</source>
         <translation>%1 Werte für %2 erwartet, %3 erhalten.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="308" />
+        <location filename="ColorTool.cpp" line="516"/>
         <source>The conversion failed: %1.</source>
         <translation>Die Umrechnung ist fehlgeschlagen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="330" />
+        <location filename="ColorTool.cpp" line="524"/>
+        <source>the printer&apos;s values do not convert back to Lab</source>
+        <translation>die Werte des Druckers lassen sich nicht zurück in Lab umrechnen</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="564"/>
+        <location filename="ColorTool.cpp" line="831"/>
+        <location filename="ColorTool.cpp" line="880"/>
         <source>line %1: </source>
         <translation>Zeile %1: </translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="347" />
-        <location filename="ColorTool.cpp" line="454" />
-        <location filename="ColorTool.cpp" line="485" />
-        <source>Unknown illuminant "%1".</source>
-        <translation>Unbekannte Lichtart "%1".</translation>
+        <location filename="ColorTool.cpp" line="581"/>
+        <location filename="ColorTool.cpp" line="690"/>
+        <location filename="ColorTool.cpp" line="723"/>
+        <source>Unknown illuminant &quot;%1&quot;.</source>
+        <translation>Unbekannte Lichtart &quot;%1&quot;.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="353" />
+        <location filename="ColorTool.cpp" line="587"/>
         <source>The observer must be 2 or 10.</source>
         <translation>Der Beobachter muss 2 oder 10 sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="355" />
+        <location filename="ColorTool.cpp" line="589"/>
         <source>spectrum needs 36 reflectance factors (380 to 730 nm), got %1.</source>
         <translation>spectrum braucht 36 Remissionswerte (380 bis 730 nm), erhalten: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="369" />
+        <location filename="ColorTool.cpp" line="603"/>
         <source>The spectrum cannot be converted: %1.</source>
         <translation>Das Spektrum lässt sich nicht umrechnen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="382" />
+        <location filename="ColorTool.cpp" line="616"/>
         <source>profile needs one profile file.</source>
         <translation>profile braucht eine Profildatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="389" />
-        <location filename="ColorTool.cpp" line="490" />
-        <source>Cannot open the profile %1 (%2).</source>
-        <translation>Das Profil %1 lässt sich nicht öffnen (%2).</translation>
-    </message>
-    <message>
-        <location filename="ColorTool.cpp" line="420" />
-        <source>The printer parameters of %1 cannot be read (%2).</source>
-        <translation>Die Druckerparameter von %1 lassen sich nicht lesen (%2).</translation>
-    </message>
-    <message>
-        <location filename="ColorTool.cpp" line="438" />
-        <location filename="ColorTool.cpp" line="468" />
+        <location filename="ColorTool.cpp" line="674"/>
         <source>Cannot write %1: %2.</source>
         <translation>%1 lässt sich nicht schreiben: %2.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="449" />
+        <location filename="ColorTool.cpp" line="685"/>
         <source>make-profile needs --type cmyk or --type rgb.</source>
         <translation>make-profile braucht --type cmyk oder --type rgb.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="456" />
+        <location filename="ColorTool.cpp" line="692"/>
         <source>make-profile needs one output file.</source>
         <translation>make-profile braucht eine Ausgabedatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="478" />
+        <location filename="ColorTool.cpp" line="714"/>
         <source>set-illuminant needs IN.icc NAME OUT.icc.</source>
         <translation>set-illuminant braucht EIN.icc NAME AUSGABE.icc.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="494" />
-        <source>%1 is not a printer profile (its class is "%2").</source>
-        <translation>%1 ist kein Druckerprofil (seine Klasse ist "%2").</translation>
+        <location filename="ColorTool.cpp" line="732"/>
+        <location filename="ColorTool.cpp" line="782"/>
+        <source>%1 is not a printer profile (its class is &quot;%2&quot;).</source>
+        <translation>%1 ist kein Druckerprofil (seine Klasse ist &quot;%2&quot;).</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="769"/>
         <source>%1 needs --profile PRINTER.icc and one output file.</source>
         <translation>%1 braucht --profile DRUCKER.icc und eine Ausgabedatei.</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="739"/>
         <source>The path of the profile %1 is longer than %2 characters.</source>
         <translation>Der Pfad des Profils %1 ist länger als %2 Zeichen.</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="785"/>
         <source>The printer profile %1 is neither RGB nor CMYK (with up to four extra inks).</source>
         <translation>Das Druckerprofil %1 ist weder RGB noch CMYK (mit bis zu vier Zusatzfarben).</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="838"/>
         <source>Expected a name, a tab and the three numbers L* a* b*.</source>
         <translation>Erwartet werden ein Name, ein Tabulator und die drei Zahlen L* a* b*.</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="57"/>
+        <location filename="ColorTool.cpp" line="850"/>
         <source>L* must lie within 0 to 100, a* and b* within -128 to 127.</source>
         <translation>L* muss zwischen 0 und 100 liegen, a* und b* zwischen -128 und 127.</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="61"/>
         <source>R, G and B must lie within 0 to 255.</source>
         <translation>R, G und B müssen zwischen 0 und 255 liegen.</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="69"/>
         <source>Ink values must lie within 0 to 100 %.</source>
         <translation>Farbwerte der Tinten müssen zwischen 0 und 100 % liegen.</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="806"/>
+        <source>The printer profile %1 has more than four inks: its table&apos;s values are kept.</source>
+        <translation>Das Druckerprofil %1 hat mehr als vier Farben: die Werte seiner Tabelle bleiben.</translation>
+    </message>
+    <message>
+        <location filename="ColorTool.cpp" line="856"/>
         <source>The colour cannot be converted through the profiles.</source>
         <translation>Die Farbe lässt sich über die Profile nicht umrechnen.</translation>
     </message>
     <message>
-        <source>The name "%1" is taken by line %2; this colour is left out.</source>
-        <translation>Der Name "%1" ist schon in Zeile %2 vergeben; diese Farbe wird ausgelassen.</translation>
+        <location filename="ColorTool.cpp" line="881"/>
+        <source>The name &quot;%1&quot; is taken by line %2; this colour is left out.</source>
+        <translation>Der Name &quot;%1&quot; ist schon in Zeile %2 vergeben; diese Farbe wird ausgelassen.</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="892"/>
         <source>The swatch file %1 cannot be written.</source>
         <translation>Die Farbfelddatei %1 lässt sich nicht schreiben.</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="625"/>
+        <location filename="ColorTool.cpp" line="656"/>
+        <location filename="ColorTool.cpp" line="728"/>
+        <location filename="ColorTool.cpp" line="747"/>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="866"/>
         <source>No colours on the standard input; %1 is not written.</source>
         <translation>Keine Farben auf der Standardeingabe; %1 wird nicht geschrieben.</translation>
     </message>
     <message>
+        <location filename="ColorTool.cpp" line="704"/>
+        <location filename="ColorToolBooks.cpp" line="115"/>
         <source>Cannot write %1 (%2).</source>
         <translation>%1 lässt sich nicht schreiben (%2).</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="51"/>
         <source>
 Colour books (JSON scrambled with the book key, as the colour picker reads them):
   book pack [--key KEY] IN.json OUT.json
       Scrambles a JSON book into a book file. The JSON text is an array of
-      colours {"code": NAME, "lab": {"l", "a", "b"}, "rgb": {"r", "g", "b"}}.
+      colours {&quot;code&quot;: NAME, &quot;lab&quot;: {&quot;l&quot;, &quot;a&quot;, &quot;b&quot;}, &quot;rgb&quot;: {&quot;r&quot;, &quot;g&quot;, &quot;b&quot;}}.
   book unpack [--key KEY] BOOK.json
       Writes the JSON text of a book file to the standard output.
   book list [--key KEY] BOOK.json
@@ -442,13 +443,13 @@ Colour books (JSON scrambled with the book key, as the colour picker reads them)
   book nearest [--key KEY] [--folder DIR] [--count N] L a b
       The N (default 5) colours of those books closest to L* a* b* by
       Delta E 2000: Delta E, tab, book, tab, name, tab, L* a* b*.
-  Without --key the program's own book key is used.
+  Without --key the program&apos;s own book key is used.
 </source>
         <translation>
 Farbbücher (JSON, mit dem Buchschlüssel verschlüsselt, wie der Color Picker sie liest):
   book pack [--key SCHLÜSSEL] EIN.json AUS.json
       Verschlüsselt ein JSON-Buch zu einer Buchdatei. Der JSON-Text ist ein
-      Array von Farben {"code": NAME, "lab": {"l", "a", "b"}, "rgb": {"r", "g", "b"}}.
+      Array von Farben {&quot;code&quot;: NAME, &quot;lab&quot;: {&quot;l&quot;, &quot;a&quot;, &quot;b&quot;}, &quot;rgb&quot;: {&quot;r&quot;, &quot;g&quot;, &quot;b&quot;}}.
   book unpack [--key SCHLÜSSEL] BUCH.json
       Schreibt den JSON-Text einer Buchdatei in die Standardausgabe.
   book list [--key SCHLÜSSEL] BUCH.json
@@ -464,72 +465,70 @@ Farbbücher (JSON, mit dem Buchschlüssel verschlüsselt, wie der Color Picker s
 </translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="73"/>
         <source>book needs pack, unpack, list, find or nearest.</source>
         <translation>book braucht pack, unpack, list, find oder nearest.</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="83"/>
         <source>The key must not be empty.</source>
         <translation>Der Schlüssel darf nicht leer sein.</translation>
     </message>
     <message>
-        <source>Unknown book command "%1"; use pack, unpack, list, find or nearest.</source>
-        <translation>Unbekannter Buchbefehl "%1"; möglich sind pack, unpack, list, find und nearest.</translation>
+        <location filename="ColorToolBooks.cpp" line="95"/>
+        <source>Unknown book command &quot;%1&quot;; use pack, unpack, list, find or nearest.</source>
+        <translation>Unbekannter Buchbefehl &quot;%1&quot;; möglich sind pack, unpack, list, find und nearest.</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="101"/>
         <source>book pack needs IN.json and OUT.json.</source>
         <translation>book pack braucht EIN.json und AUS.json.</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="107"/>
+        <location filename="ColorToolBooks.cpp" line="127"/>
         <source>Cannot read %1 (%2).</source>
         <translation>%1 lässt sich nicht lesen (%2).</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="122"/>
         <source>book unpack needs one book file.</source>
         <translation>book unpack braucht eine Buchdatei.</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="144"/>
         <source>book list needs one book file.</source>
         <translation>book list braucht eine Buchdatei.</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="165"/>
         <source>book nearest needs three numbers: L a b.</source>
         <translation>book nearest braucht drei Zahlen: L a b.</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="175"/>
         <source>The count must be a whole number of at least 1.</source>
         <translation>Die Anzahl muss eine ganze Zahl von mindestens 1 sein.</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="179"/>
         <source>book find needs the text to look for.</source>
         <translation>book find braucht den gesuchten Text.</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="187"/>
         <source>There is no folder %1.</source>
         <translation>Es gibt keinen Ordner %1.</translation>
     </message>
     <message>
+        <location filename="ColorToolBooks.cpp" line="247"/>
         <source>There are no colours in the books of %1.</source>
         <translation>Die Bücher in %1 enthalten keine Farben.</translation>
     </message>
     <message>
-        <source>No colour's name contains "%1".</source>
-        <translation>Kein Farbname enthält "%1".</translation>
-    </message>
-</context>
-<context>
-    <name>ProfileMaker</name>
-    <message>
-        <location filename="../profilemaker/ProfileMaker.cpp" line="60" />
-        <location filename="../profilemaker/ProfileMaker.cpp" line="91" />
-        <location filename="../profilemaker/ProfileMaker.cpp" line="230" />
-        <location filename="../profilemaker/ProfileMaker.cpp" line="276" />
-        <source>Cannot build the profile: %1</source>
-        <translation>Das Profil lässt sich nicht erzeugen: %1</translation>
-    </message>
-    <message>
-        <location filename="../profilemaker/ProfileMaker.cpp" line="73" />
-        <source>Cannot write %1: %2</source>
-        <translation>%1 lässt sich nicht schreiben: %2</translation>
+        <location filename="ColorToolBooks.cpp" line="249"/>
+        <source>No colour&apos;s name contains &quot;%1&quot;.</source>
+        <translation>Kein Farbname enthält &quot;%1&quot;.</translation>
     </message>
 </context>
 </TS>
