@@ -4,10 +4,10 @@
 #include "ApplicationPaths.h"
 #include "ColorBookLoader.h"
 #include "ColorDifference.h"
-#include "ColorExchangeWriter.h"
 #include "ColorFileReader.h"
 #include "ColorImport.h"
 #include "ColorObjectWidget.h"
+#include "EntryExport.h"
 #include "PigmentaColorsDialog.h"
 #include "PrinterProfileReader.h"
 #include "SwatchExporter.h"
@@ -198,10 +198,8 @@ void ColorPickerViewerPage::removeAllColors()
 
 void ColorPickerViewerPage::on_addPigmentaColorButton_clicked()
 {
-    if (m_printerProfilePath.isEmpty()) {
-        m_prompts->information(this, applicationTitle(), tr("Please load ICC Profile."));
+    if (!profileLoaded())
         return;
-    }
     if (m_events)
         m_events->sendEvent("AddPigmentaColorButtonClick");
 
@@ -227,10 +225,8 @@ void ColorPickerViewerPage::on_addPigmentaColorButton_clicked()
 
 void ColorPickerViewerPage::on_addLabColorButton_clicked()
 {
-    if (m_printerProfilePath.isEmpty()) {
-        m_prompts->information(this, applicationTitle(), tr("Please load ICC Profile."));
+    if (!profileLoaded())
         return;
-    }
     if (m_events)
         m_events->sendEvent("AddManualColorButtonClick");
 
@@ -264,62 +260,30 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
             qCWarning(lcViewerPage) << "cannot create the export folder" << folder;
     }
 
-    // The swatch file or one of the exchange files: a suffix typed for one of them picks it,
-    // otherwise the file type chosen in the dialog does, and its suffix is added to a name
-    // typed without one.
-    const QString aseFilter = QStringLiteral("ASE Documents (*.ase)");
-    const QString cxfFilter = tr("CxF3 (*.cxf)");
-    const QString cgatsFilter = tr("CGATS text (*.txt)");
+    // The swatch file or one of the exchange files, as EntryExport::choose reads the answer.
+    const QStringList filters = {QStringLiteral("ASE Documents (*.ase)"), tr("CxF3 (*.cxf)"), tr("CGATS text (*.txt)")};
     QString chosenFilter;
-    QString path = m_prompts->saveFileName(this, QStringLiteral("ASE FileName"), folder,
-                                           QStringList{aseFilter, cxfFilter, cgatsFilter}.join(QLatin1String(";;")),
+    QString path = m_prompts->saveFileName(this, QStringLiteral("ASE FileName"), folder, filters.join(QLatin1String(";;")),
                                            &chosenFilter);
     if (path.isEmpty())
         return;
-    const QString typed = QFileInfo(path).suffix().toLower();
-    QString suffix = chosenFilter == cxfFilter     ? ColorExchangeWriter::suffix(ColorExchangeWriter::Cxf3)
-                     : chosenFilter == cgatsFilter ? ColorExchangeWriter::suffix(ColorExchangeWriter::Cgats)
-                                                   : QStringLiteral("ase");
-    const QStringList known = {QStringLiteral("ase"), ColorExchangeWriter::suffix(ColorExchangeWriter::Cxf3),
-                               ColorExchangeWriter::suffix(ColorExchangeWriter::Cgats)};
-    if (known.contains(typed))
-        suffix = typed;
-    else if (typed.isEmpty())
-        path += QLatin1Char('.') + suffix;
+    const EntryExport::Format format = EntryExport::choose(int(filters.indexOf(chosenFilter)), &path);
     m_lastExportFolder = QFileInfo(path).absolutePath();
 
+    QString error;
+    const bool written = EntryExport::write(format, path, m_printerColorSpace, entries, &error);
+    const QString formatName = format == EntryExport::Cxf3 ? QStringLiteral("CxF3") : QStringLiteral("CGATS");
     QString message;
-    if (suffix == QLatin1String("ase")) {
-        SwatchExporter exporter(m_printerColorSpace);
-        for (ColorObjectWidget* entry : entries) {
-            if (entry->selected)
-                exporter.addColor(entry->name, entry->editedCmyk, entry->deviceRgb);
-        }
-        if (exporter.write(path)) {
-            message = tr("Selected colors have been successfully exported to ASE.");
-            if (m_events)
-                m_events->sendEvent("ExportToASEButtonClick");
-        } else {
-            message = tr("ASE export Error");
-        }
-    } else {
-        // Every selected entry, in list order: the files number them, so names may repeat.
-        const bool cxf = suffix == ColorExchangeWriter::suffix(ColorExchangeWriter::Cxf3);
-        const QString formatName = cxf ? QStringLiteral("CxF3") : QStringLiteral("CGATS");
-        ColorExchangeWriter writer(m_printerColorSpace);
-        for (ColorObjectWidget* entry : entries) {
-            if (entry->selected)
-                writer.addColor(entry->name, entry->cieLab, entry->editedCmyk, entry->deviceRgb, entry->measured);
-        }
-        QString error;
-        if (writer.write(path, cxf ? ColorExchangeWriter::Cxf3 : ColorExchangeWriter::Cgats, &error)) {
-            message = tr("Selected colors have been successfully exported to %1.").arg(formatName);
-            if (m_events)
-                m_events->sendEvent(cxf ? "ExportToCxF3ButtonClick" : "ExportToCGATSButtonClick");
-        } else {
-            message = tr("%1 export Error: %2").arg(formatName, error);
-        }
-    }
+    if (format == EntryExport::Ase)
+        message = written ? tr("Selected colors have been successfully exported to ASE.") : tr("ASE export Error");
+    else if (written)
+        message = tr("Selected colors have been successfully exported to %1.").arg(formatName);
+    else
+        message = tr("%1 export Error: %2").arg(formatName, error);
+    if (written && m_events)
+        m_events->sendEvent(format == EntryExport::Ase    ? "ExportToASEButtonClick"
+                            : format == EntryExport::Cxf3 ? "ExportToCxF3ButtonClick"
+                                                          : "ExportToCGATSButtonClick");
     m_prompts->information(this, applicationTitle(), message);
 }
 
@@ -327,10 +291,8 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
 
 void ColorPickerViewerPage::on_importColorsButton_clicked()
 {
-    if (m_printerProfilePath.isEmpty()) {
-        m_prompts->information(this, applicationTitle(), tr("Please load ICC Profile."));
+    if (!profileLoaded())
         return;
-    }
     QString folder = m_lastImportFolder;
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = SwatchExporter::exportFolder();
@@ -586,16 +548,7 @@ void ColorPickerViewerPage::connectPage()
         return;
     m_connected = true;
     m_session->listen(this);
-    for (QDoubleSpinBox* box : {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox})
-        connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ColorPickerViewerPage::onCmykChanged);
-    for (QDoubleSpinBox* box : {ui->rSpinBox, ui->gSpinBox, ui->bSpinBox})
-        connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ColorPickerViewerPage::onRgbChanged);
-    connect(ui->combinedColorsWidget, &CombinedColorsWidget::underDeviceLabel, this,
-            &ColorPickerViewerPage::onUpdateDeviceDeltaE);
-    connect(ui->combinedColorsWidget, &CombinedColorsWidget::underEditedDeviceLabel, this,
-            &ColorPickerViewerPage::onUpdateEditedDeviceDeltaE);
-    connect(m_deleteShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::deleteListWidgetItem);
-    connect(m_undoShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::undoDelete);
+    wireEdits(true);
 }
 
 void ColorPickerViewerPage::disconnectPage()
@@ -604,18 +557,34 @@ void ColorPickerViewerPage::disconnectPage()
         return;
     m_connected = false;
     m_session->stopListening(this);
+    wireEdits(false);
+}
+
+void ColorPickerViewerPage::wireEdits(bool on)
+{
+    auto wire = [this, on](auto* sender, auto signal, auto slot) {
+        if (on)
+            connect(sender, signal, this, slot);
+        else
+            disconnect(sender, signal, this, slot);
+    };
     for (QDoubleSpinBox* box : {ui->cSpinBox, ui->mSpinBox, ui->ySpinBox, ui->kSpinBox})
-        disconnect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-                   &ColorPickerViewerPage::onCmykChanged);
+        wire(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), &ColorPickerViewerPage::onCmykChanged);
     for (QDoubleSpinBox* box : {ui->rSpinBox, ui->gSpinBox, ui->bSpinBox})
-        disconnect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-                   &ColorPickerViewerPage::onRgbChanged);
-    disconnect(ui->combinedColorsWidget, &CombinedColorsWidget::underDeviceLabel, this,
-               &ColorPickerViewerPage::onUpdateDeviceDeltaE);
-    disconnect(ui->combinedColorsWidget, &CombinedColorsWidget::underEditedDeviceLabel, this,
-               &ColorPickerViewerPage::onUpdateEditedDeviceDeltaE);
-    disconnect(m_deleteShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::deleteListWidgetItem);
-    disconnect(m_undoShortcut, &QShortcut::activated, this, &ColorPickerViewerPage::undoDelete);
+        wire(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), &ColorPickerViewerPage::onRgbChanged);
+    wire(ui->combinedColorsWidget, &CombinedColorsWidget::underDeviceLabel, &ColorPickerViewerPage::onUpdateDeviceDeltaE);
+    wire(ui->combinedColorsWidget, &CombinedColorsWidget::underEditedDeviceLabel,
+         &ColorPickerViewerPage::onUpdateEditedDeviceDeltaE);
+    wire(m_deleteShortcut, &QShortcut::activated, &ColorPickerViewerPage::deleteListWidgetItem);
+    wire(m_undoShortcut, &QShortcut::activated, &ColorPickerViewerPage::undoDelete);
+}
+
+bool ColorPickerViewerPage::profileLoaded()
+{
+    if (!m_printerProfilePath.isEmpty())
+        return true;
+    m_prompts->information(this, applicationTitle(), tr("Please load ICC Profile."));
+    return false;
 }
 
 void ColorPickerViewerPage::onPigmentaThreadFinished()

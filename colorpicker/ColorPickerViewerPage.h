@@ -177,6 +177,11 @@ private:
     // The buttons for the profile and for adding colours may be used.
     void enableProfileAndColorButtons();
     QString applicationTitle() const;
+    // Connects (or disconnects) the edits of the device values, the ΔE read-outs and the list's
+    // Delete and Ctrl+Z shortcuts, while the page is shown.
+    void wireEdits(bool on);
+    // True when a printer profile is loaded; else tells the user to load one.
+    bool profileLoaded();
 
     // Owned so that the form goes also when the constructor throws (no colour directory).
     std::unique_ptr<Ui::ColorPickerViewerPageForm> ui;

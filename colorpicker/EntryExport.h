@@ -1,0 +1,25 @@
+#pragma once
+// The files the page exports its selected entries to: swatches (.ase) with their edited device
+// values, or the exchange files (CxF3, CGATS text) with their Lab, edited device values and
+// measurements, in list order.
+
+#include <QString>
+#include <QVector>
+
+class ColorObjectWidget;
+
+namespace EntryExport {
+
+enum Format { Ase, Cxf3, Cgats };
+
+// The format a save dialog's answer asks for: a suffix typed that names a format picks it,
+// otherwise the file type chosen (`chosen`, a Format; any other number means Ase), whose suffix
+// is then added to a name typed without one.
+Format choose(int chosen, QString* path);
+
+// Writes the selected ones of `entries` to `path`, whole or not at all; false on failure, with
+// what went wrong in `error` where the writer says.
+bool write(Format format, const QString& path, const QString& printerColorSpace,
+           const QVector<ColorObjectWidget*>& entries, QString* error);
+
+} // namespace EntryExport
