@@ -468,9 +468,18 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
     if (recalculate)
         recalculateDeviceValues();
     m_panel->updatePlots();
+    noteTableValuesKept();
     if (m_events)
         m_events->sendEvent("ProfileSelection", m_printerColorSpace.toStdString());
     return true;
+}
+
+void ColorPickerViewerPage::noteTableValuesKept()
+{
+    if (m_conversions.printerValues() == ColorConversions::PrinterValues::ClosestMatch
+        && m_printerColorSpace.startsWith(QLatin1String("CMYK+")))
+        emit sgLogMessage(tr("The printer profile has more than four inks: the closest match is not made for it, "
+                             "its device values stay the profile's own."));
 }
 
 // ---- Gamut warning ---------------------------------------------------------------------------
@@ -499,6 +508,7 @@ bool ColorPickerViewerPage::setPrinterValues(ColorConversions::PrinterValues cho
         m_list->forgetDeleted();
         recalculateDeviceValues();
         m_panel->updatePlots();
+        noteTableValuesKept();
     }
     return now == choice;
 }

@@ -180,6 +180,9 @@ private:
     // Connects (or disconnects) the edits of the device values, the ΔE read-outs and the list's
     // Delete and Ctrl+Z shortcuts, while the page is shown.
     void wireEdits(bool on);
+    // Tells the host's log when "Closest match" is chosen for a printer of more than four inks,
+    // whose values stay the table's.
+    void noteTableValuesKept();
     // True when a printer profile is loaded; else tells the user to load one.
     bool profileLoaded();
 

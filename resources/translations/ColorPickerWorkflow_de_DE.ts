@@ -35,6 +35,10 @@
 <context>
     <name>ColorPickerViewerPage</name>
     <message>
+        <source>The printer profile has more than four inks: the closest match is not made for it, its device values stay the profile&apos;s own.</source>
+        <translation>Das Druckerprofil hat mehr als vier Farben: für es wird keine nächste Entsprechung gesucht, seine Gerätewerte bleiben die des Profils.</translation>
+    </message>
+    <message>
         <source>Changing the printer values will cause all device values to be recalculated.</source>
         <translation>Wenn Sie die Druckerwerte ändern, werden alle Gerätewerte neu berechnet.</translation>
     </message>

@@ -6,8 +6,13 @@
 
 #include "ColorDifference.h"
 #include "GamutWarningMark.h"
+#include "PrinterModel.h"
+#include "ProfileMaker.h"
+#include "Tintora.h"
 
 #include <QHelpEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
 
@@ -119,6 +124,39 @@ private slots:
         // A new entry takes the closest match too.
         p.add(skin[0], skin[1], skin[2], QStringLiteral("Skin again"));
         QCOMPARE(p.entry(3)->deviceCmyk[2], match.device[2]);
+    }
+
+    // A printer of five inks keeps its table's values with "Closest match", and the log says so
+    // when the choice meets such a profile.
+    void moreThanFourInksKeepTheTable()
+    {
+        // A five-ink press of our profile maker, with printer parameters for D50.
+        QTemporaryDir dir;
+        const QString plain = dir.filePath(QStringLiteral("plain.icc"));
+        const QString fiveInks = dir.filePath(QStringLiteral("five-inks.icc"));
+        QVERIFY(ProfileMaker::writeBytes(
+            plain,
+            ProfileMaker::printerProfile(PrinterModel(PrinterModel::CoatedPress, 1), QStringLiteral("five inks"), nullptr),
+            nullptr));
+        int status = 0;
+        KVIlluminantRef d50 = KVIlluminantCreateForStandard(kKVIlluminantD50, &status);
+        KVBufferRef parameters = KVCxf3CreatePrinterParamsDocument(d50, kKVObserver1931_2deg, &status);
+        KVProfileWriteCxfData(reinterpret_cast<const char16_t*>(plain.utf16()),
+                              reinterpret_cast<const char16_t*>(fiveInks.utf16()), parameters, kKVCxfEncodingZxml, &status);
+        KVBufferRelease(parameters);
+        KVIlluminantRelease(d50);
+        QCOMPARE(status, 0);
+        Page p;
+        QSignalSpy log(&p.page, &ColorPickerViewerPage::sgLogMessage);
+        QVERIFY(p.page.setPrinterValues(ColorConversions::PrinterValues::ClosestMatch));
+        QVERIFY(log.isEmpty());
+        QVERIFY(p.page.setPrinterProfile(fiveInks));
+        QCOMPARE(p.page.printerColorSpace(), QStringLiteral("CMYK+1"));
+        QCOMPARE(log.size(), 1);
+        QVERIFY(log.first().first().toString().contains(QLatin1String("more than four inks")));
+        QVERIFY(p.page.setPrinterValues(ColorConversions::PrinterValues::FromProfile));
+        QVERIFY(p.page.setPrinterValues(ColorConversions::PrinterValues::ClosestMatch));
+        QCOMPARE(log.size(), 2);
     }
 
     // The violet is marked, the grey not; the mark's text gives the difference and the printer's
