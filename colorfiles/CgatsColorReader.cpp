@@ -2,6 +2,7 @@
 
 #include "ColorFileReader.h"
 #include "SpectralResampling.h"
+#include "Tintora.h"
 
 #include <QRegularExpression>
 #include <QVector>
@@ -22,6 +23,40 @@ struct Row
     double lab[3] = {0, 0, 0};
     QVector<double> spectrum; // empty: none
 };
+
+// CIELAB of XYZ (Y 100 for the white) relative to the white `white`.
+void labOfXyz(const double xyz[3], const double white[3], double lab[3])
+{
+    auto f = [](double t) {
+        constexpr double kEdge = 216.0 / 24389.0; // (6/29)^3
+        return t > kEdge ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
+    const double fx = f(xyz[0] / white[0]);
+    const double fy = f(xyz[1] / white[1]);
+    const double fz = f(xyz[2] / white[2]);
+    lab[0] = 116.0 * fy - 16.0;
+    lab[1] = 500.0 * (fx - fy);
+    lab[2] = 200.0 * (fy - fz);
+}
+
+// The white of the illuminant and observer a file names for its colorimetry (D50 and 2 degrees
+// where it names none); false for an illuminant the colour library does not know.
+bool whiteOf(const QString& illuminant, const QString& observer, double white[3])
+{
+    int status = 0;
+    const QByteArray name = illuminant.isEmpty() ? QByteArrayLiteral("D50") : illuminant.toUtf8();
+    const int type = KVIlluminantTypeFromName(name.constData(), &status);
+    if (type < 0)
+        return false;
+    KVIlluminantRef standard = KVIlluminantCreateForStandard(type, &status);
+    if (!standard)
+        return false;
+    KVIlluminantGetWhitePoint(standard,
+                              observer == QLatin1String("10") ? kKVObserver1964_10deg : kKVObserver1931_2deg, white,
+                              &status);
+    KVIlluminantRelease(standard);
+    return status == kKVStatusOk && white[1] > 0.0;
+}
 
 struct Failure
 {
@@ -112,17 +147,19 @@ ImportedColors CgatsColorReader::read(const QByteArray& bytes, const QString& pa
         return n;
     };
 
-    static const QRegularExpression identifier(QStringLiteral("^\\s*[A-Za-z][A-Za-z0-9_.\\-]*(\\s|#|$)"));
+    // Any token of printable characters names the file's kind: "CGATS.17", "IT8.7/2", "CTI3" ...
+    static const QRegularExpression identifier(QStringLiteral("^\\s*[A-Za-z0-9][!-~]*(\\s|$)"));
     try {
         if (bytes.contains('\0'))
             throw Failure{ColorFileReader::fileError(path, tr("not a CGATS text file (it holds binary data)"))};
-        const QString text = QString::fromUtf8(bytes);
+        // Lines end with LF, CR LF or a lone CR.
+        QString text = QString::fromUtf8(bytes);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
         for (const QStringRef& rawLine : lines) {
             ++lineNumber;
-            QString line = rawLine.toString();
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
+            const QString line = rawLine.toString();
             QStringList values;
             QString problem;
             if (!splitLine(line, &values, &problem))
@@ -198,14 +235,29 @@ ImportedColors CgatsColorReader::read(const QByteArray& bytes, const QString& pa
             fail(lineNumber, tr("the file has no data (BEGIN_DATA_FORMAT ... BEGIN_DATA ... END_DATA)"));
 
         // The fields the colour list takes.
+        // Names from SAMPLE_NAME, else SAMPLE_ID, else a chart's patch location (SAMPLE_LOC).
         const int nameField = fields.indexOf(QStringLiteral("SAMPLE_NAME"));
-        const int idField = fields.indexOf(QStringLiteral("SAMPLE_ID"));
+        int idField = fields.indexOf(QStringLiteral("SAMPLE_ID"));
+        if (idField < 0)
+            idField = fields.indexOf(QStringLiteral("SAMPLE_LOC"));
         const int labFields[3] = {fields.indexOf(QStringLiteral("LAB_L")), fields.indexOf(QStringLiteral("LAB_A")),
                                   fields.indexOf(QStringLiteral("LAB_B"))};
         const int labCount = int(labFields[0] >= 0) + int(labFields[1] >= 0) + int(labFields[2] >= 0);
         if (labCount != 0 && labCount != 3)
             fail(formatEndLine, tr("LAB_L, LAB_A and LAB_B must come together"));
-        static const QRegularExpression spectralName(QStringLiteral("^SPECTRAL_(?:NM_?)?(\\d+(?:\\.\\d+)?)$"));
+        // XYZ where the file gives no Lab: Lab under the file's illuminant (D50 unless it says).
+        const int xyzFields[3] = {fields.indexOf(QStringLiteral("XYZ_X")), fields.indexOf(QStringLiteral("XYZ_Y")),
+                                  fields.indexOf(QStringLiteral("XYZ_Z"))};
+        const int xyzCount = int(xyzFields[0] >= 0) + int(xyzFields[1] >= 0) + int(xyzFields[2] >= 0);
+        const bool fromXyz = labCount == 0 && xyzCount == 3;
+        if (labCount == 0 && xyzCount != 0 && xyzCount != 3)
+            fail(formatEndLine, tr("XYZ_X, XYZ_Y and XYZ_Z must come together"));
+        double white[3] = {0, 0, 0};
+        if (fromXyz && !whiteOf(result.labIlluminant, result.labObserver, white))
+            throw Failure{ColorFileReader::fileError(
+                path, tr("its XYZ values are under an illuminant the program does not know (\"%1\")").arg(result.labIlluminant))};
+        // SPECTRAL_380, SPECTRAL_NM380, SPECTRAL_NM_380, and SPEC_380 as measuring tools write them.
+        static const QRegularExpression spectralName(QStringLiteral("^SPEC(?:TRAL)?_(?:NM_?)?(\\d+(?:\\.\\d+)?)$"));
         QVector<int> spectralFields;
         QVector<double> wavelengths;
         for (int f = 0; f < fields.size(); ++f) {
@@ -225,8 +277,8 @@ ImportedColors CgatsColorReader::read(const QByteArray& bytes, const QString& pa
                     fail(formatEndLine, tr("the SPECTRAL_ fields must name evenly spaced wavelengths in ascending order"));
             }
         }
-        if (labCount == 0 && spectralFields.isEmpty())
-            fail(formatEndLine, tr("the data format has neither LAB_L, LAB_A, LAB_B nor SPECTRAL_ fields"));
+        if (labCount == 0 && !fromXyz && spectralFields.isEmpty())
+            fail(formatEndLine, tr("the data format has neither LAB_L, LAB_A, LAB_B nor XYZ_X, XYZ_Y, XYZ_Z nor SPECTRAL_ fields"));
 
         // The values, checked as numbers first: percent or factors is a question of the whole file.
         QVector<Row> parsed;
@@ -239,17 +291,23 @@ ImportedColors CgatsColorReader::read(const QByteArray& bytes, const QString& pa
             row.name = nameField >= 0 ? values[nameField] : idField >= 0 ? values[idField] : QString();
             if (row.name.isEmpty() && nameField >= 0 && idField >= 0)
                 row.name = values[idField];
-            if (labCount == 3) {
+            if (labCount == 3 || fromXyz) {
+                const int* columns = fromXyz ? xyzFields : labFields;
+                double read[3] = {0, 0, 0};
                 int empties = 0;
                 for (int k = 0; k < 3; ++k) {
                     bool empty = false;
-                    if (!numberOrEmpty(values[labFields[k]], &row.lab[k], &empty))
-                        fail(row.line, tr("%1 \"%2\" is not a number").arg(fields[labFields[k]], values[labFields[k]].left(40)));
+                    if (!numberOrEmpty(values[columns[k]], &read[k], &empty))
+                        fail(row.line, tr("%1 \"%2\" is not a number").arg(fields[columns[k]], values[columns[k]].left(40)));
                     empties += empty;
                 }
                 if (empties != 0 && empties != 3)
                     fail(row.line, tr("the Lab values are incomplete"));
                 row.hasLab = empties == 0;
+                if (fromXyz)
+                    labOfXyz(read, white, row.lab);
+                else
+                    std::copy(read, read + 3, row.lab);
             }
             int empties = 0;
             for (int k = 0; k < spectralFields.size(); ++k) {

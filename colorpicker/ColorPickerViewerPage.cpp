@@ -298,7 +298,8 @@ void ColorPickerViewerPage::on_importColorsButton_clicked()
         folder = SwatchExporter::exportFolder();
     const QString path = m_prompts->openFileName(
         this, tr("Import Colors"), folder,
-        tr("Color files (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS text (*.txt *.cgats);;"
+        tr("Color files (*.cxf *.txt *.cgats *.ti3 *.ti2 *.cie *.it8 *.ase);;CxF3 (*.cxf);;"
+           "CGATS text, chart references, measurement data (*.txt *.cgats *.ti3 *.ti2 *.cie *.it8);;"
            "Swatch exchange (*.ase);;All files (*)"));
     if (path.isEmpty())
         return;

@@ -135,8 +135,8 @@
         <translation>Farben importieren</translation>
     </message>
     <message>
-        <source>Color files (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS text (*.txt *.cgats);;Swatch exchange (*.ase);;All files (*)</source>
-        <translation>Farbdateien (*.cxf *.txt *.cgats *.ase);;CxF3 (*.cxf);;CGATS-Text (*.txt *.cgats);;Farbfelder-Austausch (*.ase);;Alle Dateien (*)</translation>
+        <source>Color files (*.cxf *.txt *.cgats *.ti3 *.ti2 *.cie *.it8 *.ase);;CxF3 (*.cxf);;CGATS text, chart references, measurement data (*.txt *.cgats *.ti3 *.ti2 *.cie *.it8);;Swatch exchange (*.ase);;All files (*)</source>
+        <translation>Farbdateien (*.cxf *.txt *.cgats *.ti3 *.ti2 *.cie *.it8 *.ase);;CxF3 (*.cxf);;CGATS-Text, Chart-Referenzen, Messdaten (*.txt *.cgats *.ti3 *.ti2 *.cie *.it8);;Farbfelder-Austausch (*.ase);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>The colors could not be imported; nothing was added.
@@ -946,8 +946,16 @@
         <translation>die SPECTRAL_-Felder müssen gleichmäßig verteilte Wellenlängen in aufsteigender Reihenfolge nennen</translation>
     </message>
     <message>
-        <source>the data format has neither LAB_L, LAB_A, LAB_B nor SPECTRAL_ fields</source>
-        <translation>das Datenformat hat weder LAB_L, LAB_A, LAB_B noch SPECTRAL_-Felder</translation>
+        <source>the data format has neither LAB_L, LAB_A, LAB_B nor XYZ_X, XYZ_Y, XYZ_Z nor SPECTRAL_ fields</source>
+        <translation>das Datenformat hat weder LAB_L, LAB_A, LAB_B noch XYZ_X, XYZ_Y, XYZ_Z noch SPECTRAL_-Felder</translation>
+    </message>
+    <message>
+        <source>XYZ_X, XYZ_Y and XYZ_Z must come together</source>
+        <translation>XYZ_X, XYZ_Y und XYZ_Z müssen zusammen vorkommen</translation>
+    </message>
+    <message>
+        <source>its XYZ values are under an illuminant the program does not know (&quot;%1&quot;)</source>
+        <translation>seine XYZ-Werte beziehen sich auf eine Lichtart, die das Programm nicht kennt („%1“)</translation>
     </message>
     <message>
         <source>%1 &quot;%2&quot; is not a number</source>

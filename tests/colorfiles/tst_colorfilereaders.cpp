@@ -96,11 +96,11 @@ QByteArray cgats(const QString& header, const QString& fields, const QStringList
     return text.toUtf8();
 }
 
-QString spectralFields(double start, double step, int count)
+QString spectralFields(double start, double step, int count, const QString& prefix = QStringLiteral("SPECTRAL_"))
 {
     QStringList names;
     for (int i = 0; i < count; ++i)
-        names.append(QStringLiteral("SPECTRAL_%1").arg(int(start + step * i)));
+        names.append(prefix + QString::number(int(start + step * i)));
     return names.join(QLatin1Char(' '));
 }
 
@@ -321,6 +321,22 @@ private slots:
         QTest::newRow("spectra in percent, 400..700 nm")
             << cgats("", "SAMPLE_NAME " + spectralFields(400, 10, 31), {"\"P\" " + numbers(percent, 100.0)})
             << QStringList{"P"} << QList<bool>{true} << onGrid(400, 10, percent) << QString() << QString();
+        // As other tools write them: another word on the first line, other line ends, Argyll's
+        // names of spectral fields, a chart's patch locations as the only names.
+        QTest::newRow("IT8.7/2 with CR LF")
+            << cgats("", "SAMPLE_ID LAB_L LAB_A LAB_B", {"A01 37.99 13.56 14.06", "A02 65.71 18.13 17.81"})
+                   .replace("CGATS.17", "IT8.7/2")
+                   .replace("\n", "\r\n")
+            << QStringList{"A01", "A02"} << QList<bool>{false, false} << QVector<double>() << QString() << QString();
+        QTest::newRow("CTI3 with CR alone, SPEC_ fields")
+            << cgats("SPECTRAL_BANDS \"36\"\nSPECTRAL_START_NM \"380\"\nSPECTRAL_END_NM \"730\"\n",
+                     "SAMPLE_ID " + spectralFields(380, 10, 36, QStringLiteral("SPEC_")), {"1 " + numbers(grid, 100.0)})
+                   .replace("CGATS.17", "CTI3")
+                   .replace("\n", "\r")
+            << QStringList{"1"} << QList<bool>{true} << grid << QString() << QString();
+        QTest::newRow("names from SAMPLE_LOC")
+            << cgats("", "SAMPLE_LOC LAB_L LAB_A LAB_B", {"SAT1 50 60 0", "\"A 2\" 60 1 1"}) << QStringList{"SAT1", "A 2"}
+            << QList<bool>{false, false} << QVector<double>() << QString() << QString();
         QTest::newRow("factors all below 1.5 stay factors")
             << cgats("", "SAMPLE_NAME " + spectralFields(380, 20, 18), {"\"F\" " + numbers(ramp(380, 20, 18))})
             << QStringList{"F"} << QList<bool>{true} << onGrid(380, 20, ramp(380, 20, 18)) << QString() << QString();
@@ -352,6 +368,71 @@ private slots:
             QVERIFY(read.colors.first().lab[0] > 0);
     }
 
+    // Files with XYZ and no Lab: Lab relative to the white of the illuminant the file names (D50
+    // and 2 degrees unless it says). Expected: the Lab that FOGRA39L.ti3 (public
+    // characterisation data, ISO 13655 D50 2 degrees) gives beside the same XYZ, and a D65
+    // white that must come out as L* 100.
+    void cgatsXyz_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QVector<double>>("expected"); // L*, a*, b* per row
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("FOGRA39 patches, D50 by default")
+            << cgats("", "SAMPLE_ID XYZ_X XYZ_Y XYZ_Z",
+                     {"1 84.48 87.62 74.57", "9 33.03 16.79 15.01", "10 75.23 79.55 73.29"})
+            << QVector<double>{95.00, 0.00, -2.00, 48.00, 74.00, -3.00, 91.48, -2.97, -6.96} << 0.05; // both rounded to 0.01
+        QTest::newRow("white under D65, 10 degrees")
+            << cgats("ILLUMINATION_NAME \"D65\"\nOBSERVER_ANGLE \"10\"\n", "SAMPLE_ID XYZ_X XYZ_Y XYZ_Z",
+                     {"W 94.811 100 107.304"})
+            << QVector<double>{100.0, 0.0, 0.0} << 0.05;
+    }
+
+    void cgatsXyz()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QVector<double>, expected);
+        QFETCH(double, tolerance);
+        const ImportedColors read = CgatsColorReader::read(text, QStringLiteral("/x/xyz.ti3"));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.colors.size() * 3, expected.size());
+        for (int i = 0; i < read.colors.size(); ++i) {
+            QVERIFY(read.colors[i].hasLab);
+            for (int k = 0; k < 3; ++k)
+                QVERIFY2(std::abs(read.colors[i].lab[k] - expected[3 * i + k]) <= tolerance,
+                         qPrintable(QStringLiteral("row %1: %2").arg(i).arg(read.colors[i].lab[k])));
+        }
+    }
+
+    // Files of other tools that Debian ships: a chart reference whose first line is "IT8.7/2"
+    // (argyll-ref) and characterisation data whose first line is "CTI3" (icc-profiles-free).
+    void filesOfOtherTools_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QVector<double>>("firstLab");
+        QTest::newRow("ColorChecker.cie") << "/usr/share/color/argyll/ref/ColorChecker.cie" << 24 << "A01"
+                                          << QVector<double>{37.99, 13.56, 14.06};
+        QTest::newRow("FOGRA39L.ti3") << "/usr/share/color/icc/FOGRA39L.ti3" << 1617 << "1"
+                                      << QVector<double>{95.00, 0.00, -2.00};
+    }
+
+    void filesOfOtherTools()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, count);
+        QFETCH(QString, firstName);
+        QFETCH(QVector<double>, firstLab);
+        QVERIFY2(QFile::exists(path), qPrintable(path + " is missing (Debian packages argyll-ref and icc-profiles-free; "
+                                                        "scripts/setup installs them)"));
+        const ImportedColors read = ColorFileReader::read(path);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.colors.size(), count);
+        QCOMPARE(read.colors.first().name, firstName);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(read.colors.first().lab[k], firstLab[k]);
+    }
+
     // Each kind of bad CGATS text, with the line at fault.
     void cgatsBad_data()
     {
@@ -370,6 +451,10 @@ private slots:
         QTest::newRow("fields miscounted") << cgats("", lab, {"\"A\" 50 0 0"}).replace("NUMBER_OF_FIELDS 4", "NUMBER_OF_FIELDS 5")
                                            << "line 6" << "NUMBER_OF_FIELDS says 5";
         QTest::newRow("LAB_L alone") << cgats("", "SAMPLE_NAME LAB_L", {"\"A\" 50"}) << "line 6" << "must come together";
+        QTest::newRow("XYZ_X alone") << cgats("", "SAMPLE_NAME XYZ_X", {"\"A\" 50"}) << "line 6" << "XYZ_X, XYZ_Y and XYZ_Z";
+        QTest::newRow("XYZ under an unknown light")
+            << cgats("ILLUMINATION_NAME \"TL99\"\n", "SAMPLE_NAME XYZ_X XYZ_Y XYZ_Z", {"\"A\" 50 50 50"})
+            << "colours.txt:" << "(\"TL99\")";
         QTest::newRow("nothing to take") << cgats("", "SAMPLE_NAME CMYK_C", {"\"A\" 50"}) << "line 6" << "neither";
         QTest::newRow("a word for L") << cgats("", lab, {"\"A\" fifty 0 0"}) << "line 9" << "LAB_L \"fifty\" is not a number";
         QTest::newRow("NaN Lab") << cgats("", lab, {"\"A\" 50 nan 0"}) << "line 9" << "outside L* 0..100";
