@@ -30,17 +30,6 @@ bool allFinite(const double* values, int count)
     return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
 }
 
-// Names go into XML attributes and CGATS strings: control characters (line breaks among them)
-// and what is no character at all cannot.
-bool writableName(const QString& name)
-{
-    if (!QStringView(name).isValidUtf16())
-        return false;
-    return std::none_of(name.begin(), name.end(), [](QChar c) {
-        return c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
-    });
-}
-
 // The CxF3 name of a measurement condition; empty for one it has no name for.
 QString deviceIllumination(const QString& condition)
 {
@@ -118,7 +107,7 @@ QString ColorExchangeWriter::problem() const
     for (int i = 0; i < m_colors.size(); ++i) {
         const Color& c = m_colors.at(i);
         const int number = i + 1;
-        if (!writableName(c.name))
+        if (!isWritableName(c.name))
             return tr("The name of color %1 holds a line break or another character that the file cannot hold.")
                 .arg(number);
         const QVector<double>& r = c.measured.reflectance;
@@ -159,6 +148,22 @@ bool ColorExchangeWriter::write(const QString& path, Format format, QString* err
             *error = reason;
         return false;
     }
+    return writeWhole(path, bytes, error);
+}
+
+bool ColorExchangeWriter::isWritableName(const QString& name)
+{
+    // Names go into XML attributes, CGATS strings and palette lines: control characters and
+    // what is no character at all cannot.
+    if (!QStringView(name).isValidUtf16())
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
+    });
+}
+
+bool ColorExchangeWriter::writeWhole(const QString& path, const QByteArray& bytes, QString* error)
+{
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);
     if (written && file.write(bytes) != bytes.size()) {

@@ -62,6 +62,12 @@ public:
     static QString decimal(double value, int decimals);
     // The application the files name as their maker.
     static QString originator();
+    // Whether the colour files can hold `name`: valid UTF-16 without control characters (line
+    // breaks among them).
+    static bool isWritableName(const QString& name);
+    // Writes `bytes` to `path` in one piece: on failure, with the reason in `error`, a file
+    // already there stays as it was and no partial file is left.
+    static bool writeWhole(const QString& path, const QByteArray& bytes, QString* error);
 
 private:
     QString problem() const;

@@ -261,7 +261,8 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
     }
 
     // The swatch file or one of the exchange files, as EntryExport::choose reads the answer.
-    const QStringList filters = {QStringLiteral("ASE Documents (*.ase)"), tr("CxF3 (*.cxf)"), tr("CGATS text (*.txt)")};
+    const QStringList filters = {QStringLiteral("ASE Documents (*.ase)"), tr("CxF3 (*.cxf)"), tr("CGATS text (*.txt)"),
+                                 tr("GIMP palette (*.gpl)")};
     QString chosenFilter;
     QString path = m_prompts->saveFileName(this, QStringLiteral("ASE FileName"), folder, filters.join(QLatin1String(";;")),
                                            &chosenFilter);
@@ -272,7 +273,9 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
 
     QString error;
     const bool written = EntryExport::write(format, path, m_printerColorSpace, entries, &error);
-    const QString formatName = format == EntryExport::Cxf3 ? QStringLiteral("CxF3") : QStringLiteral("CGATS");
+    const QString formatName = format == EntryExport::Cxf3    ? QStringLiteral("CxF3")
+                               : format == EntryExport::Cgats ? QStringLiteral("CGATS")
+                                                              : tr("GIMP palette");
     QString message;
     if (format == EntryExport::Ase)
         message = written ? tr("Selected colors have been successfully exported to ASE.") : tr("ASE export Error");
@@ -281,9 +284,10 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
     else
         message = tr("%1 export Error: %2").arg(formatName, error);
     if (written && m_events)
-        m_events->sendEvent(format == EntryExport::Ase    ? "ExportToASEButtonClick"
-                            : format == EntryExport::Cxf3 ? "ExportToCxF3ButtonClick"
-                                                          : "ExportToCGATSButtonClick");
+        m_events->sendEvent(format == EntryExport::Ase     ? "ExportToASEButtonClick"
+                            : format == EntryExport::Cxf3  ? "ExportToCxF3ButtonClick"
+                            : format == EntryExport::Cgats ? "ExportToCGATSButtonClick"
+                                                           : "ExportToGPLButtonClick");
     m_prompts->information(this, applicationTitle(), message);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ColorExchangeWriter.h"
 #include "ColorObjectWidget.h"
+#include "PaletteWriter.h"
 #include "SwatchExporter.h"
 
 #include <QFileInfo>
@@ -12,11 +13,11 @@ namespace EntryExport {
 Format choose(int chosen, QString* path)
 {
     const QStringList suffixes = {QStringLiteral("ase"), ColorExchangeWriter::suffix(ColorExchangeWriter::Cxf3),
-                                  ColorExchangeWriter::suffix(ColorExchangeWriter::Cgats)};
+                                  ColorExchangeWriter::suffix(ColorExchangeWriter::Cgats), PaletteWriter::suffix()};
     const int typed = int(suffixes.indexOf(QFileInfo(*path).suffix().toLower()));
     if (typed >= 0)
         return Format(typed);
-    const Format format = chosen == Cxf3 || chosen == Cgats ? Format(chosen) : Ase;
+    const Format format = chosen == Cxf3 || chosen == Cgats || chosen == Gpl ? Format(chosen) : Ase;
     if (QFileInfo(*path).suffix().isEmpty())
         *path += QLatin1Char('.') + suffixes.at(format);
     return format;
@@ -32,6 +33,14 @@ bool write(Format format, const QString& path, const QString& printerColorSpace,
                 exporter.addColor(entry->name, entry->editedCmyk, entry->deviceRgb);
         }
         return exporter.write(path);
+    }
+    if (format == Gpl) {
+        PaletteWriter palette;
+        for (ColorObjectWidget* entry : entries) {
+            if (entry->selected)
+                palette.addColor(entry->name, entry->displayRgb);
+        }
+        return palette.write(path, error);
     }
     // Every selected entry, in list order: the files number them, so names may repeat.
     ColorExchangeWriter writer(printerColorSpace);

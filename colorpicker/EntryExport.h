@@ -1,7 +1,7 @@
 #pragma once
 // The files the page exports its selected entries to: swatches (.ase) with their edited device
-// values, or the exchange files (CxF3, CGATS text) with their Lab, edited device values and
-// measurements, in list order.
+// values, the exchange files (CxF3, CGATS text) with their Lab, edited device values and
+// measurements, or a palette (.gpl) of their screen colours, in list order.
 
 #include <QString>
 #include <QVector>
@@ -10,7 +10,7 @@ class ColorObjectWidget;
 
 namespace EntryExport {
 
-enum Format { Ase, Cxf3, Cgats };
+enum Format { Ase, Cxf3, Cgats, Gpl };
 
 // The format a save dialog's answer asks for: a suffix typed that names a format picks it,
 // otherwise the file type chosen (`chosen`, a Format; any other number means Ase), whose suffix

@@ -99,6 +99,14 @@
         <translation>CGATS-Text (*.txt)</translation>
     </message>
     <message>
+        <source>GIMP palette (*.gpl)</source>
+        <translation>GIMP-Palette (*.gpl)</translation>
+    </message>
+    <message>
+        <source>GIMP palette</source>
+        <translation>GIMP-Palette</translation>
+    </message>
+    <message>
         <source>Selected colors have been successfully exported to %1.</source>
         <translation>Die ausgewählten Farben wurden erfolgreich als %1 exportiert.</translation>
     </message>
@@ -1066,6 +1074,21 @@
     <message>
         <source>its ColorSpecification &quot;%1&quot; has no WavelengthRange</source>
         <translation>seine ColorSpecification „%1“ hat keine WavelengthRange</translation>
+    </message>
+</context>
+<context>
+    <name>PaletteWriter</name>
+    <message>
+        <source>The palette name holds a line break or another character that the file cannot hold.</source>
+        <translation>Der Name der Palette enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>The name of color %1 holds a line break or another character that the file cannot hold.</source>
+        <translation>Der Name der Farbe %1 enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>Color %1 (&quot;%2&quot;) has a value that is not a finite number.</source>
+        <translation>Die Farbe %1 („%2“) hat einen Wert, der keine endliche Zahl ist.</translation>
     </message>
 </context>
 </TS>

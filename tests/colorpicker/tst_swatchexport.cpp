@@ -140,7 +140,7 @@ private slots:
         p.click("exportColorsButton");
         QCOMPARE(p.prompts->saveDialogs,
                  (QList<QStringList>{{"ASE FileName", SwatchExporter::exportFolder(),
-                                      "ASE Documents (*.ase);;CxF3 (*.cxf);;CGATS text (*.txt)"}}));
+                                      "ASE Documents (*.ase);;CxF3 (*.cxf);;CGATS text (*.txt);;GIMP palette (*.gpl)"}}));
         QCOMPARE(p.prompts->saveParents, QList<QWidget*>{&p.page});
         QVERIFY(QFileInfo(SwatchExporter::exportFolder()).isDir());
         QCOMPARE(p.prompts->informations.size(), 1);

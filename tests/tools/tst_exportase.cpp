@@ -126,6 +126,45 @@ private slots:
         }
     }
 
+    // The palette for painting programs: the tool and the page write the same file, named after
+    // it, with each colour's screen colour and name on a line of its own, in list order.
+    void paletteSameAsThePage()
+    {
+        const QString printer = m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc");
+        QDir(path(QString())).mkpath(QStringLiteral("tool"));
+        QDir(path(QString())).mkpath(QStringLiteral("page"));
+        const QString fromTool = path(QStringLiteral("tool/colours.gpl"));
+        const ToolResult r = runTool({"export-gpl", "--profile", printer, "--display", m_display, fromTool},
+                                     QByteArray("Sky\t60 20 -38\nSky\t20 0 0\nLeaf \xC3\xBC\t55 -40 30\n"));
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(printer));
+        QVERIFY(p.page.addColor(ManualLab, 60, 20, -38, QStringLiteral("Sky")));
+        QVERIFY(p.page.addColor(ManualLab, 20, 0, 0, QStringLiteral("Sky")));
+        QVERIFY(p.page.addColor(ManualLab, 55, -40, 30, QStringLiteral("Leaf \u00FC")));
+        p.click("selectAllColorsButton");
+        p.prompts->fileToSave = path(QStringLiteral("page/colours.gpl"));
+        p.click("exportColorsButton");
+        QCOMPARE(p.prompts->informations, QStringList{"Selected colors have been successfully exported to GIMP palette."});
+
+        const QByteArray bytes = readAll(fromTool);
+        QCOMPARE(bytes, readAll(p.prompts->fileToSave));
+        const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(0, 4), (QStringList{"GIMP Palette", "Name: colours", "Columns: 8", "#"}));
+        QCOMPARE(lines.size(), 4 + 3 + 1); // and the last line's end
+        const QStringList names = {"Sky", "Sky", QStringLiteral("Leaf \u00FC")};
+        for (int i = 0; i < 3; ++i) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("^ *(\\d+) +(\\d+) +(\\d+)\t(.*)$")).match(lines[4 + i]);
+            QVERIFY2(m.hasMatch(), qPrintable(lines[4 + i]));
+            QCOMPARE(m.captured(4), names[i]);
+            const ColorObjectWidget* entry = p.entry(i);
+            for (int k = 0; k < 3; ++k)
+                QCOMPARE(m.captured(k + 1).toInt(), int(std::lround(entry->displayRgb[k])));
+        }
+    }
+
     // Blank lines and Windows line ends are fine.
     void lineForms()
     {

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "ColorConversions.h"
 #include "ColorExchangeWriter.h"
+#include "PaletteWriter.h"
 #include "PrinterProfileReader.h"
 #include "ProfileMaker.h"
 #include "ProfilesDirectory.h"
@@ -149,6 +150,8 @@ int ColorTool::run(const QStringList& arguments)
         return setIlluminant(rest);
     if (command == QLatin1String("export-ase"))
         return exportAse(rest);
+    if (command == QLatin1String("export-gpl"))
+        return exportPalette(rest);
     if (command == QLatin1String("export-cxf") || command == QLatin1String("export-cgats"))
         return exportExchange(command, rest);
     if (command == QLatin1String("book"))
@@ -218,7 +221,10 @@ void ColorTool::printHelp()
                 "      The colours of the standard input as for export-ase, written as a\n"
                 "      CxF3 document or a CGATS.17 text with their names, L* a* b* (D50,\n"
                 "      2 degree observer) and device values. Every line is a colour of\n"
-                "      its own; names may repeat. The files hold no spectra.\n"
+                "      its own; names may repeat. The files hold no spectra.\n"                "  export-gpl --profile PRINTER.icc [--display PROFILE] OUT.gpl\n"
+                "      The colours of the standard input as a palette for painting and\n"
+                "      drawing programs (GIMP, Inkscape, Krita, Scribus): each with its\n"
+                "      name and the screen colour (0..255) the colour picker shows.\n"
                 "  --version\n"
                 "      The program's version.\n"
                 "\n"
@@ -890,6 +896,24 @@ int ColorTool::exportAse(const QStringList& arguments)
         return status;
     if (!exporter.write(setup.out))
         return fail(tr("The swatch file %1 cannot be written.").arg(setup.out));
+    return Success;
+}
+
+int ColorTool::exportPalette(const QStringList& arguments)
+{
+    ExportSetup setup;
+    if (const int status = prepareExport(QStringLiteral("export-gpl"), arguments, &setup))
+        return status;
+    PaletteWriter palette;
+    // Every line is a colour of its own, with the screen colour the page shows for it.
+    const int status = readExportColors(setup, [&](const ExportColor& color) {
+        palette.addColor(color.name, color.values.displayRgb);
+    });
+    if (status != Success)
+        return status;
+    QString error;
+    if (!palette.write(setup.out, &error))
+        return fail(error);
     return Success;
 }
 

@@ -79,6 +79,7 @@ private:
     // Success when all lines were good and at least one held a colour.
     int readExportColors(const ExportSetup& setup, const std::function<void(const ExportColor&)>& add);
     int exportAse(const QStringList& arguments);
+    int exportPalette(const QStringList& arguments);
     // export-cxf and export-cgats.
     int exportExchange(const QString& command, const QStringList& arguments);
     // colortool book pack|unpack|list|find|nearest (ColorToolBooks.cpp).

@@ -144,6 +144,10 @@ Commands:
       CxF3 document or a CGATS.17 text with their names, L* a* b* (D50,
       2 degree observer) and device values. Every line is a colour of
       its own; names may repeat. The files hold no spectra.
+  export-gpl --profile PRINTER.icc [--display PROFILE] OUT.gpl
+      The colours of the standard input as a palette for painting and
+      drawing programs (GIMP, Inkscape, Krita, Scribus): each with its
+      name and the screen colour (0..255) the colour picker shows.
   --version
       The program&apos;s version.
 
@@ -213,6 +217,10 @@ Befehle:
       2-Grad-Beobachter) und Gerätewerten. Jede Zeile ist eine eigene
       Farbe; Namen dürfen sich wiederholen. Die Dateien enthalten keine
       Spektren.
+  export-gpl --profile DRUCKER.icc [--display PROFIL] AUSGABE.gpl
+      Die Farben der Standardeingabe als Palette für Mal- und
+      Zeichenprogramme (GIMP, Inkscape, Krita, Scribus): jede mit ihrem
+      Namen und der Bildschirmfarbe (0..255), die der Farbwähler zeigt.
   --version
       Die Version des Programms.
 
