@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 // colortool book COMMAND ...
@@ -62,6 +64,40 @@ private slots:
         QCOMPARE(r.out, QStringLiteral("Warm Red\t50 60.5 40\t230 60 50\n"
                                        "Ocean \u00e9\t45 -10 -40\t0 110 170.5\n"
                                        "Red Oxide\t40 35 25\t140 70 50\n"));
+    }
+
+    // A book made from a colour file of another tool (Debian's ColorChecker.cie, argyll-ref):
+    // its patches by name with their Lab, and RGB through sRGB as LittleCMS's transicc gives it
+    // (relative colorimetric: 115.5156 80.9239 67.3672 for A01). Of a name given twice the first
+    // colour is kept, and the tool says so.
+    void packFromColourFiles()
+    {
+        const QString chart = QStringLiteral("/usr/share/color/argyll/ref/ColorChecker.cie");
+        QVERIFY2(QFile::exists(chart), "ColorChecker.cie is missing (Debian package argyll-ref; scripts/setup installs it)");
+        const QString book = path("from-chart.json");
+        ToolResult r = runBook({"pack", "--from", chart, book});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        r = runBook({"list", book});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 24);
+        const QStringList first = lines.first().split('\t');
+        QCOMPARE(first.value(0), QStringLiteral("A01"));
+        QCOMPARE(first.value(1), QStringLiteral("37.99 13.56 14.06"));
+        const QStringList rgb = first.value(2).split(' ');
+        const double expected[3] = {115.5156, 80.9239, 67.3672};
+        for (int k = 0; k < 3; ++k)
+            QVERIFY2(std::abs(rgb.value(k).toDouble() - expected[k]) < 0.05, qPrintable(lines.first()));
+
+        const QString twice = support::writeFile(path("twice.txt"), QByteArray("CGATS.17\nNUMBER_OF_FIELDS 4\n"
+            "BEGIN_DATA_FORMAT\nSAMPLE_NAME LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 3\nBEGIN_DATA\n"
+            "\"Sky\" 60 20 -38\n\"Leaf\" 55 -40 30\n\"Sky\" 20 0 0\nEND_DATA\n"));
+        r = runBook({"pack", "--from", twice, path("twice.json")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("Colours left out for a name given before: 1.")), qPrintable(r.err));
+        r = runBook({"list", path("twice.json")});
+        QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 2);
+        QVERIFY(r.out.startsWith(QLatin1String("Sky\t60 20 -38\t")));
     }
 
     void otherKeys()

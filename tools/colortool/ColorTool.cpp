@@ -93,14 +93,6 @@ QString inWords(const QString& path, int status)
     return PrinterProfileReader::fileStatusText(path, status);
 }
 
-// Releases a library handle when it goes out of scope.
-template<typename T, void (*Release)(T)>
-struct Held
-{
-    T ref = nullptr;
-    ~Held() { Release(ref); }
-};
-
 } // namespace
 
 ColorTool::ColorTool(QTextStream& in, QTextStream& out, QTextStream& err)

@@ -15,6 +15,14 @@
 #include <memory>
 #include <vector>
 
+// Releases a colour library handle when it goes out of scope.
+template<typename T, void (*Release)(T)>
+struct Held
+{
+    T ref = nullptr;
+    ~Held() { Release(ref); }
+};
+
 class ColorTool
 {
     Q_DECLARE_TR_FUNCTIONS(ColorTool)
@@ -85,6 +93,8 @@ private:
     // colortool book pack|unpack|list|find|nearest (ColorToolBooks.cpp).
     int book(const QStringList& arguments);
     int packBook(const Options& options, const std::string& key);
+    // book pack --from FILE: a book of the colours of a CxF3, CGATS or swatch file.
+    int packBookFromColors(const Options& options, const std::string& key);
     int unpackBook(const Options& options, const std::string& key);
     int listBook(const Options& options, const std::string& key);
     int findInBooks(const Options& options, const std::string& key, bool nearest);

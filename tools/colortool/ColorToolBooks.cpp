@@ -7,10 +7,16 @@
 #include "ColorBookKey.h"
 #include "ColorBookReader.h"
 #include "ColorDifference.h"
+#include "ColorFileReader.h"
+#include "Tintora.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +59,11 @@ void ColorTool::printBookHelp()
                 "  book pack [--key KEY] IN.json OUT.json\n"
                 "      Scrambles a JSON book into a book file. The JSON text is an array of\n"
                 "      colours {\"code\": NAME, \"lab\": {\"l\", \"a\", \"b\"}, \"rgb\": {\"r\", \"g\", \"b\"}}.\n"
+                "  book pack [--key KEY] --from FILE OUT.json\n"
+                "      Makes a book of the colours of a CxF3, CGATS or swatch (.ase) file:\n"
+                "      their names and Lab (from a spectrum under D50, 2 degrees; RGB\n"
+                "      swatches through sRGB), with RGB from Lab through sRGB. Of a name\n"
+                "      given twice the first colour is kept; CMYK swatches are left out.\n"
                 "  book unpack [--key KEY] BOOK.json\n"
                 "      Writes the JSON text of a book file to the standard output.\n"
                 "  book list [--key KEY] BOOK.json\n"
@@ -73,7 +84,8 @@ int ColorTool::book(const QStringList& arguments)
         return usage(tr("book needs pack, unpack, list, find or nearest."));
     const QString command = arguments.first();
     Options options;
-    if (!parseOptions(arguments.mid(1), {QStringLiteral("key"), QStringLiteral("folder"), QStringLiteral("count")},
+    if (!parseOptions(arguments.mid(1),
+                      {QStringLiteral("key"), QStringLiteral("folder"), QStringLiteral("count"), QStringLiteral("from")},
                       &options))
         return BadUsage;
     std::string key = kColorBookKey;
@@ -97,6 +109,8 @@ int ColorTool::book(const QStringList& arguments)
 
 int ColorTool::packBook(const Options& options, const std::string& key)
 {
+    if (options.values.contains(QStringLiteral("from")))
+        return packBookFromColors(options, key);
     if (options.positional.size() != 2)
         return usage(tr("book pack needs IN.json and OUT.json."));
     const QString in = options.positional.at(0);
@@ -112,6 +126,92 @@ int ColorTool::packBook(const Options& options, const std::string& key)
         return fail(QStringLiteral("%1: %2").arg(in, error.text()));
     QString writeError;
     if (!writeColorBook(out, text.toStdString(), key, &writeError))
+        return fail(tr("Cannot write %1 (%2).").arg(out, writeError));
+    return Success;
+}
+
+int ColorTool::packBookFromColors(const Options& options, const std::string& key)
+{
+    if (options.positional.size() != 1)
+        return usage(tr("book pack --from FILE needs one OUT.json."));
+    const QString from = options.values.value(QStringLiteral("from"));
+    const QString out = options.positional.first();
+    const ImportedColors colors = ColorFileReader::read(from);
+    if (!colors.ok())
+        return fail(colors.error);
+
+    // Lab <-> sRGB as the build's demo books are made (relative colorimetric), and spectra to
+    // Lab under D50 and the 2 degree observer.
+    const QString lab = profilePath(QStringLiteral("lab"));
+    const QString srgb = profilePath(QStringLiteral("srgb"));
+    int status = 0;
+    Held<KVTransformRef, KVTransformRelease> toRgb{KVTransformCreateHandleFromTwoProfiles(
+        reinterpret_cast<const char16_t*>(lab.utf16()), reinterpret_cast<const char16_t*>(srgb.utf16()), 1, &status)};
+    Held<KVTransformRef, KVTransformRelease> fromRgb{KVTransformCreateHandleFromTwoProfiles(
+        reinterpret_cast<const char16_t*>(srgb.utf16()), reinterpret_cast<const char16_t*>(lab.utf16()), 1, &status)};
+    Held<KVIlluminantRef, KVIlluminantRelease> d50{KVIlluminantCreateForStandard(kKVIlluminantD50, &status)};
+    Held<KVColorSpaceDefinitionRef, KVColorSpaceDefinitionRelease> labD50{
+        d50.ref ? KVCreateColorSpaceWithSpaceIllumAndObserver(kKVColorSpaceLab, d50.ref, kKVObserver1931_2deg, &status)
+                : nullptr};
+    if (!toRgb.ref || !fromRgb.ref || !labD50.ref)
+        return fail(tr("The conversions between Lab and sRGB cannot be made: %1.")
+                        .arg(QString::fromLatin1(KVStatusName(status))));
+    auto convert = [](KVTransformRef t, int space, const double* in, double* out) {
+        int s = 0;
+        double buffer[8];
+        const int n = KVTransformDoTransformValues(t, space, in, 3, buffer, 8, &s);
+        std::copy(buffer, buffer + 3, out);
+        return s == 0 && n == 3;
+    };
+    auto rounded = [](double v) { return std::round(v * 100.0) / 100.0; };
+
+    QJsonArray book;
+    QSet<QString> names;
+    int repeated = 0;
+    int cmyk = 0;
+    for (const ImportedColor& color : colors.colors) {
+        double l[3] = {color.lab[0], color.lab[1], color.lab[2]};
+        bool ok = color.hasLab;
+        if (!color.spectrum.isEmpty()) {
+            Held<KVColorRef, KVColorRelease> spectral{KVColorCreate(color.spectrum.reflectance.constData(),
+                                                                    color.spectrum.reflectance.size(),
+                                                                    kKVColorSpaceSpectral, 0, &status)};
+            Held<KVColorRef, KVColorRelease> converted{
+                spectral.ref ? KVConvertColorWithColorSpaceDefinition(spectral.ref, labD50.ref, &status) : nullptr};
+            if (converted.ref)
+                KVColorGetCoordinates(converted.ref, l, 3, &status);
+            ok = converted.ref && status == 0;
+        } else if (!ok && color.deviceKind == ImportedColor::Rgb) {
+            ok = convert(fromRgb.ref, kKVColorSpaceRGB, color.deviceValues.constData(), l);
+        } else if (!ok && color.deviceKind == ImportedColor::Cmyk) {
+            ++cmyk;
+            continue;
+        }
+        double rgb[3];
+        if (!ok || !convert(toRgb.ref, kKVColorSpaceLab, l, rgb))
+            return fail(tr("%1: the colour \"%2\" cannot be converted.").arg(from, color.name));
+        if (names.contains(color.name)) {
+            ++repeated;
+            continue;
+        }
+        names.insert(color.name);
+        auto channel = [&rounded](double v) { return rounded(std::clamp(v, 0.0, 255.0)); };
+        book.append(QJsonObject{
+            {QStringLiteral("code"), color.name},
+            {QStringLiteral("lab"),
+             QJsonObject{{QStringLiteral("l"), rounded(l[0])}, {QStringLiteral("a"), rounded(l[1])}, {QStringLiteral("b"), rounded(l[2])}}},
+            {QStringLiteral("rgb"), QJsonObject{{QStringLiteral("r"), channel(rgb[0])},
+                                                {QStringLiteral("g"), channel(rgb[1])},
+                                                {QStringLiteral("b"), channel(rgb[2])}}}});
+    }
+    if (repeated > 0)
+        m_err << "colortool: " << tr("Colours left out for a name given before: %1.").arg(repeated) << '\n';
+    if (cmyk > 0)
+        m_err << "colortool: " << tr("CMYK swatches left out (their Lab needs a printer profile): %1.").arg(cmyk) << '\n';
+    if (book.isEmpty())
+        return fail(tr("%1 holds no colour for a book.").arg(from));
+    QString writeError;
+    if (!writeColorBook(out, QJsonDocument(book).toJson(QJsonDocument::Indented).toStdString(), key, &writeError))
         return fail(tr("Cannot write %1 (%2).").arg(out, writeError));
     return Success;
 }

@@ -4,85 +4,85 @@
 <context>
     <name>ColorTool</name>
     <message>
-        <location filename="ColorTool.cpp" line="123"/>
+        <location filename="ColorTool.cpp" line="116"/>
         <source>No command given.</source>
         <translation>Kein Befehl angegeben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="156"/>
+        <location filename="ColorTool.cpp" line="151"/>
         <source>Unknown command &quot;%1&quot;.</source>
         <translation>Unbekannter Befehl &quot;%1&quot;.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="232"/>
+        <location filename="ColorTool.cpp" line="230"/>
         <source>Try &quot;colortool --help&quot;.</source>
         <translation>Siehe &quot;colortool --help&quot;.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="277"/>
+        <location filename="ColorTool.cpp" line="275"/>
         <source>The option --%1 needs a value.</source>
         <translation>Die Option --%1 braucht einen Wert.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="281"/>
-        <location filename="ColorToolBooks.cpp" line="181"/>
+        <location filename="ColorTool.cpp" line="279"/>
+        <location filename="ColorToolBooks.cpp" line="281"/>
         <source>Unknown option --%1.</source>
         <translation>Unbekannte Option --%1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="268"/>
+        <location filename="ColorTool.cpp" line="266"/>
         <source>The option --%1 takes no value.</source>
         <translation>Die Option --%1 nimmt keinen Wert.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="534"/>
+        <location filename="ColorTool.cpp" line="532"/>
         <source>clipped</source>
         <translation>beschnitten</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="534"/>
+        <location filename="ColorTool.cpp" line="532"/>
         <source>unclipped</source>
         <translation>unbeschnitten</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="415"/>
+        <location filename="ColorTool.cpp" line="413"/>
         <source>--tolerance needs --gamut.</source>
         <translation>--tolerance braucht --gamut.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="419"/>
+        <location filename="ColorTool.cpp" line="417"/>
         <source>The tolerance must be a number of 0 or more.</source>
         <translation>Die Toleranz muss eine Zahl von 0 oder mehr sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="464"/>
+        <location filename="ColorTool.cpp" line="462"/>
         <source>Cannot convert from %1 back to %2 for the gamut check: %3.</source>
         <translation>Für die Gamut-Prüfung kann nicht von %1 zurück nach %2 umgerechnet werden: %3.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="524"/>
-        <location filename="ColorTool.cpp" line="543"/>
+        <location filename="ColorTool.cpp" line="522"/>
+        <location filename="ColorTool.cpp" line="541"/>
         <source>The gamut check failed: %1.</source>
         <translation>Die Gamut-Prüfung ist fehlgeschlagen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="548"/>
+        <location filename="ColorTool.cpp" line="546"/>
         <source>out-of-gamut</source>
         <translation>außerhalb-Gamut</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="549"/>
+        <location filename="ColorTool.cpp" line="547"/>
         <source>in-gamut</source>
         <translation>im-Gamut</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="259"/>
-        <location filename="ColorTool.cpp" line="285"/>
+        <location filename="ColorTool.cpp" line="257"/>
+        <location filename="ColorTool.cpp" line="283"/>
         <source>The option --%1 is given twice.</source>
         <translation>Die Option --%1 ist doppelt angegeben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="161"/>
+        <location filename="ColorTool.cpp" line="156"/>
         <source>Usage: colortool COMMAND [OPTIONS] [ARGUMENTS]
 
 Commands:
@@ -230,216 +230,222 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
 </translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="362"/>
+        <location filename="ColorTool.cpp" line="360"/>
         <source>Unknown formula &quot;%1&quot;; use 76, 94, cmc or 2000.</source>
         <translation>Unbekannte Formel &quot;%1&quot;; möglich sind 76, 94, cmc oder 2000.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="364"/>
+        <location filename="ColorTool.cpp" line="362"/>
         <source>deltae needs six numbers: L1 a1 b1 L2 a2 b2.</source>
         <translation>deltae braucht sechs Zahlen: L1 a1 b1 L2 a2 b2.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="368"/>
-        <location filename="ColorTool.cpp" line="500"/>
-        <location filename="ColorTool.cpp" line="593"/>
-        <location filename="ColorTool.cpp" line="845"/>
-        <location filename="ColorToolBooks.cpp" line="169"/>
+        <location filename="ColorTool.cpp" line="366"/>
+        <location filename="ColorTool.cpp" line="498"/>
+        <location filename="ColorTool.cpp" line="591"/>
+        <location filename="ColorTool.cpp" line="843"/>
+        <location filename="ColorToolBooks.cpp" line="269"/>
         <source>&quot;%1&quot; is not a number.</source>
         <translation>&quot;%1&quot; ist keine Zahl.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="373"/>
+        <location filename="ColorTool.cpp" line="371"/>
         <source>The colours cannot be made: %1.</source>
         <translation>Die Farben lassen sich nicht anlegen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="384"/>
+        <location filename="ColorTool.cpp" line="382"/>
         <source>The difference cannot be computed: %1.</source>
         <translation>Der Farbabstand lässt sich nicht berechnen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="393"/>
+        <location filename="ColorTool.cpp" line="391"/>
         <source>--match is &quot;table&quot; or &quot;closest&quot;.</source>
         <translation>--match ist &quot;table&quot; oder &quot;closest&quot;.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="422"/>
+        <location filename="ColorTool.cpp" line="420"/>
         <source>convert needs --from PROFILE and --to PROFILE.</source>
         <translation>convert braucht --from PROFIL und --to PROFIL.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="428"/>
+        <location filename="ColorTool.cpp" line="426"/>
         <source>The intent must be 0, 1, 2 or 3.</source>
         <translation>Der Intent muss 0, 1, 2 oder 3 sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="444"/>
+        <location filename="ColorTool.cpp" line="442"/>
         <source>Cannot convert from %1 to %2: %3.</source>
         <translation>Umrechnung von %1 nach %2 nicht möglich: %3.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="458"/>
+        <location filename="ColorTool.cpp" line="456"/>
         <source>--match closest needs Lab to a CMYK or RGB printer profile.</source>
         <translation>--match closest braucht Lab in ein CMYK- oder RGB-Druckerprofil.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="504"/>
+        <location filename="ColorTool.cpp" line="502"/>
         <source>%1 values expected for %2, got %3.</source>
         <translation>%1 Werte für %2 erwartet, %3 erhalten.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="516"/>
+        <location filename="ColorTool.cpp" line="514"/>
         <source>The conversion failed: %1.</source>
         <translation>Die Umrechnung ist fehlgeschlagen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="524"/>
+        <location filename="ColorTool.cpp" line="522"/>
         <source>the printer&apos;s values do not convert back to Lab</source>
         <translation>die Werte des Druckers lassen sich nicht zurück in Lab umrechnen</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="564"/>
-        <location filename="ColorTool.cpp" line="831"/>
-        <location filename="ColorTool.cpp" line="880"/>
+        <location filename="ColorTool.cpp" line="562"/>
+        <location filename="ColorTool.cpp" line="829"/>
+        <location filename="ColorTool.cpp" line="878"/>
         <source>line %1: </source>
         <translation>Zeile %1: </translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="581"/>
-        <location filename="ColorTool.cpp" line="690"/>
-        <location filename="ColorTool.cpp" line="723"/>
+        <location filename="ColorTool.cpp" line="579"/>
+        <location filename="ColorTool.cpp" line="688"/>
+        <location filename="ColorTool.cpp" line="721"/>
         <source>Unknown illuminant &quot;%1&quot;.</source>
         <translation>Unbekannte Lichtart &quot;%1&quot;.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="587"/>
+        <location filename="ColorTool.cpp" line="585"/>
         <source>The observer must be 2 or 10.</source>
         <translation>Der Beobachter muss 2 oder 10 sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="589"/>
+        <location filename="ColorTool.cpp" line="587"/>
         <source>spectrum needs 36 reflectance factors (380 to 730 nm), got %1.</source>
         <translation>spectrum braucht 36 Remissionswerte (380 bis 730 nm), erhalten: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="603"/>
+        <location filename="ColorTool.cpp" line="601"/>
         <source>The spectrum cannot be converted: %1.</source>
         <translation>Das Spektrum lässt sich nicht umrechnen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="616"/>
+        <location filename="ColorTool.cpp" line="614"/>
         <source>profile needs one profile file.</source>
         <translation>profile braucht eine Profildatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="674"/>
+        <location filename="ColorTool.cpp" line="672"/>
         <source>Cannot write %1: %2.</source>
         <translation>%1 lässt sich nicht schreiben: %2.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="685"/>
+        <location filename="ColorTool.cpp" line="683"/>
         <source>make-profile needs --type cmyk or --type rgb.</source>
         <translation>make-profile braucht --type cmyk oder --type rgb.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="692"/>
+        <location filename="ColorTool.cpp" line="690"/>
         <source>make-profile needs one output file.</source>
         <translation>make-profile braucht eine Ausgabedatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="714"/>
+        <location filename="ColorTool.cpp" line="712"/>
         <source>set-illuminant needs IN.icc NAME OUT.icc.</source>
         <translation>set-illuminant braucht EIN.icc NAME AUSGABE.icc.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="732"/>
-        <location filename="ColorTool.cpp" line="782"/>
+        <location filename="ColorTool.cpp" line="730"/>
+        <location filename="ColorTool.cpp" line="780"/>
         <source>%1 is not a printer profile (its class is &quot;%2&quot;).</source>
         <translation>%1 ist kein Druckerprofil (seine Klasse ist &quot;%2&quot;).</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="769"/>
+        <location filename="ColorTool.cpp" line="767"/>
         <source>%1 needs --profile PRINTER.icc and one output file.</source>
         <translation>%1 braucht --profile DRUCKER.icc und eine Ausgabedatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="739"/>
+        <location filename="ColorTool.cpp" line="737"/>
         <source>The path of the profile %1 is longer than %2 characters.</source>
         <translation>Der Pfad des Profils %1 ist länger als %2 Zeichen.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="785"/>
+        <location filename="ColorTool.cpp" line="783"/>
         <source>The printer profile %1 is neither RGB nor CMYK (with up to four extra inks).</source>
         <translation>Das Druckerprofil %1 ist weder RGB noch CMYK (mit bis zu vier Zusatzfarben).</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="838"/>
+        <location filename="ColorTool.cpp" line="836"/>
         <source>Expected a name, a tab and the three numbers L* a* b*.</source>
         <translation>Erwartet werden ein Name, ein Tabulator und die drei Zahlen L* a* b*.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="57"/>
-        <location filename="ColorTool.cpp" line="850"/>
+        <location filename="ColorTool.cpp" line="58"/>
+        <location filename="ColorTool.cpp" line="848"/>
         <source>L* must lie within 0 to 100, a* and b* within -128 to 127.</source>
         <translation>L* muss zwischen 0 und 100 liegen, a* und b* zwischen -128 und 127.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="61"/>
+        <location filename="ColorTool.cpp" line="62"/>
         <source>R, G and B must lie within 0 to 255.</source>
         <translation>R, G und B müssen zwischen 0 und 255 liegen.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="69"/>
+        <location filename="ColorTool.cpp" line="70"/>
         <source>Ink values must lie within 0 to 100 %.</source>
         <translation>Farbwerte der Tinten müssen zwischen 0 und 100 % liegen.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="806"/>
+        <location filename="ColorTool.cpp" line="804"/>
         <source>The printer profile %1 has more than four inks: its table&apos;s values are kept.</source>
         <translation>Das Druckerprofil %1 hat mehr als vier Farben: die Werte seiner Tabelle bleiben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="856"/>
+        <location filename="ColorTool.cpp" line="854"/>
         <source>The colour cannot be converted through the profiles.</source>
         <translation>Die Farbe lässt sich über die Profile nicht umrechnen.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="881"/>
+        <location filename="ColorTool.cpp" line="879"/>
         <source>The name &quot;%1&quot; is taken by line %2; this colour is left out.</source>
         <translation>Der Name &quot;%1&quot; ist schon in Zeile %2 vergeben; diese Farbe wird ausgelassen.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="892"/>
+        <location filename="ColorTool.cpp" line="890"/>
         <source>The swatch file %1 cannot be written.</source>
         <translation>Die Farbfelddatei %1 lässt sich nicht schreiben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="625"/>
-        <location filename="ColorTool.cpp" line="656"/>
-        <location filename="ColorTool.cpp" line="728"/>
-        <location filename="ColorTool.cpp" line="747"/>
+        <location filename="ColorTool.cpp" line="623"/>
+        <location filename="ColorTool.cpp" line="654"/>
+        <location filename="ColorTool.cpp" line="726"/>
+        <location filename="ColorTool.cpp" line="745"/>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="866"/>
+        <location filename="ColorTool.cpp" line="864"/>
         <source>No colours on the standard input; %1 is not written.</source>
         <translation>Keine Farben auf der Standardeingabe; %1 wird nicht geschrieben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="704"/>
-        <location filename="ColorToolBooks.cpp" line="115"/>
+        <location filename="ColorTool.cpp" line="702"/>
+        <location filename="ColorToolBooks.cpp" line="129"/>
+        <location filename="ColorToolBooks.cpp" line="215"/>
         <source>Cannot write %1 (%2).</source>
         <translation>%1 lässt sich nicht schreiben (%2).</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="51"/>
+        <location filename="ColorToolBooks.cpp" line="57"/>
         <source>
 Colour books (JSON scrambled with the book key, as the colour picker reads them):
   book pack [--key KEY] IN.json OUT.json
       Scrambles a JSON book into a book file. The JSON text is an array of
       colours {&quot;code&quot;: NAME, &quot;lab&quot;: {&quot;l&quot;, &quot;a&quot;, &quot;b&quot;}, &quot;rgb&quot;: {&quot;r&quot;, &quot;g&quot;, &quot;b&quot;}}.
+  book pack [--key KEY] --from FILE OUT.json
+      Makes a book of the colours of a CxF3, CGATS or swatch (.ase) file:
+      their names and Lab (from a spectrum under D50, 2 degrees; RGB
+      swatches through sRGB), with RGB from Lab through sRGB. Of a name
+      given twice the first colour is kept; CMYK swatches are left out.
   book unpack [--key KEY] BOOK.json
       Writes the JSON text of a book file to the standard output.
   book list [--key KEY] BOOK.json
@@ -458,6 +464,11 @@ Farbbücher (JSON, mit dem Buchschlüssel verschlüsselt, wie der Color Picker s
   book pack [--key SCHLÜSSEL] EIN.json AUS.json
       Verschlüsselt ein JSON-Buch zu einer Buchdatei. Der JSON-Text ist ein
       Array von Farben {&quot;code&quot;: NAME, &quot;lab&quot;: {&quot;l&quot;, &quot;a&quot;, &quot;b&quot;}, &quot;rgb&quot;: {&quot;r&quot;, &quot;g&quot;, &quot;b&quot;}}.
+  book pack [--key SCHLÜSSEL] --from DATEI AUS.json
+      Macht ein Buch aus den Farben einer CxF3-, CGATS- oder Farbfelddatei
+      (.ase): ihre Namen und Lab (aus einem Spektrum unter D50, 2 Grad;
+      RGB-Farbfelder über sRGB), mit RGB aus Lab über sRGB. Von einem
+      doppelten Namen bleibt die erste Farbe; CMYK-Farbfelder bleiben weg.
   book unpack [--key SCHLÜSSEL] BUCH.json
       Schreibt den JSON-Text einer Buchdatei in die Standardausgabe.
   book list [--key SCHLÜSSEL] BUCH.json
@@ -473,68 +484,98 @@ Farbbücher (JSON, mit dem Buchschlüssel verschlüsselt, wie der Color Picker s
 </translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="73"/>
+        <location filename="ColorToolBooks.cpp" line="84"/>
         <source>book needs pack, unpack, list, find or nearest.</source>
         <translation>book braucht pack, unpack, list, find oder nearest.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="83"/>
+        <location filename="ColorToolBooks.cpp" line="95"/>
         <source>The key must not be empty.</source>
         <translation>Der Schlüssel darf nicht leer sein.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="95"/>
+        <location filename="ColorToolBooks.cpp" line="107"/>
         <source>Unknown book command &quot;%1&quot;; use pack, unpack, list, find or nearest.</source>
         <translation>Unbekannter Buchbefehl &quot;%1&quot;; möglich sind pack, unpack, list, find und nearest.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="101"/>
+        <location filename="ColorToolBooks.cpp" line="115"/>
         <source>book pack needs IN.json and OUT.json.</source>
         <translation>book pack braucht EIN.json und AUS.json.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="107"/>
-        <location filename="ColorToolBooks.cpp" line="127"/>
+        <location filename="ColorToolBooks.cpp" line="121"/>
+        <location filename="ColorToolBooks.cpp" line="227"/>
         <source>Cannot read %1 (%2).</source>
         <translation>%1 lässt sich nicht lesen (%2).</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="122"/>
+        <location filename="ColorToolBooks.cpp" line="136"/>
+        <source>book pack --from FILE needs one OUT.json.</source>
+        <translation>book pack --from DATEI braucht eine AUS.json.</translation>
+    </message>
+    <message>
+        <location filename="ColorToolBooks.cpp" line="157"/>
+        <source>The conversions between Lab and sRGB cannot be made: %1.</source>
+        <translation>Die Umrechnungen zwischen Lab und sRGB lassen sich nicht herstellen: %1.</translation>
+    </message>
+    <message>
+        <location filename="ColorToolBooks.cpp" line="192"/>
+        <source>%1: the colour &quot;%2&quot; cannot be converted.</source>
+        <translation>%1: die Farbe „%2“ lässt sich nicht umrechnen.</translation>
+    </message>
+    <message>
+        <location filename="ColorToolBooks.cpp" line="208"/>
+        <source>Colours left out for a name given before: %1.</source>
+        <translation>Weggelassene Farben mit einem schon vergebenen Namen: %1.</translation>
+    </message>
+    <message>
+        <location filename="ColorToolBooks.cpp" line="210"/>
+        <source>CMYK swatches left out (their Lab needs a printer profile): %1.</source>
+        <translation>Weggelassene CMYK-Farbfelder (ihr Lab braucht ein Druckerprofil): %1.</translation>
+    </message>
+    <message>
+        <location filename="ColorToolBooks.cpp" line="212"/>
+        <source>%1 holds no colour for a book.</source>
+        <translation>%1 enthält keine Farbe für ein Buch.</translation>
+    </message>
+    <message>
+        <location filename="ColorToolBooks.cpp" line="222"/>
         <source>book unpack needs one book file.</source>
         <translation>book unpack braucht eine Buchdatei.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="144"/>
+        <location filename="ColorToolBooks.cpp" line="244"/>
         <source>book list needs one book file.</source>
         <translation>book list braucht eine Buchdatei.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="165"/>
+        <location filename="ColorToolBooks.cpp" line="265"/>
         <source>book nearest needs three numbers: L a b.</source>
         <translation>book nearest braucht drei Zahlen: L a b.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="175"/>
+        <location filename="ColorToolBooks.cpp" line="275"/>
         <source>The count must be a whole number of at least 1.</source>
         <translation>Die Anzahl muss eine ganze Zahl von mindestens 1 sein.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="179"/>
+        <location filename="ColorToolBooks.cpp" line="279"/>
         <source>book find needs the text to look for.</source>
         <translation>book find braucht den gesuchten Text.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="187"/>
+        <location filename="ColorToolBooks.cpp" line="287"/>
         <source>There is no folder %1.</source>
         <translation>Es gibt keinen Ordner %1.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="247"/>
+        <location filename="ColorToolBooks.cpp" line="347"/>
         <source>There are no colours in the books of %1.</source>
         <translation>Die Bücher in %1 enthalten keine Farben.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="249"/>
+        <location filename="ColorToolBooks.cpp" line="349"/>
         <source>No colour&apos;s name contains &quot;%1&quot;.</source>
         <translation>Kein Farbname enthält &quot;%1&quot;.</translation>
     </message>
