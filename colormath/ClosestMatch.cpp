@@ -383,6 +383,17 @@ private:
     int m_evaluations = 0;
 };
 
+// What a search found: values `x` with colour `lab`, its ΔE 2000 from `target`.
+ClosestMatch::Result resultOf(const double target[3], const double x[4], const double lab[3], int evaluations)
+{
+    ClosestMatch::Result r;
+    std::copy(x, x + 4, r.device);
+    std::copy(lab, lab + 3, r.lab);
+    r.deltaE00 = deltaE00(target, lab);
+    r.evaluations = evaluations;
+    return r;
+}
+
 } // namespace
 
 bool ClosestMatch::cmyk(const Forward& forward, const double target[3], const double start[4], double inkLimit,
@@ -396,24 +407,18 @@ bool ClosestMatch::cmyk(const Forward& forward, const double target[3], const do
     double lab[3];
     if (!cmy.run(x, lab))
         return false;
-    Result best;
-    std::copy(x, x + 4, best.device);
-    std::copy(lab, lab + 3, best.lab);
-    best.deltaE00 = deltaE00(target, lab);
-    best.evaluations = cmy.evaluations();
+    Result best = resultOf(target, x, lab, cmy.evaluations());
     if (best.deltaE00 > kReached) {
         // Not reached: black moves as well, held to the table's by a light anchor.
         Search all(forward, target, 4, 100.0, inkLimit, kStepCmyk, kMostEvaluations - cmy.evaluations());
         all.anchor(3, std::clamp(start[3], 0.0, 100.0), kBlackAnchor);
         if (!all.run(x, lab))
             return false;
-        best.evaluations += all.evaluations();
-        const double reached = deltaE00(target, lab);
-        if (reached < best.deltaE00) {
-            std::copy(x, x + 4, best.device);
-            std::copy(lab, lab + 3, best.lab);
-            best.deltaE00 = reached;
-        }
+        const Result moved = resultOf(target, x, lab, best.evaluations + all.evaluations());
+        if (moved.deltaE00 < best.deltaE00)
+            best = moved;
+        else
+            best.evaluations = moved.evaluations;
     }
     *result = best;
     return true;
@@ -443,11 +448,6 @@ bool ClosestMatch::rgb(const Forward& forward, const double target[3], const dou
     double lab[3];
     if (!search.run(x, lab))
         return false;
-    Result found;
-    std::copy(x, x + 4, found.device);
-    std::copy(lab, lab + 3, found.lab);
-    found.deltaE00 = deltaE00(target, lab);
-    found.evaluations = search.evaluations();
-    *result = found;
+    *result = resultOf(target, x, lab, search.evaluations());
     return true;
 }

@@ -134,9 +134,13 @@ bool ColorConversions::entryValues(const double lab[3], EntryValues* values, Rou
 bool ColorConversions::printerRoundTrip(const double lab[3], double printerLab[3], double* deltaE00)
 {
     double device[4];
-    const bool made = m_printerColorSpace == cmykText() ? labToCmyk(lab, device)
-                                                        : m_printerColorSpace == rgbText() && labToDeviceRgb(lab, device);
-    return made && printerRoundTripFrom(lab, device, printerLab, deltaE00);
+    return tableValues(lab, device) && printerRoundTripFrom(lab, device, printerLab, deltaE00);
+}
+
+bool ColorConversions::tableValues(const double lab[3], double* device)
+{
+    return m_printerColorSpace == cmykText() ? labToCmyk(lab, device)
+                                             : m_printerColorSpace == rgbText() && labToDeviceRgb(lab, device);
 }
 
 bool ColorConversions::printerRoundTripFrom(const double lab[3], const double* device, double printerLab[3],
@@ -154,7 +158,7 @@ bool ColorConversions::printerValuesOf(const double lab[3], double* device)
 {
     const bool cmyk = m_printerColorSpace == cmykText();
     double table[4];
-    if (!(cmyk ? labToCmyk(lab, table) : m_printerColorSpace == rgbText() && labToDeviceRgb(lab, table)))
+    if (!tableValues(lab, table))
         return false;
     if (m_printerValues == PrinterValues::ClosestMatch) {
         ClosestMatch::Result match;

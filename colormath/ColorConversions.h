@@ -136,6 +136,9 @@ private:
     // The second half of the round trip: device values `device` (`count` values in colour space
     // `space`) of the printer back to Lab, and their ΔE 2000 from `lab`.
     const QString& deviceRgbProfile() const;
+    // The printer's device values of `lab` from its Lab -> device table: CMYK with a "CMYK"
+    // printer, RGB with an "RGB" one; false without such a printer or on failure.
+    bool tableValues(const double lab[3], double* device);
     void dropTransforms();
 
     QString m_labPath;

@@ -958,6 +958,10 @@
         <translation>das Datenformat hat weder LAB_L, LAB_A, LAB_B noch XYZ_X, XYZ_Y, XYZ_Z noch SPECTRAL_-Felder</translation>
     </message>
     <message>
+        <source>the XYZ values cannot be taken to Lab</source>
+        <translation>die XYZ-Werte lassen sich nicht in Lab umrechnen</translation>
+    </message>
+    <message>
         <source>XYZ_X, XYZ_Y and XYZ_Z must come together</source>
         <translation>XYZ_X, XYZ_Y und XYZ_Z müssen zusammen vorkommen</translation>
     </message>

@@ -452,6 +452,8 @@ private slots:
                                            << "line 6" << "NUMBER_OF_FIELDS says 5";
         QTest::newRow("LAB_L alone") << cgats("", "SAMPLE_NAME LAB_L", {"\"A\" 50"}) << "line 6" << "must come together";
         QTest::newRow("XYZ_X alone") << cgats("", "SAMPLE_NAME XYZ_X", {"\"A\" 50"}) << "line 6" << "XYZ_X, XYZ_Y and XYZ_Z";
+        QTest::newRow("NaN XYZ") << cgats("", "SAMPLE_NAME XYZ_X XYZ_Y XYZ_Z", {"\"A\" 50 nan 50"}) << "line 9"
+                                 << "cannot be taken to Lab";
         QTest::newRow("XYZ under an unknown light")
             << cgats("ILLUMINATION_NAME \"TL99\"\n", "SAMPLE_NAME XYZ_X XYZ_Y XYZ_Z", {"\"A\" 50 50 50"})
             << "colours.txt:" << "(\"TL99\")";
