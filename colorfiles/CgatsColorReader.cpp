@@ -1,8 +1,8 @@
 #include "CgatsColorReader.h"
 
 #include "ColorFileReader.h"
+#include "LabUnder.h"
 #include "SpectralResampling.h"
-#include "Tintora.h"
 
 #include <QRegularExpression>
 #include <QVector>
@@ -24,56 +24,6 @@ struct Row
     QVector<double> spectrum; // empty: none
 };
 
-// XYZ (Y 100 for the white) to CIELAB through the colour library, both under the illuminant and
-// observer a file names for its colorimetry (D50 and 2 degrees where it names none).
-class XyzToLab
-{
-public:
-    XyzToLab(const QString& illuminant, const QString& observer)
-    {
-        int status = 0;
-        const QByteArray name = illuminant.isEmpty() ? QByteArrayLiteral("D50") : illuminant.toUtf8();
-        const int type = KVIlluminantTypeFromName(name.constData(), &status);
-        m_illuminant = type < 0 ? nullptr : KVIlluminantCreateForStandard(type, &status);
-        const int curve = observer == QLatin1String("10") ? kKVObserver1964_10deg : kKVObserver1931_2deg;
-        if (m_illuminant) {
-            KVIlluminantGetWhitePoint(m_illuminant, curve, m_white, &status);
-            m_lab = KVCreateColorSpaceWithSpaceIllumAndObserver(kKVColorSpaceLab, m_illuminant, curve, &status);
-        }
-    }
-    ~XyzToLab()
-    {
-        KVColorSpaceDefinitionRelease(m_lab);
-        KVIlluminantRelease(m_illuminant);
-    }
-    XyzToLab(const XyzToLab&) = delete;
-    XyzToLab& operator=(const XyzToLab&) = delete;
-
-    // False for an illuminant the colour library does not know.
-    bool isValid() const { return m_lab != nullptr; }
-
-    // False when the library cannot convert the values (they are not numbers).
-    bool convert(const double xyz[3], double lab[3]) const
-    {
-        int status = 0;
-        KVColorRef color = KVColorCreate(xyz, 3, kKVColorSpaceXYZ, 0, &status);
-        if (color)
-            KVColorSetWhitePoint(color, m_white[0], m_white[1], m_white[2], &status);
-        KVColorRef converted = color && status == kKVStatusOk ? KVConvertColorWithColorSpaceDefinition(color, m_lab, &status)
-                                                              : nullptr;
-        if (converted)
-            KVColorGetCoordinates(converted, lab, 3, &status);
-        const bool ok = converted && status == kKVStatusOk;
-        KVColorRelease(converted);
-        KVColorRelease(color);
-        return ok;
-    }
-
-private:
-    KVIlluminantRef m_illuminant = nullptr;
-    KVColorSpaceDefinitionRef m_lab = nullptr;
-    double m_white[3] = {0, 0, 0};
-};
 
 struct Failure
 {
@@ -269,7 +219,8 @@ ImportedColors CgatsColorReader::read(const QByteArray& bytes, const QString& pa
         const bool fromXyz = labCount == 0 && xyzCount == 3;
         if (labCount == 0 && xyzCount != 0 && xyzCount != 3)
             fail(formatEndLine, tr("XYZ_X, XYZ_Y and XYZ_Z must come together"));
-        const XyzToLab xyzToLab(result.labIlluminant, result.labObserver);
+        // Lab of XYZ under the illuminant and observer the file names (D50, 2 degrees by default).
+        const LabUnder xyzToLab(result.labIlluminant, result.labObserver);
         if (fromXyz && !xyzToLab.isValid())
             throw Failure{ColorFileReader::fileError(
                 path, tr("its XYZ values are under an illuminant the program does not know (\"%1\")").arg(result.labIlluminant))};
@@ -321,7 +272,7 @@ ImportedColors CgatsColorReader::read(const QByteArray& bytes, const QString& pa
                 if (empties != 0 && empties != 3)
                     fail(row.line, tr("the Lab values are incomplete"));
                 row.hasLab = empties == 0;
-                if (fromXyz && row.hasLab && !xyzToLab.convert(read, row.lab))
+                if (fromXyz && row.hasLab && !xyzToLab.fromXyz(read, row.lab))
                     fail(row.line, tr("the XYZ values cannot be taken to Lab"));
                 else if (!fromXyz)
                     std::copy(read, read + 3, row.lab);

@@ -1,57 +1,13 @@
 #include "ColorImport.h"
 
 #include "ColorConversions.h"
+#include "LabUnder.h"
 #include "PrinterProfileReader.h"
 #include "Tintora.h"
 
 #include <QFileInfo>
 
 namespace {
-
-// Spectra to Lab under one illuminant, the library's illuminant and colour-space definition
-// made once for the whole file.
-class SpectrumToLab
-{
-public:
-    explicit SpectrumToLab(int illuminant)
-    {
-        int status = kKVStatusOk;
-        m_illuminant = KVIlluminantCreateForStandard(illuminant, &status);
-        if (m_illuminant && status == kKVStatusOk)
-            m_definition =
-                KVCreateColorSpaceWithSpaceIllumAndObserver(kKVColorSpaceLab, m_illuminant, kKVObserver1931_2deg, &status);
-    }
-    ~SpectrumToLab()
-    {
-        KVColorSpaceDefinitionRelease(m_definition);
-        KVIlluminantRelease(m_illuminant);
-    }
-    SpectrumToLab(const SpectrumToLab&) = delete;
-    SpectrumToLab& operator=(const SpectrumToLab&) = delete;
-
-    bool convert(const QVector<double>& samples, double lab[3]) const
-    {
-        if (!m_definition)
-            return false;
-        int status = kKVStatusOk;
-        KVColorRef spectrum = KVColorCreate(samples.constData(), samples.size(), kKVColorSpaceSpectral, 0, &status);
-        KVColorRef result = spectrum && status == kKVStatusOk
-                              ? KVConvertColorWithColorSpaceDefinition(spectrum, m_definition, &status)
-                              : nullptr;
-        bool ok = result && status == kKVStatusOk && KVColorGetNumberOfCoordinates(result, &status) == 3;
-        if (ok) {
-            KVColorGetCoordinates(result, lab, 3, &status);
-            ok = status == kKVStatusOk;
-        }
-        KVColorRelease(result);
-        KVColorRelease(spectrum);
-        return ok;
-    }
-
-private:
-    KVIlluminantRef m_illuminant = nullptr;
-    KVColorSpaceDefinitionRef m_definition = nullptr;
-};
 
 bool isD50TwoDegrees(const ImportedColors& colors)
 {
@@ -67,7 +23,7 @@ ColorImport::Result ColorImport::prepare(const ImportedColors& colors, const QSt
 {
     Result result;
     const QString file = QFileInfo(path).fileName();
-    const SpectrumToLab spectra(illuminant);
+    const LabUnder spectra(illuminant, kKVObserver1931_2deg);
     int fromSpectrum = 0;
     int spectrumOverLab = 0;
     int fromLab = 0;
@@ -82,7 +38,7 @@ ColorImport::Result ColorImport::prepare(const ImportedColors& colors, const QSt
         entry.name = color.name.isEmpty() ? tr("Imported Color %1").arg(i + 1) : color.name;
         bool ok = false;
         if (!color.spectrum.isEmpty()) {
-            ok = spectra.convert(color.spectrum.reflectance, entry.lab);
+            ok = spectra.fromSpectrum(color.spectrum.reflectance, entry.lab);
             if (ok) {
                 entry.spectrum = color.spectrum;
                 ++fromSpectrum;

@@ -8,6 +8,7 @@
 #include "ColorBookReader.h"
 #include "ColorDifference.h"
 #include "ColorFileReader.h"
+#include "LabUnder.h"
 #include "Tintora.h"
 
 #include <QDir>
@@ -149,11 +150,8 @@ int ColorTool::packBookFromColors(const Options& options, const std::string& key
         reinterpret_cast<const char16_t*>(lab.utf16()), reinterpret_cast<const char16_t*>(srgb.utf16()), 1, &status)};
     Held<KVTransformRef, KVTransformRelease> fromRgb{KVTransformCreateHandleFromTwoProfiles(
         reinterpret_cast<const char16_t*>(srgb.utf16()), reinterpret_cast<const char16_t*>(lab.utf16()), 1, &status)};
-    Held<KVIlluminantRef, KVIlluminantRelease> d50{KVIlluminantCreateForStandard(kKVIlluminantD50, &status)};
-    Held<KVColorSpaceDefinitionRef, KVColorSpaceDefinitionRelease> labD50{
-        d50.ref ? KVCreateColorSpaceWithSpaceIllumAndObserver(kKVColorSpaceLab, d50.ref, kKVObserver1931_2deg, &status)
-                : nullptr};
-    if (!toRgb.ref || !fromRgb.ref || !labD50.ref)
+    const LabUnder labD50(kKVIlluminantD50, kKVObserver1931_2deg);
+    if (!toRgb.ref || !fromRgb.ref || !labD50.isValid())
         return fail(tr("The conversions between Lab and sRGB cannot be made: %1.")
                         .arg(QString::fromLatin1(KVStatusName(status))));
     auto convert = [](KVTransformRef t, int space, const double* in, double* out) {
@@ -173,14 +171,7 @@ int ColorTool::packBookFromColors(const Options& options, const std::string& key
         double l[3] = {color.lab[0], color.lab[1], color.lab[2]};
         bool ok = color.hasLab;
         if (!color.spectrum.isEmpty()) {
-            Held<KVColorRef, KVColorRelease> spectral{KVColorCreate(color.spectrum.reflectance.constData(),
-                                                                    color.spectrum.reflectance.size(),
-                                                                    kKVColorSpaceSpectral, 0, &status)};
-            Held<KVColorRef, KVColorRelease> converted{
-                spectral.ref ? KVConvertColorWithColorSpaceDefinition(spectral.ref, labD50.ref, &status) : nullptr};
-            if (converted.ref)
-                KVColorGetCoordinates(converted.ref, l, 3, &status);
-            ok = converted.ref && status == 0;
+            ok = labD50.fromSpectrum(color.spectrum.reflectance, l);
         } else if (!ok && color.deviceKind == ImportedColor::Rgb) {
             ok = convert(fromRgb.ref, kKVColorSpaceRGB, color.deviceValues.constData(), l);
         } else if (!ok && color.deviceKind == ImportedColor::Cmyk) {

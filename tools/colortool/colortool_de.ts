@@ -25,7 +25,7 @@
     </message>
     <message>
         <location filename="ColorTool.cpp" line="276"/>
-        <location filename="ColorToolBooks.cpp" line="281"/>
+        <location filename="ColorToolBooks.cpp" line="272"/>
         <source>Unknown option --%1.</source>
         <translation>Unbekannte Option --%1.</translation>
     </message>
@@ -243,7 +243,7 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <location filename="ColorTool.cpp" line="363"/>
         <location filename="ColorTool.cpp" line="495"/>
         <location filename="ColorTool.cpp" line="588"/>
-        <location filename="ColorToolBooks.cpp" line="269"/>
+        <location filename="ColorToolBooks.cpp" line="260"/>
         <location filename="ColorToolExports.cpp" line="106"/>
         <source>&quot;%1&quot; is not a number.</source>
         <translation>&quot;%1&quot; ist keine Zahl.</translation>
@@ -429,13 +429,13 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
     </message>
     <message>
         <location filename="ColorTool.cpp" line="699"/>
-        <location filename="ColorToolBooks.cpp" line="129"/>
-        <location filename="ColorToolBooks.cpp" line="215"/>
+        <location filename="ColorToolBooks.cpp" line="130"/>
+        <location filename="ColorToolBooks.cpp" line="206"/>
         <source>Cannot write %1 (%2).</source>
         <translation>%1 lässt sich nicht schreiben (%2).</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="57"/>
+        <location filename="ColorToolBooks.cpp" line="58"/>
         <source>
 Colour books (JSON scrambled with the book key, as the colour picker reads them):
   book pack [--key KEY] IN.json OUT.json
@@ -484,98 +484,98 @@ Farbbücher (JSON, mit dem Buchschlüssel verschlüsselt, wie der Color Picker s
 </translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="84"/>
+        <location filename="ColorToolBooks.cpp" line="85"/>
         <source>book needs pack, unpack, list, find or nearest.</source>
         <translation>book braucht pack, unpack, list, find oder nearest.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="95"/>
+        <location filename="ColorToolBooks.cpp" line="96"/>
         <source>The key must not be empty.</source>
         <translation>Der Schlüssel darf nicht leer sein.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="107"/>
+        <location filename="ColorToolBooks.cpp" line="108"/>
         <source>Unknown book command &quot;%1&quot;; use pack, unpack, list, find or nearest.</source>
         <translation>Unbekannter Buchbefehl &quot;%1&quot;; möglich sind pack, unpack, list, find und nearest.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="115"/>
+        <location filename="ColorToolBooks.cpp" line="116"/>
         <source>book pack needs IN.json and OUT.json.</source>
         <translation>book pack braucht EIN.json und AUS.json.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="121"/>
-        <location filename="ColorToolBooks.cpp" line="227"/>
+        <location filename="ColorToolBooks.cpp" line="122"/>
+        <location filename="ColorToolBooks.cpp" line="218"/>
         <source>Cannot read %1 (%2).</source>
         <translation>%1 lässt sich nicht lesen (%2).</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="136"/>
+        <location filename="ColorToolBooks.cpp" line="137"/>
         <source>book pack --from FILE needs one OUT.json.</source>
         <translation>book pack --from DATEI braucht eine AUS.json.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="157"/>
+        <location filename="ColorToolBooks.cpp" line="155"/>
         <source>The conversions between Lab and sRGB cannot be made: %1.</source>
         <translation>Die Umrechnungen zwischen Lab und sRGB lassen sich nicht herstellen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="192"/>
+        <location filename="ColorToolBooks.cpp" line="183"/>
         <source>%1: the colour &quot;%2&quot; cannot be converted.</source>
         <translation>%1: die Farbe „%2“ lässt sich nicht umrechnen.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="208"/>
+        <location filename="ColorToolBooks.cpp" line="199"/>
         <source>Colours left out for a name given before: %1.</source>
         <translation>Weggelassene Farben mit einem schon vergebenen Namen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="210"/>
+        <location filename="ColorToolBooks.cpp" line="201"/>
         <source>CMYK swatches left out (their Lab needs a printer profile): %1.</source>
         <translation>Weggelassene CMYK-Farbfelder (ihr Lab braucht ein Druckerprofil): %1.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="212"/>
+        <location filename="ColorToolBooks.cpp" line="203"/>
         <source>%1 holds no colour for a book.</source>
         <translation>%1 enthält keine Farbe für ein Buch.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="222"/>
+        <location filename="ColorToolBooks.cpp" line="213"/>
         <source>book unpack needs one book file.</source>
         <translation>book unpack braucht eine Buchdatei.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="244"/>
+        <location filename="ColorToolBooks.cpp" line="235"/>
         <source>book list needs one book file.</source>
         <translation>book list braucht eine Buchdatei.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="265"/>
+        <location filename="ColorToolBooks.cpp" line="256"/>
         <source>book nearest needs three numbers: L a b.</source>
         <translation>book nearest braucht drei Zahlen: L a b.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="275"/>
+        <location filename="ColorToolBooks.cpp" line="266"/>
         <source>The count must be a whole number of at least 1.</source>
         <translation>Die Anzahl muss eine ganze Zahl von mindestens 1 sein.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="279"/>
+        <location filename="ColorToolBooks.cpp" line="270"/>
         <source>book find needs the text to look for.</source>
         <translation>book find braucht den gesuchten Text.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="287"/>
+        <location filename="ColorToolBooks.cpp" line="278"/>
         <source>There is no folder %1.</source>
         <translation>Es gibt keinen Ordner %1.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="347"/>
+        <location filename="ColorToolBooks.cpp" line="338"/>
         <source>There are no colours in the books of %1.</source>
         <translation>Die Bücher in %1 enthalten keine Farben.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="349"/>
+        <location filename="ColorToolBooks.cpp" line="340"/>
         <source>No colour&apos;s name contains &quot;%1&quot;.</source>
         <translation>Kein Farbname enthält &quot;%1&quot;.</translation>
     </message>
