@@ -97,11 +97,6 @@ QString ColorExchangeWriter::originator()
     return QStringLiteral("Color Picker");
 }
 
-bool ColorExchangeWriter::anyMeasured() const
-{
-    return std::any_of(m_colors.begin(), m_colors.end(), [](const Color& c) { return !c.measured.isEmpty(); });
-}
-
 QString ColorExchangeWriter::problem() const
 {
     for (int i = 0; i < m_colors.size(); ++i) {
@@ -328,23 +323,27 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
 
 QByteArray ColorExchangeWriter::cgats(const QDateTime& created) const
 {
-    const bool spectra = anyMeasured();
-    QStringList conditions;
-    for (const Color& c : m_colors) {
-        if (!c.measured.isEmpty() && !c.measured.condition.isEmpty() && !conditions.contains(c.measured.condition))
-            conditions.append(c.measured.condition);
+    // One table per kind of colour, in the order the kinds first come: the colours measured
+    // under each condition, with their spectra and the condition in the table's header, and
+    // the colours without a spectrum. Each row's SAMPLE_ID is its place in the export, so the
+    // list's order can be put together again; no numeric field is ever left empty.
+    struct Table
+    {
+        bool measured = false;
+        QString condition;
+        QVector<int> rows;
+    };
+    QVector<Table> tables;
+    for (int i = 0; i < m_colors.size(); ++i) {
+        const MeasuredSpectrum& m = m_colors.at(i).measured;
+        auto same = [&m](const Table& t) { return t.measured == !m.isEmpty() && t.condition == m.condition; };
+        auto table = std::find_if(tables.begin(), tables.end(), same);
+        if (table == tables.end())
+            table = tables.insert(tables.end(), Table{!m.isEmpty(), m.condition, {}});
+        table->rows.append(i);
     }
-
-    QStringList fields = {QStringLiteral("SAMPLE_ID"), QStringLiteral("SAMPLE_NAME"), QStringLiteral("LAB_L"),
-                          QStringLiteral("LAB_A"), QStringLiteral("LAB_B")};
-    if (m_cmyk)
-        fields << QStringLiteral("CMYK_C") << QStringLiteral("CMYK_M") << QStringLiteral("CMYK_Y") << QStringLiteral("CMYK_K");
-    else
-        fields << QStringLiteral("RGB_R") << QStringLiteral("RGB_G") << QStringLiteral("RGB_B");
-    if (spectra) {
-        for (int k = 0; k < MeasuredSpectrum::kSampleCount; ++k)
-            fields << QStringLiteral("SPECTRAL_%1").arg(MeasuredSpectrum::kStartWavelength + k * MeasuredSpectrum::kInterval);
-    }
+    if (tables.isEmpty())
+        tables.append(Table());
 
     QString text;
     auto line = [&text](const QString& l) { text += l + QLatin1Char('\n'); };
@@ -354,37 +353,44 @@ QByteArray ColorExchangeWriter::cgats(const QDateTime& created) const
             line(QStringLiteral("KEYWORD\t\"%1\"").arg(QLatin1String(name)));
         line(QLatin1String(name) + QLatin1Char('\t') + quoted(value));
     };
-    line(QStringLiteral("CGATS.17"));
-    keyword("ORIGINATOR", originator(), false);
-    keyword("CREATED", created.toString(Qt::ISODate), false);
-    keyword("DESCRIPTOR", QLatin1String(kDescription), false);
-    keyword("ILLUMINATION_NAME", QStringLiteral("D50"), true);
-    keyword("OBSERVER_ANGLE", QStringLiteral("2"), true);
-    // Colours measured under different conditions: each of them is named.
-    if (!conditions.isEmpty())
-        keyword("MEASUREMENT_CONDITION", conditions.join(QLatin1String(", ")), true);
-    line(QStringLiteral("NUMBER_OF_FIELDS\t%1").arg(fields.size()));
-    line(QStringLiteral("BEGIN_DATA_FORMAT"));
-    line(fields.join(QLatin1Char('\t')));
-    line(QStringLiteral("END_DATA_FORMAT"));
-    line(QStringLiteral("NUMBER_OF_SETS\t%1").arg(m_colors.size()));
-    line(QStringLiteral("BEGIN_DATA"));
-    for (int i = 0; i < m_colors.size(); ++i) {
-        const Color& c = m_colors.at(i);
-        QStringList row = {QString::number(i + 1), quoted(c.name)};
-        for (double v : c.lab)
-            row << ColorExchangeWriter::decimal(v, kValueDecimals);
-        const double top = m_cmyk ? 100.0 : 255.0;
-        for (double v : c.device)
-            row << ColorExchangeWriter::decimal(qBound(0.0, v, top), kValueDecimals);
-        if (spectra) {
-            // A colour that was not measured has no spectrum: its fields are empty strings.
+    const double top = m_cmyk ? 100.0 : 255.0;
+    for (const Table& table : qAsConst(tables)) {
+        QStringList fields = {QStringLiteral("SAMPLE_ID"), QStringLiteral("SAMPLE_NAME"), QStringLiteral("LAB_L"),
+                              QStringLiteral("LAB_A"), QStringLiteral("LAB_B")};
+        if (m_cmyk)
+            fields << QStringLiteral("CMYK_C") << QStringLiteral("CMYK_M") << QStringLiteral("CMYK_Y") << QStringLiteral("CMYK_K");
+        else
+            fields << QStringLiteral("RGB_R") << QStringLiteral("RGB_G") << QStringLiteral("RGB_B");
+        if (table.measured) {
             for (int k = 0; k < MeasuredSpectrum::kSampleCount; ++k)
-                row << (c.measured.isEmpty() ? QStringLiteral("\"\"")
-                                             : ColorExchangeWriter::decimal(c.measured.reflectance.at(k), kReflectanceDecimals));
+                fields << QStringLiteral("SPECTRAL_%1").arg(MeasuredSpectrum::kStartWavelength + k * MeasuredSpectrum::kInterval);
         }
-        line(row.join(QLatin1Char('\t')));
+        line(QStringLiteral("CGATS.17"));
+        keyword("ORIGINATOR", originator(), false);
+        keyword("CREATED", created.toString(Qt::ISODate), false);
+        keyword("DESCRIPTOR", QLatin1String(kDescription), false);
+        keyword("ILLUMINATION_NAME", QStringLiteral("D50"), true);
+        keyword("OBSERVER_ANGLE", QStringLiteral("2"), true);
+        if (table.measured && !table.condition.isEmpty())
+            keyword("MEASUREMENT_CONDITION", table.condition, true);
+        line(QStringLiteral("NUMBER_OF_FIELDS\t%1").arg(fields.size()));
+        line(QStringLiteral("BEGIN_DATA_FORMAT"));
+        line(fields.join(QLatin1Char('\t')));
+        line(QStringLiteral("END_DATA_FORMAT"));
+        line(QStringLiteral("NUMBER_OF_SETS\t%1").arg(table.rows.size()));
+        line(QStringLiteral("BEGIN_DATA"));
+        for (int i : table.rows) {
+            const Color& c = m_colors.at(i);
+            QStringList row = {QString::number(i + 1), quoted(c.name)};
+            for (double v : c.lab)
+                row << ColorExchangeWriter::decimal(v, kValueDecimals);
+            for (double v : c.device)
+                row << ColorExchangeWriter::decimal(qBound(0.0, v, top), kValueDecimals);
+            for (double v : c.measured.reflectance)
+                row << ColorExchangeWriter::decimal(v, kReflectanceDecimals);
+            line(row.join(QLatin1Char('\t')));
+        }
+        line(QStringLiteral("END_DATA"));
     }
-    line(QStringLiteral("END_DATA"));
     return text.toUtf8();
 }

@@ -2,7 +2,10 @@
 // The exchange files of a colour export, beside the swatch file: a CxF3 document (.cxf) and a
 // CGATS.17 text (.txt). Every colour given goes in, in the order given (names may repeat; the
 // files number the colours), with its CIE Lab (D50, 2 degree observer), the printer's device
-// values and, for a measured colour, its reflectance spectrum and measurement condition.
+// values and, for a measured colour, its reflectance spectrum and measurement condition. The
+// CGATS text holds one table per measurement condition of the measured colours and one of the
+// colours without a spectrum, so that every value is a number and each table names its
+// condition.
 // No widgets: the colour picker page and the colortool command export through it alike.
 
 #include "MeasuredSpectrum.h"
@@ -73,7 +76,6 @@ private:
     QString problem() const;
     QByteArray cxf3(const QDateTime& created) const;
     QByteArray cgats(const QDateTime& created) const;
-    bool anyMeasured() const;
 
     bool m_cmyk;
     QVector<Color> m_colors;

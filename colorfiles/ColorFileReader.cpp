@@ -3,6 +3,7 @@
 #include "AseColorReader.h"
 #include "CgatsColorReader.h"
 #include "CxfColorReader.h"
+#include "PaletteReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,8 @@ ImportedColors ColorFileReader::read(const QString& path)
         return result;
     if (suffix == QLatin1String("cxf"))
         return CxfColorReader::read(bytes, path);
+    if (suffix == QLatin1String("gpl"))
+        return PaletteReader::read(bytes, path);
     return CgatsColorReader::read(bytes, path);
 }
 

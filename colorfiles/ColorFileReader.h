@@ -1,9 +1,9 @@
 #pragma once
 // Reads a colour exchange file the user chose for the colour list: CxF3 (.cxf), Adobe Swatch
-// Exchange (.ase) or CGATS text (any other name), each by its reader, after the checks every
-// reader shares: only regular files of at most kMaxFileSize bytes are read. Also the checks of
-// the values the readers find (Lab ranges, spectra and their wavelengths) and the error texts
-// that name the file and the place at fault. No widgets.
+// Exchange (.ase), a palette (.gpl) or CGATS text (any other name), each by its reader, after
+// the checks every reader shares: only regular files of at most kMaxFileSize bytes are read.
+// Also the checks of the values the readers find (Lab ranges, spectra and their wavelengths)
+// and the error texts that name the file and the place at fault. No widgets.
 
 #include "ImportedColors.h"
 

@@ -31,6 +31,10 @@ ColorImport::Result ColorImport::prepare(const ImportedColors& colors, const QSt
     int fromCmyk = 0;
     QStringList leftOut;
     const bool cmykPrinter = conversions.printerColorSpace() == QLatin1String("CMYK");
+    const bool rgbPrinter = conversions.printerColorSpace() == QLatin1String("RGB");
+    const ImportedColor::DeviceKind printerKind =
+        cmykPrinter ? ImportedColor::Cmyk : rgbPrinter ? ImportedColor::Rgb : ImportedColor::NoDevice;
+    int withDevice = 0;
 
     for (int i = 0; i < colors.colors.size(); ++i) {
         const ImportedColor& color = colors.colors[i];
@@ -58,6 +62,10 @@ ColorImport::Result ColorImport::prepare(const ImportedColors& colors, const QSt
             ok = conversions.cmykToLab(color.deviceValues.constData(), entry.lab);
             fromCmyk += ok;
         }
+        if (ok && printerKind != ImportedColor::NoDevice && color.deviceKind == printerKind) {
+            entry.editedDevice = color.deviceValues;
+            ++withDevice;
+        }
         if (ok)
             result.entries.append(entry);
         else
@@ -65,6 +73,8 @@ ColorImport::Result ColorImport::prepare(const ImportedColors& colors, const QSt
     }
 
     result.notes.append(tr("%1: %2 colors imported.").arg(file, QString::number(result.entries.size())));
+    if (colors.tables > 1)
+        result.notes.append(tr("%1: the colors of %2 tables were read.").arg(file, QString::number(colors.tables)));
     if (fromSpectrum > 0)
         result.notes.append(tr("%1: %2 colors take their Lab values from their spectra under the profile's "
                                "illuminant %3 (2° observer), as measured colors do.")
@@ -85,6 +95,9 @@ ColorImport::Result ColorImport::prepare(const ImportedColors& colors, const QSt
     if (fromCmyk > 0)
         result.notes.append(tr("%1: %2 CMYK swatches converted to Lab through the printer profile %3.")
                                 .arg(file, QString::number(fromCmyk), QFileInfo(conversions.printerProfilePath()).fileName()));
+    if (withDevice > 0)
+        result.notes.append(tr("%1: %2 colors keep the file's %3 values as their edited device values.")
+                                .arg(file, QString::number(withDevice), conversions.printerColorSpace()));
     if (colors.skipped > 0)
         result.problems.append(tr("%1: %2 colors of the file were left out: they have no Lab values, no spectrum and "
                                   "no RGB or CMYK values.")

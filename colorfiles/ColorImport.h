@@ -6,7 +6,10 @@
 // another illuminant, and the entry's Lab must agree with its spectrum. Other colours take the
 // file's Lab; swatches of RGB or CMYK values are converted to Lab through the profiles (RGB as
 // ColorConversions::rgbToLab does, CMYK through a CMYK printer profile). What was done and
-// what was left out is told in notes for the host's log. No widgets.
+// what was left out is told in notes for the host's log. Device values the file gives in the
+// printer's colour space (CMYK with a CMYK printer, RGB with an RGB one) stay with the entry as
+// its edited device values, so that what was printed can be set against the profile's values.
+// No widgets.
 
 #include "ImportedColors.h"
 
@@ -27,6 +30,9 @@ public:
         QString name;
         double lab[3] = {0, 0, 0};
         MeasuredSpectrum spectrum;
+        // The file's device values in the printer's colour space (CMYK percent, RGB 0..255);
+        // empty where it gives none.
+        QVector<double> editedDevice;
     };
 
     struct Result

@@ -23,6 +23,8 @@ struct ImportedColor
     double lab[3] = {0, 0, 0};
     // Empty when the file gives no spectrum for this colour.
     MeasuredSpectrum spectrum;
+    // The device values the file gives with the colour (a swatch's, or those a chart was
+    // printed with); NoDevice where it gives none.
     DeviceKind deviceKind = NoDevice;
     QVector<double> deviceValues;
 };
@@ -39,6 +41,8 @@ struct ImportedColors
     // where it names none.
     QString labIlluminant;
     QString labObserver;
+    // The tables of colours the file held (CGATS text may hold several; other files one).
+    int tables = 1;
 
     bool ok() const { return error.isEmpty(); }
 };

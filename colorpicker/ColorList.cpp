@@ -106,6 +106,25 @@ ColorObjectWidget* ColorList::createEntry(ColorOrigin origin, double l, double a
     return entry;
 }
 
+bool ColorList::setEditedDevice(ColorObjectWidget* entry, const QVector<double>& device)
+{
+    ColorConversions& conversions = m_conversions();
+    double lab[3];
+    if (device.size() == 4) {
+        if (!conversions.cmykToLab(device.constData(), lab))
+            return false;
+        std::copy(device.begin(), device.end(), entry->editedCmyk);
+    } else if (device.size() == 3) {
+        if (!conversions.rgbToLab(device.constData(), lab))
+            return false;
+        std::copy(device.begin(), device.end(), entry->deviceRgb);
+    } else {
+        return false;
+    }
+    std::copy(lab, lab + 3, entry->editedLab);
+    return true;
+}
+
 bool ColorList::addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
                          const MeasuredSpectrum& measured)
 {

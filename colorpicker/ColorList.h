@@ -48,6 +48,9 @@ public:
     // null when its values cannot be computed.
     ColorObjectWidget* createEntry(ColorOrigin origin, double l, double a, double b, const QString& name,
                                    const MeasuredSpectrum& measured);
+    // Makes `device` (CMYK percent with a CMYK printer, RGB 0..255 with an RGB one) the entry's
+    // edited device values, as an edit of them does; false when they cannot be converted.
+    bool setEditedDevice(ColorObjectWidget* entry, const QVector<double>& device);
     // Appends the entry createEntry makes and makes it current; false when none could be made.
     bool addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
                   const MeasuredSpectrum& measured);

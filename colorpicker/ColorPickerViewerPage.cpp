@@ -302,9 +302,9 @@ void ColorPickerViewerPage::on_importColorsButton_clicked()
         folder = SwatchExporter::exportFolder();
     const QString path = m_prompts->openFileName(
         this, tr("Import Colors"), folder,
-        tr("Color files (*.cxf *.txt *.cgats *.ti3 *.ti2 *.cie *.it8 *.ase);;CxF3 (*.cxf);;"
-           "CGATS text, chart references, measurement data (*.txt *.cgats *.ti3 *.ti2 *.cie *.it8);;"
-           "Swatch exchange (*.ase);;All files (*)"));
+        tr("Color files (*.cxf *.txt *.cgats *.ti3 *.ti2 *.ti1 *.cie *.it8 *.ase *.gpl);;CxF3 (*.cxf);;"
+           "CGATS text, chart references, measurement data (*.txt *.cgats *.ti3 *.ti2 *.ti1 *.cie *.it8);;"
+           "Swatch exchange (*.ase);;GIMP palette (*.gpl);;All files (*)"));
     if (path.isEmpty())
         return;
     m_lastImportFolder = QFileInfo(path).absolutePath();
@@ -324,9 +324,14 @@ void ColorPickerViewerPage::on_importColorsButton_clicked()
     QVector<ColorObjectWidget*> added;
     added.reserve(import.entries.size());
     for (const ColorImport::Entry& entry : import.entries) {
-        if (ColorObjectWidget* created =
-                m_list->createEntry(Imported, entry.lab[0], entry.lab[1], entry.lab[2], entry.name, entry.spectrum))
-            added.append(created);
+        ColorObjectWidget* created =
+            m_list->createEntry(Imported, entry.lab[0], entry.lab[1], entry.lab[2], entry.name, entry.spectrum);
+        if (!created)
+            continue;
+        if (!entry.editedDevice.isEmpty() && !m_list->setEditedDevice(created, entry.editedDevice))
+            emit sgLogError(tr("%1: the %2 values of \"%3\" cannot be converted; it shows the profile's.")
+                                .arg(QFileInfo(path).fileName(), conversions().printerColorSpace(), entry.name));
+        added.append(created);
     }
     const int failed = import.entries.size() - added.size();
     m_list->appendEntries(Imported, added);

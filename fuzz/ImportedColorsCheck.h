@@ -22,8 +22,15 @@ inline void checkImportedColors(const ImportedColors& colors)
     if (colors.colors.isEmpty())
         broken("a file read gives no colour");
     for (const ImportedColor& c : colors.colors) {
-        if (!c.hasLab && c.spectrum.isEmpty())
-            broken("a colour without Lab and spectrum");
+        if (!c.hasLab && c.spectrum.isEmpty() && c.deviceKind == ImportedColor::NoDevice)
+            broken("a colour without Lab, spectrum and device values");
+        const int deviceCount = c.deviceKind == ImportedColor::Rgb ? 3 : c.deviceKind == ImportedColor::Cmyk ? 4 : 0;
+        const double deviceTop = c.deviceKind == ImportedColor::Rgb ? 255.0 : 100.0;
+        if (c.deviceValues.size() != deviceCount)
+            broken("device values not of their kind");
+        for (double v : c.deviceValues)
+            if (!(v >= 0.0 && v <= deviceTop))
+                broken("a device value out of range");
         if (c.hasLab && !(c.lab[0] >= 0.0 && c.lab[0] <= 100.0 && std::fabs(c.lab[1]) <= 128.0 && std::fabs(c.lab[2]) <= 128.0))
             broken("Lab out of range");
         if (!c.spectrum.isEmpty() && c.spectrum.reflectance.size() != MeasuredSpectrum::kSampleCount)

@@ -3,9 +3,12 @@
 // against the whole import on the page with the demo CMYK press profile (the spectra to Lab
 // under the profile's illuminant, the device values, 1,000 entries in the list). The ratio
 // (page / parsing alone, CPU time) is printed at the end; the page's figure is what the user
-// waits for, and must stay under 0.5 s.
+// waits for, and must stay under 0.5 s. Also the characterisation data FOGRA39L.ti3 (1,617
+// colours of CGATS text with CMYK and Lab, Debian's icc-profiles-free) through the page, against
+// the same colours as a CxF3 file: the CGATS import may take at most 1.5 times as long.
 
 #include "ApplicationPaths.h"
+#include "ColorExchangeWriter.h"
 #include "ColorFileReader.h"
 #include "ColorPickerViewerPage.h"
 #include "ProfilesDirectory.h"
@@ -23,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -72,13 +76,39 @@ const QString& importFile()
     return path;
 }
 
+const QString kFogra39 = QStringLiteral("/usr/share/color/icc/FOGRA39L.ti3");
+constexpr int kFogra39Colors = 1617;
+
+// The colours of FOGRA39L.ti3 as a CxF3 file (names, Lab, CMYK), written once.
+const QString& fogra39AsCxf3()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const ImportedColors colors = ColorFileReader::read(kFogra39);
+        ColorExchangeWriter writer(QStringLiteral("CMYK"));
+        const double rgb[3] = {0, 0, 0};
+        for (const ImportedColor& c : colors.colors)
+            writer.addColor(c.name, c.lab, c.deviceValues.constData(), rgb);
+        const QString file = dir.filePath(QStringLiteral("FOGRA39L.cxf"));
+        QString error;
+        if (colors.colors.size() != kFogra39Colors || !writer.write(file, ColorExchangeWriter::Cxf3, &error))
+            qFatal("cannot write %s: %s", qPrintable(file), qPrintable(error + colors.error));
+        return file;
+    }();
+    return path;
+}
+
 // The open dialog answers with the file at once; messages are counted, not shown.
 class FilePrompts : public UserPrompts
 {
 public:
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return importFile(); }
+    explicit FilePrompts(QString path) : m_path(std::move(path)) {}
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return m_path; }
     void information(QWidget*, const QString&, const QString&) override { ++messages; }
     int messages = 0;
+
+private:
+    QString m_path;
 };
 
 void ParseOnly(benchmark::State& state)
@@ -92,12 +122,13 @@ void ParseOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kColors);
 }
 
-void PageImport(benchmark::State& state)
+// The import of the file at `path` (`count` colours) on the page, with the demo CMYK press.
+void importOnPage(benchmark::State& state, const QString& path, int count)
 {
     const QString installed = installedProfilesFolder();
     setDefaultDisplayProfile(installed + QLatin1String(ProfileFiles::kSrgb));
     ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
-    auto prompts = std::make_shared<FilePrompts>();
+    auto prompts = std::make_shared<FilePrompts>(path);
     page.setPrompts(prompts);
     page.resize(968, 714);
     page.show();
@@ -107,21 +138,46 @@ void PageImport(benchmark::State& state)
         QMetaObject::invokeMethod(&page, "on_importColorsButton_clicked");
         QApplication::processEvents(); // what the user sees before the next click
         state.PauseTiming();
-        if (page.colorEntries().size() != kColors || prompts->messages != 0)
+        if (page.colorEntries().size() != count || prompts->messages != 0)
             state.SkipWithError("the colours were not imported");
         page.removeAllColors();
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kColors);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void PageImport(benchmark::State& state)
+{
+    importOnPage(state, importFile(), kColors);
+}
+
+void PageImportFogra39Cgats(benchmark::State& state)
+{
+    if (!QFile::exists(kFogra39)) {
+        state.SkipWithError("FOGRA39L.ti3 is missing (Debian package icc-profiles-free)");
+        return;
+    }
+    importOnPage(state, kFogra39, kFogra39Colors);
+}
+
+void PageImportFogra39Cxf3(benchmark::State& state)
+{
+    if (!QFile::exists(kFogra39)) {
+        state.SkipWithError("FOGRA39L.ti3 is missing (Debian package icc-profiles-free)");
+        return;
+    }
+    importOnPage(state, fogra39AsCxf3(), kFogra39Colors);
 }
 
 BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageImportFogra39Cgats)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageImportFogra39Cxf3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runPageBenchmarks(argc, argv, RatioReporter::Pairs{{"PageImport", "ParseOnly"}});
+    return runPageBenchmarks(argc, argv, RatioReporter::Pairs{{"PageImport", "ParseOnly"}, {"PageImportFogra39Cgats", "PageImportFogra39Cxf3"}});
 }

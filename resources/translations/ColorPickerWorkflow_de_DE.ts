@@ -143,8 +143,8 @@
         <translation>Farben importieren</translation>
     </message>
     <message>
-        <source>Color files (*.cxf *.txt *.cgats *.ti3 *.ti2 *.cie *.it8 *.ase);;CxF3 (*.cxf);;CGATS text, chart references, measurement data (*.txt *.cgats *.ti3 *.ti2 *.cie *.it8);;Swatch exchange (*.ase);;All files (*)</source>
-        <translation>Farbdateien (*.cxf *.txt *.cgats *.ti3 *.ti2 *.cie *.it8 *.ase);;CxF3 (*.cxf);;CGATS-Text, Chart-Referenzen, Messdaten (*.txt *.cgats *.ti3 *.ti2 *.cie *.it8);;Farbfelder-Austausch (*.ase);;Alle Dateien (*)</translation>
+        <source>Color files (*.cxf *.txt *.cgats *.ti3 *.ti2 *.ti1 *.cie *.it8 *.ase *.gpl);;CxF3 (*.cxf);;CGATS text, chart references, measurement data (*.txt *.cgats *.ti3 *.ti2 *.ti1 *.cie *.it8);;Swatch exchange (*.ase);;GIMP palette (*.gpl);;All files (*)</source>
+        <translation>Farbdateien (*.cxf *.txt *.cgats *.ti3 *.ti2 *.ti1 *.cie *.it8 *.ase *.gpl);;CxF3 (*.cxf);;CGATS-Text, Chart-Referenzen, Messdaten (*.txt *.cgats *.ti3 *.ti2 *.ti1 *.cie *.it8);;Farbfelder-Austausch (*.ase);;GIMP-Palette (*.gpl);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>The colors could not be imported; nothing was added.
@@ -155,6 +155,10 @@
     <message>
         <source>%1: %2 colors have no screen or printer values under the loaded profiles and were not added.</source>
         <translation>%1: %2 Farben haben unter den geladenen Profilen keine Bildschirm- oder Druckerwerte und wurden nicht hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>%1: the %2 values of &quot;%3&quot; cannot be converted; it shows the profile&apos;s.</source>
+        <translation>%1: Die %2-Werte von „%3“ lassen sich nicht umrechnen; die Farbe zeigt die des Profils.</translation>
     </message>
 </context>
 <context>
@@ -989,6 +993,18 @@
         <source>the data holds no colours</source>
         <translation>die Daten enthalten keine Farben</translation>
     </message>
+    <message>
+        <source>RGB_R, RGB_G and RGB_B must come together</source>
+        <translation>RGB_R, RGB_G und RGB_B müssen zusammen vorkommen</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside 0 to %3</source>
+        <translation>%1 %2 liegt außerhalb von 0 bis %3</translation>
+    </message>
+    <message>
+        <source>the device values are incomplete</source>
+        <translation>die Gerätewerte sind unvollständig</translation>
+    </message>
 </context>
 <context>
     <name>ColorImport</name>
@@ -1027,6 +1043,14 @@
     <message>
         <source>%1: these colors could not be converted with the loaded profiles and were left out: %2</source>
         <translation>%1: diese Farben ließen sich mit den geladenen Profilen nicht umrechnen und wurden ausgelassen: %2</translation>
+    </message>
+    <message>
+        <source>%1: the colors of %2 tables were read.</source>
+        <translation>%1: Die Farben aus %2 Tabellen wurden gelesen.</translation>
+    </message>
+    <message>
+        <source>%1: %2 colors keep the file&apos;s %3 values as their edited device values.</source>
+        <translation>%1: %2 Farben behalten die %3-Werte der Datei als ihre bearbeiteten Gerätewerte.</translation>
     </message>
 </context>
 <context>
@@ -1078,6 +1102,29 @@
     <message>
         <source>its ColorSpecification &quot;%1&quot; has no WavelengthRange</source>
         <translation>seine ColorSpecification „%1“ hat keine WavelengthRange</translation>
+    </message>
+</context>
+<context>
+    <name>PaletteReader</name>
+    <message>
+        <source>not a palette file (it holds binary data)</source>
+        <translation>keine Palettendatei (sie enthält Binärdaten)</translation>
+    </message>
+    <message>
+        <source>not a palette file (the first line must be &quot;GIMP Palette&quot;)</source>
+        <translation>keine Palettendatei (die erste Zeile muss „GIMP Palette“ lauten)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a value from 0 to 255</source>
+        <translation>„%1“ ist kein Wert von 0 bis 255</translation>
+    </message>
+    <message>
+        <source>a color needs red, green and blue from 0 to 255, then its name</source>
+        <translation>eine Farbe braucht Rot, Grün und Blau von 0 bis 255, dann ihren Namen</translation>
+    </message>
+    <message>
+        <source>the palette holds no colors</source>
+        <translation>die Palette enthält keine Farben</translation>
     </message>
 </context>
 <context>

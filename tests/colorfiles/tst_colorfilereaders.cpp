@@ -404,33 +404,177 @@ private slots:
     }
 
     // Files of other tools that Debian ships: a chart reference whose first line is "IT8.7/2"
-    // (argyll-ref) and characterisation data whose first line is "CTI3" (icc-profiles-free).
+    // (argyll-ref), characterisation data whose first line is "CTI3" (icc-profiles-free), a
+    // target of three tables of CMYK and XYZ (CTI1) and a chart of RGB in percent (CTI2). The
+    // expected Lab are those the files give, or for XYZ the CIE formula under the D50 white.
     void filesOfOtherTools_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("count");
+        QTest::addColumn<int>("tables");
         QTest::addColumn<QString>("firstName");
         QTest::addColumn<QVector<double>>("firstLab");
-        QTest::newRow("ColorChecker.cie") << "/usr/share/color/argyll/ref/ColorChecker.cie" << 24 << "A01"
-                                          << QVector<double>{37.99, 13.56, 14.06};
-        QTest::newRow("FOGRA39L.ti3") << "/usr/share/color/icc/FOGRA39L.ti3" << 1617 << "1"
-                                      << QVector<double>{95.00, 0.00, -2.00};
+        QTest::addColumn<QVector<double>>("secondDevice"); // empty: none
+        QTest::newRow("ColorChecker.cie") << "/usr/share/color/argyll/ref/ColorChecker.cie" << 24 << 1 << "A01"
+                                          << QVector<double>{37.99, 13.56, 14.06} << QVector<double>();
+        QTest::newRow("FOGRA39L.ti3") << "/usr/share/color/icc/FOGRA39L.ti3" << 1617 << 1 << "1"
+                                      << QVector<double>{95.00, 0.00, -2.00} << QVector<double>{0, 10, 0, 0};
+        QTest::newRow("FograStrip2.ti1") << "/usr/share/color/argyll/ref/FograStrip2.ti1" << 46 + 8 + 9 << 3 << "1"
+                                         << QVector<double>{57.43, -24.50, -37.52} << QVector<double>{70, 0, 0, 0};
+        QTest::newRow("i1_RGB_Scan_1.4.ti2") << "/usr/share/color/argyll/ref/i1_RGB_Scan_1.4.ti2" << 288 << 1 << "1"
+                                             << QVector<double>() << QVector<double>{51, 102, 255};
     }
 
     void filesOfOtherTools()
     {
         QFETCH(QString, path);
         QFETCH(int, count);
+        QFETCH(int, tables);
         QFETCH(QString, firstName);
         QFETCH(QVector<double>, firstLab);
+        QFETCH(QVector<double>, secondDevice);
         QVERIFY2(QFile::exists(path), qPrintable(path + " is missing (Debian packages argyll-ref and icc-profiles-free; "
                                                         "scripts/setup installs them)"));
         const ImportedColors read = ColorFileReader::read(path);
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.colors.size(), count);
+        QCOMPARE(read.tables, tables);
         QCOMPARE(read.colors.first().name, firstName);
-        for (int k = 0; k < 3; ++k)
-            QCOMPARE(read.colors.first().lab[k], firstLab[k]);
+        for (int k = 0; k < firstLab.size(); ++k)
+            QVERIFY2(std::abs(read.colors.first().lab[k] - firstLab[k]) <= 0.05,
+                     qPrintable(QString::number(read.colors.first().lab[k])));
+        QCOMPARE(read.colors[1].deviceValues.size(), secondDevice.size());
+        for (int k = 0; k < secondDevice.size(); ++k)
+            QVERIFY2(std::abs(read.colors[1].deviceValues[k] - secondDevice[k]) <= 1e-9,
+                     qPrintable(QString::number(read.colors[1].deviceValues[k])));
+    }
+
+    // Files of several tables: every table with colour data is read, each with its own
+    // condition; rows parted into tables come back in the order of their SAMPLE_IDs when those
+    // are distinct whole numbers, otherwise in file order; a table without colour data and
+    // words after the last table add nothing.
+    void cgatsTables_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("conditions");
+        QTest::addColumn<int>("tables");
+        const QString lab = QStringLiteral("SAMPLE_ID SAMPLE_NAME LAB_L LAB_A LAB_B");
+        const QString measured = lab + QLatin1Char(' ') + spectralFields(380, 10, 36);
+        const QString grid = QLatin1Char(' ') + numbers(ramp(380, 10, 36));
+        QTest::newRow("measured and typed, ordered by SAMPLE_ID")
+            << cgats("MEASUREMENT_CONDITION \"M0\"\n", measured, {"1 \"A\" 50 0 0" + grid, "3 \"C\" 50 0 0" + grid})
+                   + cgats("", lab, {"2 \"B\" 50 0 0"})
+                   + cgats("MEASUREMENT_CONDITION \"M2\"\n", measured, {"4 \"D\" 50 0 0" + grid})
+            << QStringList{"A", "B", "C", "D"} << QStringList{"M0", "", "M0", "M2"} << 3;
+        QTest::newRow("SAMPLE_IDs repeat: file order")
+            << cgats("", lab, {"1 \"A\" 50 0 0", "2 \"B\" 50 0 0"}) + cgats("", lab, {"1 \"C\" 50 0 0"})
+            << QStringList{"A", "B", "C"} << QStringList{"", "", ""} << 2;
+        QTest::newRow("a second table that begins with its keywords")
+            << cgats("", lab, {"2 \"B\" 50 0 0"}) + cgats("", lab, {"1 \"A\" 50 0 0"}).mid(int(qstrlen("CGATS.17\n")))
+            << QStringList{"A", "B"} << QStringList{"", ""} << 2;
+        QTest::newRow("a calibration table is passed over, words after the last table too")
+            << cgats("", lab, {"1 \"A\" 50 0 0"}) + cgats("", "RGB_I RGB_R RGB_G RGB_B", {"0 0 0 0", "1 1 1 1"}).replace("CGATS.17", "CAL")
+                   + "CTI3\nORIGINATOR \"x\"\n"
+            << QStringList{"A"} << QStringList{""} << 1;
+    }
+
+    void cgatsTables()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, conditions);
+        QFETCH(int, tables);
+        const ImportedColors read = CgatsColorReader::read(text, QStringLiteral("/x/tables.txt"));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QStringList gotNames, gotConditions;
+        for (const ImportedColor& c : read.colors) {
+            gotNames.append(c.name);
+            gotConditions.append(c.spectrum.condition);
+        }
+        QCOMPARE(gotNames, names);
+        QCOMPARE(gotConditions, conditions);
+        QCOMPARE(read.tables, tables);
+    }
+
+    // Device values beside the colours: CMYK in percent, RGB 0..255 (in percent in the
+    // characterisation files, CTI1 to CTI3), none where the fields are empty.
+    void cgatsDeviceValues_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVector<double>>("values");
+        QTest::newRow("CMYK") << cgats("", "SAMPLE_ID LAB_L LAB_A LAB_B CMYK_C CMYK_M CMYK_Y CMYK_K", {"1 50 0 0 100 12.5 0 7"})
+                              << int(ImportedColor::Cmyk) << QVector<double>{100, 12.5, 0, 7};
+        QTest::newRow("RGB") << cgats("", "SAMPLE_ID LAB_L LAB_A LAB_B RGB_R RGB_G RGB_B", {"1 50 0 0 255 127.5 0"})
+                             << int(ImportedColor::Rgb) << QVector<double>{255, 127.5, 0};
+        QTest::newRow("RGB in percent (CTI3)")
+            << cgats("", "SAMPLE_ID RGB_R RGB_G RGB_B LAB_L LAB_A LAB_B", {"1 100 50 0 50 0 0"}).replace("CGATS.17", "CTI3")
+            << int(ImportedColor::Rgb) << QVector<double>{255, 127.5, 0};
+        QTest::newRow("empty device values")
+            << cgats("", "SAMPLE_ID LAB_L LAB_A LAB_B CMYK_C CMYK_M CMYK_Y CMYK_K", {"1 50 0 0 \"\" \"\" \"\" \"\""})
+            << int(ImportedColor::NoDevice) << QVector<double>();
+    }
+
+    void cgatsDeviceValues()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, kind);
+        QFETCH(QVector<double>, values);
+        const ImportedColors read = CgatsColorReader::read(text, QStringLiteral("/x/device.txt"));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(int(read.colors.first().deviceKind), kind);
+        QCOMPARE(read.colors.first().deviceValues, values);
+    }
+
+    // Palettes (.gpl) as painting programs write them: names after the values (tabs or
+    // blanks, blanks inside), none at all, comments, CR LF; each colour an RGB swatch.
+    void paletteFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QVector<double>>("lastRgb");
+        QTest::addColumn<QString>("problem");
+        const QByteArray head("GIMP Palette\nName: Test\nColumns: 4\n#\n");
+        QTest::newRow("names, comments, no name")
+            << head + "255   0   0\tRed\n# a comment\n  0 128 255 Sky blue two\n\n 10 20 30\n"
+            << QStringList{"Red", "Sky blue two", ""} << QVector<double>{10, 20, 30} << QString();
+        QTest::newRow("CR LF, a byte order mark")
+            << QByteArray("\xEF\xBB\xBFGIMP Palette\r\nName: x\r\n1 2 3 Grün\r\n")
+            << QStringList{"Grün"} << QVector<double>{1, 2, 3} << QString();
+        QTest::newRow("another first line") << QByteArray("JASC-PAL\n0100\n") << QStringList() << QVector<double>()
+                                            << "palette.gpl, line 1: not a palette file";
+        QTest::newRow("a value above 255") << head + "255 0 0 Red\n256 0 0 Hot\n" << QStringList() << QVector<double>()
+                                           << "palette.gpl, line 6: \"256\" is not a value from 0 to 255";
+        QTest::newRow("two values") << head + "255 0\n" << QStringList() << QVector<double>()
+                                    << "palette.gpl, line 5: a color needs red, green and blue";
+        QTest::newRow("a word for a value") << head + "red 0 0 Red\n" << QStringList() << QVector<double>()
+                                            << "palette.gpl, line 5: \"red\" is not a value";
+        QTest::newRow("no colours") << head << QStringList() << QVector<double>() << "palette.gpl: the palette holds no colors";
+    }
+
+    void paletteFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, names);
+        QFETCH(QVector<double>, lastRgb);
+        QFETCH(QString, problem);
+        const ImportedColors read = ColorFileReader::read(write(QStringLiteral("palette.gpl"), bytes));
+        if (!problem.isEmpty()) {
+            QVERIFY(!read.ok());
+            QVERIFY(read.colors.isEmpty());
+            QVERIFY2(read.error.startsWith(problem), qPrintable(read.error));
+            return;
+        }
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QStringList got;
+        for (const ImportedColor& c : read.colors) {
+            got.append(c.name);
+            QCOMPARE(c.deviceKind, ImportedColor::Rgb);
+            QVERIFY(!c.hasLab);
+        }
+        QCOMPARE(got, names);
+        QCOMPARE(read.colors.last().deviceValues, lastRgb);
     }
 
     // Each kind of bad CGATS text, with the line at fault.
@@ -458,6 +602,16 @@ private slots:
             << cgats("ILLUMINATION_NAME \"TL99\"\n", "SAMPLE_NAME XYZ_X XYZ_Y XYZ_Z", {"\"A\" 50 50 50"})
             << "colours.txt:" << "(\"TL99\")";
         QTest::newRow("nothing to take") << cgats("", "SAMPLE_NAME CMYK_C", {"\"A\" 50"}) << "line 6" << "neither";
+        const QString cmyk = lab + QStringLiteral(" CMYK_C CMYK_M CMYK_Y CMYK_K");
+        QTest::newRow("CMYK above 100") << cgats("", cmyk, {"\"A\" 50 0 0 120 0 0 0"}) << "line 9" << "CMYK_C 120 is outside 0 to 100";
+        QTest::newRow("RGB in percent above 100")
+            << cgats("", lab + " RGB_R RGB_G RGB_B", {"\"A\" 50 0 0 0 101 0"}).replace("CGATS.17", "CTI2")
+            << "line 9" << "RGB_G 101 is outside 0 to 100";
+        QTest::newRow("RGB_R alone") << cgats("", lab + " RGB_R", {"\"A\" 50 0 0 1"}) << "line 6" << "RGB_R, RGB_G and RGB_B";
+        QTest::newRow("device values half empty") << cgats("", cmyk, {"\"A\" 50 0 0 10 \"\" 0 0"}) << "line 9"
+                                                  << "device values are incomplete";
+        QTest::newRow("a second table cut short") << cgats("", lab, {"\"A\" 50 0 0"}) + cgats("", lab, {"\"B\" 50 0 0"}).replace("END_DATA\n", "")
+                                                  << "line 20" << "END_DATA is missing";
         QTest::newRow("a word for L") << cgats("", lab, {"\"A\" fifty 0 0"}) << "line 9" << "LAB_L \"fifty\" is not a number";
         QTest::newRow("NaN Lab") << cgats("", lab, {"\"A\" 50 nan 0"}) << "line 9" << "outside L* 0..100";
         QTest::newRow("a* of 300") << cgats("", lab, {"\"A\" 50 300 0"}) << "line 9" << "outside L* 0..100";

@@ -1,12 +1,15 @@
 #pragma once
 // The exchange files of a colour export read back for the tests, on their own: a CxF3 document
-// through QXmlStreamReader, a CGATS text split into its keywords, fields and rows.
+// through QXmlStreamReader, a CGATS text split into its tables, each with its keywords, fields
+// and rows.
 
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace support {
 
@@ -22,13 +25,25 @@ struct ExchangeColor
     QString labObserver;
 };
 
+// One table of a CGATS text.
+struct CgatsTable
+{
+    QMap<QString, QString> keywords; // keyword -> value (unquoted)
+    QStringList declared; // keywords declared with KEYWORD
+    QStringList fields; // the data format
+    int rows = 0;
+};
+
 struct ExchangeFile
 {
     QString error; // empty when the file could be read
     QString deviceSpace; // "CMYK" or "RGB"
-    QMap<QString, QString> keywords; // CGATS: keyword -> value (unquoted)
-    QStringList declared; // CGATS: keywords declared with KEYWORD
-    QStringList fields; // CGATS: the data format
+    // CGATS: the tables in file order; keywords, declared and fields are the first table's.
+    QList<CgatsTable> tables;
+    QMap<QString, QString> keywords;
+    QStringList declared;
+    QStringList fields;
+    // CGATS: the rows of every table in the order of their SAMPLE_IDs.
     QList<ExchangeColor> colors;
 };
 
@@ -146,17 +161,14 @@ inline QStringList cgatsWords(const QString& line, bool* ok)
     return words;
 }
 
+// Every table of the text must begin with "CGATS.17" and hold numbers in each numeric field.
 inline ExchangeFile readCgats(const QByteArray& bytes)
 {
     ExchangeFile file;
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (lines.value(0) != QLatin1String("CGATS.17")) {
-        file.error = QStringLiteral("no CGATS.17 first line");
-        return file;
-    }
-    enum { Header, Format, Data, Done } part = Header;
-    int sets = -1;
-    for (int k = 1; k < lines.size() && file.error.isEmpty(); ++k) {
+    enum { Between, Header, Format, Data } part = Between;
+    CgatsTable* table = nullptr;
+    for (int k = 0; k < lines.size() && file.error.isEmpty(); ++k) {
         const QString& line = lines.at(k);
         bool ok = true;
         const QStringList words = cgatsWords(line, &ok);
@@ -166,7 +178,15 @@ inline ExchangeFile readCgats(const QByteArray& bytes)
         }
         if (words.isEmpty())
             continue;
-        if (part == Header) {
+        if (part == Between) {
+            if (line != QLatin1String("CGATS.17")) {
+                file.error = QStringLiteral("line %1: a table that does not begin with CGATS.17").arg(k + 1);
+                break;
+            }
+            file.tables.append(CgatsTable());
+            table = &file.tables.last();
+            part = Header;
+        } else if (part == Header) {
             if (words.first() == QLatin1String("BEGIN_DATA_FORMAT")) {
                 part = Format;
             } else if (words.first() == QLatin1String("BEGIN_DATA")) {
@@ -174,29 +194,32 @@ inline ExchangeFile readCgats(const QByteArray& bytes)
             } else if (words.size() != 2) {
                 file.error = QStringLiteral("line %1: a keyword without one value").arg(k + 1);
             } else if (words.first() == QLatin1String("KEYWORD")) {
-                file.declared.append(words.at(1));
+                table->declared.append(words.at(1));
             } else {
-                file.keywords.insert(words.first(), words.at(1));
-                if (words.first() == QLatin1String("NUMBER_OF_SETS"))
-                    sets = words.at(1).toInt();
+                table->keywords.insert(words.first(), words.at(1));
             }
         } else if (part == Format) {
             if (words.first() == QLatin1String("END_DATA_FORMAT"))
                 part = Header;
             else
-                file.fields += words;
+                table->fields += words;
         } else if (part == Data) {
             if (words.first() == QLatin1String("END_DATA")) {
-                part = Done;
+                if (table->keywords.value(QStringLiteral("NUMBER_OF_SETS")).toInt() != table->rows)
+                    file.error = QStringLiteral("line %1: NUMBER_OF_SETS is not the number of rows").arg(k + 1);
+                if (table->keywords.value(QStringLiteral("NUMBER_OF_FIELDS")).toInt() != table->fields.size())
+                    file.error = QStringLiteral("line %1: NUMBER_OF_FIELDS does not count the fields").arg(k + 1);
+                part = Between;
                 continue;
             }
-            if (words.size() != file.fields.size()) {
-                file.error = QStringLiteral("line %1: %2 values for %3 fields").arg(k + 1).arg(words.size()).arg(file.fields.size());
+            if (words.size() != table->fields.size()) {
+                file.error = QStringLiteral("line %1: %2 values for %3 fields").arg(k + 1).arg(words.size()).arg(table->fields.size());
                 break;
             }
+            ++table->rows;
             ExchangeColor c;
             for (int f = 0; f < words.size(); ++f) {
-                const QString& field = file.fields.at(f);
+                const QString& field = table->fields.at(f);
                 QList<double>* into = field.startsWith(QLatin1String("LAB_"))        ? &c.lab
                                       : field.startsWith(QLatin1String("CMYK_"))     ? &c.device
                                       : field.startsWith(QLatin1String("RGB_"))      ? &c.device
@@ -206,22 +229,25 @@ inline ExchangeFile readCgats(const QByteArray& bytes)
                     c.id = words.at(f);
                 else if (field == QLatin1String("SAMPLE_NAME"))
                     c.name = words.at(f);
-                else if (into && !(into == &c.spectrum && words.at(f).isEmpty()) && !asNumbers({words.at(f)}, into))
+                else if (into && !asNumbers({words.at(f)}, into))
                     file.error = QStringLiteral("line %1: \"%2\" is not a number").arg(k + 1).arg(words.at(f));
             }
             if (!c.spectrum.isEmpty())
-                c.condition = file.keywords.value(QStringLiteral("MEASUREMENT_CONDITION"));
+                c.condition = table->keywords.value(QStringLiteral("MEASUREMENT_CONDITION"));
             file.colors.append(c);
-        } else if (part == Done) {
-            file.error = QStringLiteral("line %1: text after END_DATA").arg(k + 1);
         }
     }
-    if (file.error.isEmpty() && part != Done)
+    if (file.error.isEmpty() && part != Between)
         file.error = QStringLiteral("no END_DATA");
-    if (file.error.isEmpty() && sets != file.colors.size())
-        file.error = QStringLiteral("NUMBER_OF_SETS %1 for %2 rows").arg(sets).arg(file.colors.size());
-    if (file.error.isEmpty() && file.keywords.value(QStringLiteral("NUMBER_OF_FIELDS")).toInt() != file.fields.size())
-        file.error = QStringLiteral("NUMBER_OF_FIELDS does not count the fields");
+    if (file.error.isEmpty() && file.tables.isEmpty())
+        file.error = QStringLiteral("no table");
+    if (!file.error.isEmpty())
+        return file;
+    std::stable_sort(file.colors.begin(), file.colors.end(),
+                     [](const ExchangeColor& a, const ExchangeColor& b) { return a.id.toInt() < b.id.toInt(); });
+    file.keywords = file.tables.first().keywords;
+    file.declared = file.tables.first().declared;
+    file.fields = file.tables.first().fields;
     file.deviceSpace = file.fields.contains(QLatin1String("CMYK_C")) ? QStringLiteral("CMYK")
                        : file.fields.contains(QLatin1String("RGB_R")) ? QStringLiteral("RGB")
                                                                        : QString();

@@ -8,9 +8,12 @@
 
 #include <CxfSchema.h>
 #include <UnwritableTarget.h>
+#include <WriteFile.h>
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <lcms2.h>
@@ -200,39 +203,29 @@ private slots:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("space");
-        QTest::addColumn<QString>("condition"); // MEASUREMENT_CONDITION, "-" for none
-        QTest::newRow("CMYK printer") << "CMYK"
-                                      << "CMYK"
-                                      << "-";
-        QTest::newRow("RGB printer") << "RGB"
-                                     << "RGB"
-                                     << "-";
-        QTest::newRow("printer with an extra ink: device RGB") << "CMYK+1"
-                                                               << "RGB"
-                                                               << "-";
-        QTest::newRow("measured under two conditions, and typed") << "measured"
-                                                                  << "CMYK"
-                                                                  << "M0, M2";
-        QTest::newRow("measured under one condition, and typed") << "one condition"
-                                                                 << "RGB"
-                                                                 << "M1";
-        QTest::newRow("names") << "names"
-                               << "CMYK"
-                               << "-";
-        QTest::newRow("no colours") << "none"
-                                    << "CMYK"
-                                    << "-";
+        // Per table in file order: its MEASUREMENT_CONDITION ("-" for a table without spectra)
+        // and its number of rows.
+        QTest::addColumn<QStringList>("tables");
+        QTest::newRow("CMYK printer") << "CMYK" << "CMYK" << QStringList{"-:2"};
+        QTest::newRow("RGB printer") << "RGB" << "RGB" << QStringList{"-:2"};
+        QTest::newRow("printer with an extra ink: device RGB") << "CMYK+1" << "RGB" << QStringList{"-:2"};
+        QTest::newRow("measured under two conditions, and typed") << "measured" << "CMYK" << QStringList{"M0:2", "-:1", "M2:1"};
+        QTest::newRow("measured under one condition, and typed") << "one condition" << "RGB" << QStringList{"-:1", "M1:1"};
+        QTest::newRow("names") << "names" << "CMYK" << QStringList{"-:6"};
+        QTest::newRow("no colours") << "none" << "CMYK" << QStringList{"-:0"};
     }
 
-    // The fields SAMPLE_ID, SAMPLE_NAME, LAB_L/A/B, the device values and, only when a colour
-    // was measured, SPECTRAL_380 ... SPECTRAL_730, with "" for each spectral field of a colour
-    // that was not; the header's keywords, the non-standard ones declared. LittleCMS reads the
-    // file as well.
+    // One table per measurement condition of the measured colours and one of the typed colours,
+    // each a whole CGATS.17 table: the fields SAMPLE_ID (the colour's place in the export),
+    // SAMPLE_NAME, LAB_L/A/B, the device values and, in a table of measured colours,
+    // SPECTRAL_380 ... SPECTRAL_730, every numeric field a number; the header's keywords, the
+    // non-standard ones declared, the condition in its table. LittleCMS reads every table, and
+    // Argyll's colverify (where installed) takes the first.
     void cgats()
     {
         QFETCH(QString, fixture);
         QFETCH(QString, space);
-        QFETCH(QString, condition);
+        QFETCH(QStringList, tables);
         const Fixture f = ::fixture(fixture);
         QString error;
         const QByteArray text = writerOf(f).document(ColorExchangeWriter::Cgats, &error);
@@ -240,47 +233,75 @@ private slots:
         const ExchangeFile file = readCgats(text);
         QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
         compareColors(file, f, false);
-
-        QStringList fields = {"SAMPLE_ID", "SAMPLE_NAME", "LAB_L", "LAB_A", "LAB_B"};
-        fields += space == QLatin1String("CMYK") ? QStringList{"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}
-                                                 : QStringList{"RGB_R", "RGB_G", "RGB_B"};
-        const bool measured = condition != QLatin1String("-");
-        for (int nm = 380; measured && nm <= 730; nm += 10)
-            fields << QStringLiteral("SPECTRAL_%1").arg(nm);
-        QCOMPARE(file.fields, fields);
         for (int i = 0; i < f.colors.size(); ++i)
             QCOMPARE(file.colors[i].id, QString::number(i + 1));
-        if (measured) {
-            // A colour without a spectrum has empty strings there, not numbers.
-            const QString typedRow = QString::fromUtf8(text).split(QLatin1Char('\n')).filter(QStringLiteral("\"Typed\"")).value(0);
-            QCOMPARE(typedRow.count(QStringLiteral("\t\"\"")), 36);
+
+        QStringList baseFields = {"SAMPLE_ID", "SAMPLE_NAME", "LAB_L", "LAB_A", "LAB_B"};
+        baseFields += space == QLatin1String("CMYK") ? QStringList{"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}
+                                                     : QStringList{"RGB_R", "RGB_G", "RGB_B"};
+        QStringList spectral;
+        for (int nm = 380; nm <= 730; nm += 10)
+            spectral << QStringLiteral("SPECTRAL_%1").arg(nm);
+        QCOMPARE(file.tables.size(), tables.size());
+        for (int t = 0; t < tables.size(); ++t) {
+            const CgatsTable& table = file.tables[t];
+            const QString condition = tables[t].section(QLatin1Char(':'), 0, 0);
+            const bool measured = condition != QLatin1String("-");
+            QCOMPARE(table.rows, tables[t].section(QLatin1Char(':'), 1).toInt());
+            QCOMPARE(table.fields, measured ? baseFields + spectral : baseFields);
+            QCOMPARE(table.keywords.value("ORIGINATOR"), QStringLiteral("Color Picker"));
+            QCOMPARE(table.keywords.value("CREATED"), QStringLiteral("2026-12-13T03:44:42Z"));
+            QVERIFY(!table.keywords.value("DESCRIPTOR").isEmpty());
+            QCOMPARE(table.keywords.value("ILLUMINATION_NAME"), QStringLiteral("D50"));
+            QCOMPARE(table.keywords.value("OBSERVER_ANGLE"), QStringLiteral("2"));
+            QCOMPARE(table.keywords.value("MEASUREMENT_CONDITION", "-"), condition);
+            QStringList declared = {"ILLUMINATION_NAME", "OBSERVER_ANGLE"};
+            if (measured)
+                declared << "MEASUREMENT_CONDITION";
+            QCOMPARE(table.declared, declared);
         }
 
-        QCOMPARE(text.left(9), QByteArray("CGATS.17\n"));
-        QCOMPARE(file.keywords.value("ORIGINATOR"), QStringLiteral("Color Picker"));
-        QCOMPARE(file.keywords.value("CREATED"), QStringLiteral("2026-12-13T03:44:42Z"));
-        QVERIFY(!file.keywords.value("DESCRIPTOR").isEmpty());
-        QCOMPARE(file.keywords.value("ILLUMINATION_NAME"), QStringLiteral("D50"));
-        QCOMPARE(file.keywords.value("OBSERVER_ANGLE"), QStringLiteral("2"));
-        QCOMPARE(file.keywords.value("MEASUREMENT_CONDITION", "-"), condition);
-        QStringList declared = {"ILLUMINATION_NAME", "OBSERVER_ANGLE"};
-        if (measured)
-            declared << "MEASUREMENT_CONDITION";
-        QCOMPARE(file.declared, declared);
-
         // LittleCMS's reader takes no quote within a string, and counts an empty data block as
-        // one set; the other files it reads whole.
+        // one set; the other files it reads whole, every numeric field as a number.
         if (fixture == QLatin1String("names") || f.colors.isEmpty())
             return;
         cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text.constData(), cmsUInt32Number(text.size()));
         QVERIFY(it8);
-        char** names = nullptr;
-        QCOMPARE(cmsIT8EnumDataFormat(it8, &names), fields.size());
-        QCOMPARE(int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS")), f.colors.size());
-        QCOMPARE(QString::fromUtf8(cmsIT8GetProperty(it8, "ILLUMINATION_NAME")), QStringLiteral("D50"));
-        for (int i = 0; i < f.colors.size(); ++i)
-            QCOMPARE(cmsIT8GetDataRowColDbl(it8, i, 2), f.colors[i].lab[0]);
+        QCOMPARE(int(cmsIT8TableCount(it8)), tables.size());
+        for (int t = 0; t < tables.size(); ++t) {
+            QCOMPARE(cmsIT8SetTable(it8, cmsUInt32Number(t)), t);
+            char** names = nullptr;
+            const int fields = cmsIT8EnumDataFormat(it8, &names);
+            QCOMPARE(fields, file.tables[t].fields.size());
+            const int sets = int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
+            QCOMPARE(sets, file.tables[t].rows);
+            const QString condition = tables[t].section(QLatin1Char(':'), 0, 0);
+            if (condition != QLatin1String("-"))
+                QCOMPARE(QString::fromUtf8(cmsIT8GetProperty(it8, "MEASUREMENT_CONDITION")), condition);
+            for (int row = 0; row < sets; ++row) {
+                for (int field = 0; field < fields; ++field) {
+                    if (field == 1)
+                        continue; // SAMPLE_NAME
+                    bool number = false;
+                    QString::fromUtf8(cmsIT8GetDataRowCol(it8, row, field)).toDouble(&number);
+                    QVERIFY2(number, qPrintable(QStringLiteral("table %1 row %2 %3").arg(t).arg(row).arg(names[field])));
+                }
+            }
+        }
         cmsIT8Free(it8);
+
+        const QString colverify = QStandardPaths::findExecutable(QStringLiteral("colverify"));
+        if (colverify.isEmpty())
+            return;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("colours.txt"));
+        writeFile(path, text);
+        QProcess argyll;
+        argyll.start(colverify, {QStringLiteral("-v"), path, path});
+        QVERIFY(argyll.waitForFinished(30000));
+        const QString said = QString::fromLocal8Bit(argyll.readAllStandardOutput() + argyll.readAllStandardError());
+        QCOMPARE(argyll.exitCode(), 0);
+        QVERIFY2(said.contains(QStringLiteral("No of test patches = %1").arg(file.tables.first().rows)), qPrintable(said));
     }
 
     // The whole of a small file, byte for byte: tabs between the values, '.' as the decimal

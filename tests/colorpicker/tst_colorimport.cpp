@@ -176,6 +176,10 @@ private slots:
         QTest::newRow("CGATS")
             << "colours.txt" << cgatsFile() << "Demo-CMYK-Press-D50.icc"
             << QStringList{"Second", "First", "3"} << QStringList{"", "M0", ""} << "were not used";
+        QTest::newRow("palette, CMYK press")
+            << "palette.gpl" << QByteArray("GIMP Palette\nName: p\n#\n255 128 0\tOrange\n0 0 255\n")
+            << "Demo-CMYK-Press-D50.icc" << QStringList{"Orange", "Imported Color 2"} << QStringList{"", ""}
+            << "2 RGB swatches converted to Lab";
         QTest::newRow("swatches, CMYK press")
             << "swatches.ase" << aseFile() << "Demo-CMYK-Press-D50.icc"
             << QStringList{"Press blue", "Screen orange", "Lab green"} << QStringList{"", "", ""}
@@ -233,6 +237,79 @@ private slots:
             QVERIFY(near(p.entry(1)->cieLab, {cmykLab[0], cmykLab[1], cmykLab[2]}, 1e-9));
             QVERIFY(near(p.entry(2)->cieLab, {rgbLab[0], rgbLab[1], rgbLab[2]}, 1e-9));
         }
+    }
+
+    // Device values the file gives in the printer's colour space become the entries' edited
+    // device values, and the log says so; in another colour space they are not used. Several
+    // tables of a file all come in, and the log counts them.
+    void deviceValuesOfTheFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QVector<double>>("edited"); // the first entry's; empty: the profile's
+        QTest::addColumn<QStringList>("logged");
+        const QByteArray cmyk("CGATS.17\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\n"
+                              "SAMPLE_ID LAB_L LAB_A LAB_B CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+                              "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 60 -20 -30 70 10 5 2.5\nEND_DATA\n");
+        const QByteArray rgb("CTI3\nNUMBER_OF_FIELDS 7\nBEGIN_DATA_FORMAT\n"
+                             "SAMPLE_ID RGB_R RGB_G RGB_B LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+                             "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 100 50 0 65 40 65\nEND_DATA\n");
+        QTest::newRow("CMYK of a CMYK press") << write(QStringLiteral("printed.txt"), cmyk) << "Demo-CMYK-Press-D50.icc" << 1
+                                              << QVector<double>{70, 10, 5, 2.5}
+                                              << QStringList{"1 colors keep the file's CMYK values as their edited device values"};
+        QTest::newRow("CMYK with an RGB printer") << write(QStringLiteral("printed.txt"), cmyk) << "Demo-RGB-Printer-D65.icc"
+                                                  << 1 << QVector<double>() << QStringList{"1 colors imported"};
+        QTest::newRow("RGB in percent of an RGB printer")
+            << write(QStringLiteral("printed.ti3"), rgb) << "Demo-RGB-Printer-D65.icc" << 1 << QVector<double>{255, 127.5, 0}
+            << QStringList{"1 colors keep the file's RGB values as their edited device values"};
+        QTest::newRow("three tables of a strip") << QStringLiteral("/usr/share/color/argyll/ref/FograStrip2.ti1")
+                                                 << "Demo-CMYK-Press-D50.icc" << 63 << QVector<double>{100, 0, 0, 0}
+                                                 << QStringList{"the colors of 3 tables were read",
+                                                                "63 colors keep the file's CMYK values"};
+    }
+
+    void deviceValuesOfTheFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, profile);
+        QFETCH(int, count);
+        QFETCH(QVector<double>, edited);
+        QFETCH(QStringList, logged);
+        QVERIFY2(QFile::exists(file), qPrintable(file + " is missing (Debian package argyll-ref; scripts/setup installs it)"));
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(m_demo + profile));
+        QSignalSpy log(&p.page, &ColorPickerViewerPage::sgLogMessage);
+        QSignalSpy errors(&p.page, &ColorPickerViewerPage::sgLogError);
+        p.prompts->fileToOpen = file;
+        p.click("importColorsButton");
+        QCOMPARE(p.list()->count(), count);
+        QCOMPARE(errors.count(), 0);
+        QString messages;
+        for (const QList<QVariant>& args : log)
+            messages += args.first().toString() + QLatin1Char('\n');
+        for (const QString& text : logged)
+            QVERIFY2(messages.contains(text), qPrintable(messages));
+        QVERIFY2(edited.isEmpty() != messages.contains(QLatin1String("edited device values")), qPrintable(messages));
+
+        // The edited values and their Lab, as an edit of them gives; the device values stay
+        // the profile's.
+        ColorObjectWidget* entry = p.entry(0);
+        ColorConversions& conversions = p.page.conversions();
+        double lab[3];
+        if (edited.size() == 4) {
+            QCOMPARE(QVector<double>(entry->editedCmyk, entry->editedCmyk + 4), edited);
+            QVERIFY(conversions.cmykToLab(entry->editedCmyk, lab));
+            QVERIFY(QVector<double>(entry->deviceCmyk, entry->deviceCmyk + 4) != edited);
+        } else if (edited.size() == 3) {
+            QCOMPARE(QVector<double>(entry->deviceRgb, entry->deviceRgb + 3), edited);
+            QVERIFY(conversions.rgbToLab(entry->deviceRgb, lab));
+        } else {
+            QCOMPARE(QVector<double>(entry->editedCmyk, entry->editedCmyk + 4),
+                     QVector<double>(entry->deviceCmyk, entry->deviceCmyk + 4));
+            std::copy(entry->cieLab, entry->cieLab + 3, lab);
+        }
+        QVERIFY(near(entry->editedLab, {lab[0], lab[1], lab[2]}, 1e-9));
     }
 
     // With an RGB printer a CMYK swatch has no profile to go through: it is left out and the

@@ -61,10 +61,11 @@ void ColorTool::printBookHelp()
                 "      Scrambles a JSON book into a book file. The JSON text is an array of\n"
                 "      colours {\"code\": NAME, \"lab\": {\"l\", \"a\", \"b\"}, \"rgb\": {\"r\", \"g\", \"b\"}}.\n"
                 "  book pack [--key KEY] --from FILE OUT.json\n"
-                "      Makes a book of the colours of a CxF3, CGATS or swatch (.ase) file:\n"
-                "      their names and Lab (from a spectrum under D50, 2 degrees; RGB\n"
-                "      swatches through sRGB), with RGB from Lab through sRGB. Of a name\n"
-                "      given twice the first colour is kept; CMYK swatches are left out.\n"
+                "      Makes a book of the colours of a CxF3, CGATS, swatch (.ase) or\n"
+                "      palette (.gpl) file: their names and Lab (from a spectrum under D50,\n"
+                "      2 degrees; RGB swatches and palette colours through sRGB), with RGB\n"
+                "      from Lab through sRGB. Of a name given twice the first colour is\n"
+                "      kept; CMYK swatches are left out.\n"
                 "  book unpack [--key KEY] BOOK.json\n"
                 "      Writes the JSON text of a book file to the standard output.\n"
                 "  book list [--key KEY] BOOK.json\n"
@@ -167,7 +168,10 @@ int ColorTool::packBookFromColors(const Options& options, const std::string& key
     QSet<QString> names;
     int repeated = 0;
     int cmyk = 0;
-    for (const ImportedColor& color : colors.colors) {
+    for (int i = 0; i < colors.colors.size(); ++i) {
+        const ImportedColor& color = colors.colors[i];
+        // A colour the file leaves nameless is named after its place in the file.
+        const QString name = color.name.isEmpty() ? tr("Colour %1").arg(i + 1) : color.name;
         double l[3] = {color.lab[0], color.lab[1], color.lab[2]};
         bool ok = color.hasLab;
         if (!color.spectrum.isEmpty()) {
@@ -180,15 +184,15 @@ int ColorTool::packBookFromColors(const Options& options, const std::string& key
         }
         double rgb[3];
         if (!ok || !convert(toRgb.ref, kKVColorSpaceLab, l, rgb))
-            return fail(tr("%1: the colour \"%2\" cannot be converted.").arg(from, color.name));
-        if (names.contains(color.name)) {
+            return fail(tr("%1: the colour \"%2\" cannot be converted.").arg(from, name));
+        if (names.contains(name)) {
             ++repeated;
             continue;
         }
-        names.insert(color.name);
+        names.insert(name);
         auto channel = [&rounded](double v) { return rounded(std::clamp(v, 0.0, 255.0)); };
         book.append(QJsonObject{
-            {QStringLiteral("code"), color.name},
+            {QStringLiteral("code"), name},
             {QStringLiteral("lab"),
              QJsonObject{{QStringLiteral("l"), rounded(l[0])}, {QStringLiteral("a"), rounded(l[1])}, {QStringLiteral("b"), rounded(l[2])}}},
             {QStringLiteral("rgb"), QJsonObject{{QStringLiteral("r"), channel(rgb[0])},

@@ -25,7 +25,7 @@
     </message>
     <message>
         <location filename="ColorTool.cpp" line="276"/>
-        <location filename="ColorToolBooks.cpp" line="272"/>
+        <location filename="ColorToolBooks.cpp" line="276"/>
         <source>Unknown option --%1.</source>
         <translation>Unbekannte Option --%1.</translation>
     </message>
@@ -243,7 +243,7 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <location filename="ColorTool.cpp" line="363"/>
         <location filename="ColorTool.cpp" line="495"/>
         <location filename="ColorTool.cpp" line="588"/>
-        <location filename="ColorToolBooks.cpp" line="260"/>
+        <location filename="ColorToolBooks.cpp" line="264"/>
         <location filename="ColorToolExports.cpp" line="106"/>
         <source>&quot;%1&quot; is not a number.</source>
         <translation>&quot;%1&quot; ist keine Zahl.</translation>
@@ -429,8 +429,8 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
     </message>
     <message>
         <location filename="ColorTool.cpp" line="699"/>
-        <location filename="ColorToolBooks.cpp" line="130"/>
-        <location filename="ColorToolBooks.cpp" line="206"/>
+        <location filename="ColorToolBooks.cpp" line="131"/>
+        <location filename="ColorToolBooks.cpp" line="210"/>
         <source>Cannot write %1 (%2).</source>
         <translation>%1 lässt sich nicht schreiben (%2).</translation>
     </message>
@@ -442,10 +442,11 @@ Colour books (JSON scrambled with the book key, as the colour picker reads them)
       Scrambles a JSON book into a book file. The JSON text is an array of
       colours {&quot;code&quot;: NAME, &quot;lab&quot;: {&quot;l&quot;, &quot;a&quot;, &quot;b&quot;}, &quot;rgb&quot;: {&quot;r&quot;, &quot;g&quot;, &quot;b&quot;}}.
   book pack [--key KEY] --from FILE OUT.json
-      Makes a book of the colours of a CxF3, CGATS or swatch (.ase) file:
-      their names and Lab (from a spectrum under D50, 2 degrees; RGB
-      swatches through sRGB), with RGB from Lab through sRGB. Of a name
-      given twice the first colour is kept; CMYK swatches are left out.
+      Makes a book of the colours of a CxF3, CGATS, swatch (.ase) or
+      palette (.gpl) file: their names and Lab (from a spectrum under D50,
+      2 degrees; RGB swatches and palette colours through sRGB), with RGB
+      from Lab through sRGB. Of a name given twice the first colour is
+      kept; CMYK swatches are left out.
   book unpack [--key KEY] BOOK.json
       Writes the JSON text of a book file to the standard output.
   book list [--key KEY] BOOK.json
@@ -465,10 +466,11 @@ Farbbücher (JSON, mit dem Buchschlüssel verschlüsselt, wie der Color Picker s
       Verschlüsselt ein JSON-Buch zu einer Buchdatei. Der JSON-Text ist ein
       Array von Farben {&quot;code&quot;: NAME, &quot;lab&quot;: {&quot;l&quot;, &quot;a&quot;, &quot;b&quot;}, &quot;rgb&quot;: {&quot;r&quot;, &quot;g&quot;, &quot;b&quot;}}.
   book pack [--key SCHLÜSSEL] --from DATEI AUS.json
-      Macht ein Buch aus den Farben einer CxF3-, CGATS- oder Farbfelddatei
-      (.ase): ihre Namen und Lab (aus einem Spektrum unter D50, 2 Grad;
-      RGB-Farbfelder über sRGB), mit RGB aus Lab über sRGB. Von einem
-      doppelten Namen bleibt die erste Farbe; CMYK-Farbfelder bleiben weg.
+      Macht ein Buch aus den Farben einer CxF3-, CGATS-, Farbfeld- (.ase)
+      oder Palettendatei (.gpl): ihre Namen und Lab (aus einem Spektrum unter
+      D50, 2 Grad; RGB-Farbfelder und Palettenfarben über sRGB), mit RGB aus
+      Lab über sRGB. Von einem doppelten Namen bleibt die erste Farbe;
+      CMYK-Farbfelder bleiben weg.
   book unpack [--key SCHLÜSSEL] BUCH.json
       Schreibt den JSON-Text einer Buchdatei in die Standardausgabe.
   book list [--key SCHLÜSSEL] BUCH.json
@@ -484,98 +486,103 @@ Farbbücher (JSON, mit dem Buchschlüssel verschlüsselt, wie der Color Picker s
 </translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="85"/>
+        <location filename="ColorToolBooks.cpp" line="86"/>
         <source>book needs pack, unpack, list, find or nearest.</source>
         <translation>book braucht pack, unpack, list, find oder nearest.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="96"/>
+        <location filename="ColorToolBooks.cpp" line="97"/>
         <source>The key must not be empty.</source>
         <translation>Der Schlüssel darf nicht leer sein.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="108"/>
+        <location filename="ColorToolBooks.cpp" line="109"/>
         <source>Unknown book command &quot;%1&quot;; use pack, unpack, list, find or nearest.</source>
         <translation>Unbekannter Buchbefehl &quot;%1&quot;; möglich sind pack, unpack, list, find und nearest.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="116"/>
+        <location filename="ColorToolBooks.cpp" line="117"/>
         <source>book pack needs IN.json and OUT.json.</source>
         <translation>book pack braucht EIN.json und AUS.json.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="122"/>
-        <location filename="ColorToolBooks.cpp" line="218"/>
+        <location filename="ColorToolBooks.cpp" line="123"/>
+        <location filename="ColorToolBooks.cpp" line="222"/>
         <source>Cannot read %1 (%2).</source>
         <translation>%1 lässt sich nicht lesen (%2).</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="137"/>
+        <location filename="ColorToolBooks.cpp" line="138"/>
         <source>book pack --from FILE needs one OUT.json.</source>
         <translation>book pack --from DATEI braucht eine AUS.json.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="155"/>
+        <location filename="ColorToolBooks.cpp" line="156"/>
         <source>The conversions between Lab and sRGB cannot be made: %1.</source>
         <translation>Die Umrechnungen zwischen Lab und sRGB lassen sich nicht herstellen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="183"/>
+        <location filename="ColorToolBooks.cpp" line="174"/>
+        <source>Colour %1</source>
+        <translation>Farbe %1</translation>
+    </message>
+    <message>
+        <location filename="ColorToolBooks.cpp" line="187"/>
         <source>%1: the colour &quot;%2&quot; cannot be converted.</source>
         <translation>%1: die Farbe „%2“ lässt sich nicht umrechnen.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="199"/>
+        <location filename="ColorToolBooks.cpp" line="203"/>
         <source>Colours left out for a name given before: %1.</source>
         <translation>Weggelassene Farben mit einem schon vergebenen Namen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="201"/>
+        <location filename="ColorToolBooks.cpp" line="205"/>
         <source>CMYK swatches left out (their Lab needs a printer profile): %1.</source>
         <translation>Weggelassene CMYK-Farbfelder (ihr Lab braucht ein Druckerprofil): %1.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="203"/>
+        <location filename="ColorToolBooks.cpp" line="207"/>
         <source>%1 holds no colour for a book.</source>
         <translation>%1 enthält keine Farbe für ein Buch.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="213"/>
+        <location filename="ColorToolBooks.cpp" line="217"/>
         <source>book unpack needs one book file.</source>
         <translation>book unpack braucht eine Buchdatei.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="235"/>
+        <location filename="ColorToolBooks.cpp" line="239"/>
         <source>book list needs one book file.</source>
         <translation>book list braucht eine Buchdatei.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="256"/>
+        <location filename="ColorToolBooks.cpp" line="260"/>
         <source>book nearest needs three numbers: L a b.</source>
         <translation>book nearest braucht drei Zahlen: L a b.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="266"/>
+        <location filename="ColorToolBooks.cpp" line="270"/>
         <source>The count must be a whole number of at least 1.</source>
         <translation>Die Anzahl muss eine ganze Zahl von mindestens 1 sein.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="270"/>
+        <location filename="ColorToolBooks.cpp" line="274"/>
         <source>book find needs the text to look for.</source>
         <translation>book find braucht den gesuchten Text.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="278"/>
+        <location filename="ColorToolBooks.cpp" line="282"/>
         <source>There is no folder %1.</source>
         <translation>Es gibt keinen Ordner %1.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="338"/>
+        <location filename="ColorToolBooks.cpp" line="342"/>
         <source>There are no colours in the books of %1.</source>
         <translation>Die Bücher in %1 enthalten keine Farben.</translation>
     </message>
     <message>
-        <location filename="ColorToolBooks.cpp" line="340"/>
+        <location filename="ColorToolBooks.cpp" line="344"/>
         <source>No colour&apos;s name contains &quot;%1&quot;.</source>
         <translation>Kein Farbname enthält &quot;%1&quot;.</translation>
     </message>
