@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 using json = nlohmann::json;
@@ -151,6 +153,12 @@ QString ColorBookError::text() const
                                            "scrambled with another key or damaged")
             .arg(byteOffset)
             .arg(QString::fromStdString(detail));
+    case TooLarge:
+        return QCoreApplication::translate("ColorBookReader", "the file is larger than %1 MiB (%2 bytes)")
+            .arg(kMaxColorBookSize / (1024 * 1024))
+            .arg(size);
+    case NotAFile:
+        return QCoreApplication::translate("ColorBookReader", "not a regular file");
     case TooDeep:
         return QCoreApplication::translate("ColorBookReader",
                                            "arrays and objects are nested deeper than %1 levels (at byte %2)")
@@ -230,6 +238,22 @@ bool parseColorBook(const std::string& text, std::vector<ColorBookEntry*>& entri
 bool readColorBook(const std::string& path, std::vector<ColorBookEntry*>& entries, const std::string& key,
                    ColorBookError* error)
 {
+    auto refuse = [&](ColorBookError::Kind kind, std::size_t size) {
+        if (error) {
+            *error = ColorBookError();
+            error->kind = kind;
+            error->size = size;
+        }
+        return false;
+    };
+    // Checked before opening: opening a pipe would wait for a writer, a device may never end.
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            return refuse(ColorBookError::NotAFile, 0);
+        if (std::size_t(info.st_size) > kMaxColorBookSize)
+            return refuse(ColorBookError::TooLarge, std::size_t(info.st_size));
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     auto cannotRead = [&] {
         if (error) {
@@ -244,8 +268,12 @@ bool readColorBook(const std::string& path, std::vector<ColorBookEntry*>& entrie
     std::string content;
     char buffer[65536];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
         content.append(buffer, n);
+        // A file that grew after the check.
+        if (content.size() > kMaxColorBookSize)
+            return refuse(ColorBookError::TooLarge, content.size());
+    }
     if (std::ferror(file.get()))
         return cannotRead();
     return parseColorBook(unscrambleColorBook(std::move(content), key), entries, error);

@@ -20,7 +20,9 @@ struct ColorBookError
         NotAnObject, // an element of the top-level value is no object
         MissingMember, // a colour lacks "code", "lab", "rgb" or one of their numbers
         WrongType, // a member is of the wrong JSON type
-        TooDeep // arrays and objects nest deeper than kMaxColorBookDepth
+        TooDeep, // arrays and objects nest deeper than kMaxColorBookDepth
+        TooLarge, // the file is larger than kMaxColorBookSize bytes
+        NotAFile // the path names a folder, a device or a pipe
     };
     Kind kind = None;
     std::size_t byteOffset = 0; // NotJson, TooDeep: the byte at which reading stopped (1 = the first)
@@ -28,6 +30,7 @@ struct ColorBookError
     std::string member; // MissingMember, WrongType: "code", "lab", "lab.l" ...
     std::string found; // NotAnObject, WrongType: the JSON type found ("string", "null" ...)
     std::string detail; // NotJson: the parser's message; CannotOpen: the system's
+    std::size_t size = 0; // TooLarge: the file's size in bytes
 
     // One line for people, translated, without the file's name.
     QString text() const;
@@ -37,10 +40,13 @@ struct ColorBookError
 // colour, its "lab" or "rgb"); the parser itself has no limit, and a file of nothing but
 // opening brackets would take gigabytes of memory.
 constexpr int kMaxColorBookDepth = 64;
+// The largest book file read: books are read whole on the GUI thread each time the colour
+// picker is shown. A book of 100,000 colours takes some 12 MB.
+constexpr std::size_t kMaxColorBookSize = 16 * 1024 * 1024;
 
 // Reads the book at `path` (a narrow path) with the book key and appends one heap-allocated
-// entry per colour, in the document's order. False when the file cannot be opened, is no JSON
-// document or has a colour of the wrong form; the entries appended before the failing colour
+// entry per colour, in the document's order. False when the file is no regular file, larger
+// than kMaxColorBookSize, cannot be opened, is no JSON document or has a colour of the wrong form; the entries appended before the failing colour
 // stay in `entries` (the caller owns them).
 bool readColorBook(const std::string& path, std::vector<ColorBookEntry*>& entries);
 // The same with another key, telling what went wrong in `error` (may be null).

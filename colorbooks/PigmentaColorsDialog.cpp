@@ -23,6 +23,9 @@ namespace {
 // The combo index of the book shown last, for the whole process.
 int lastShownBookIndex = 0;
 
+// Rows put into the list between two passes of the event loop while a book is shown.
+constexpr int kRowsBetweenEvents = 1000;
+
 const QString kMark = QStringLiteral("PIGMENTA");
 const QString kMarkShown = QStringLiteral("PIGMENTA\u00AE");
 
@@ -133,6 +136,9 @@ void PigmentaColorsDialog::selectBook(const QString& name)
         m_prompts->information(nullptr, QApplication::applicationDisplayName(), tr("Pigmenta book not found."));
         return;
     }
+    // A book chosen while this one is being shown (the events are let through below) takes
+    // over: the showing of this one stops.
+    const int shown = ++m_bookShown;
     ui->listWidget->clear();
     removeShownColors();
     m_selection.clear();
@@ -140,7 +146,8 @@ void PigmentaColorsDialog::selectBook(const QString& name)
     clearColorDetails();
     ui->colorCount->clear();
     QCoreApplication::processEvents();
-    fillList(key);
+    if (shown == m_bookShown)
+        fillList(key, shown);
 }
 
 void PigmentaColorsDialog::removeShownColors()
@@ -154,7 +161,7 @@ void PigmentaColorsDialog::removeShownColors()
     m_shownWidgets.clear();
 }
 
-void PigmentaColorsDialog::fillList(const QString& key)
+void PigmentaColorsDialog::fillList(const QString& key, int shown)
 {
     m_currentBook = key;
     ui->colorCount->clear();
@@ -192,9 +199,15 @@ void PigmentaColorsDialog::fillList(const QString& key)
         ui->listWidget->addItem(name);
 
         names.append(color.name);
-        if (sinceEvents.elapsed() > 1000) {
+        // A long book keeps the window answering; another book chosen meanwhile replaced
+        // this one.
+        if (k % kRowsBetweenEvents == kRowsBetweenEvents - 1 || sinceEvents.elapsed() > 1000) {
             QCoreApplication::processEvents();
             sinceEvents.restart();
+            if (shown != m_bookShown) {
+                QApplication::restoreOverrideCursor();
+                return;
+            }
         }
     }
     m_completionNames->setStringList(names);

@@ -64,7 +64,9 @@ private slots:
 private:
     void showFirstBook();
     void selectBook(const QString& name);
-    void fillList(const QString& key);
+    // Shows the colours of the book `key` as the showing numbered `shown`; stops where another
+    // showing began meanwhile.
+    void fillList(const QString& key, int shown);
     void removeShownColors();
     // The entry at position k of the shown book, made on first need.
     ColorObjectWidget* shownWidget(int k);
@@ -74,6 +76,8 @@ private:
     void updateNearestButton();
 
     QString m_currentBook;
+    // Counts the books shown, so that a showing knows when another one replaced it.
+    int m_bookShown = 0;
     QVector<ColorObjectWidget*> m_shownWidgets;
     ColorObjectWidget* m_currentColor = nullptr;
     QVector<ColorObjectWidget*> m_selection;

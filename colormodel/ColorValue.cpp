@@ -184,6 +184,12 @@ bool ColorValue::setCoordinates(const QVector<double>& coords)
     return true;
 }
 
+bool ColorValue::asSpectral(SpectralColorValue** out)
+{
+    *out = dynamic_cast<SpectralColorValue*>(this);
+    return *out != nullptr;
+}
+
 bool ColorValue::hasCoordinates() const
 {
     return !m_coordinates.isEmpty();

@@ -23,6 +23,7 @@ namespace KVCT {
 
 class Patch;
 class RgbColorValue;
+class SpectralColorValue;
 
 class ColorValue : public QObject
 {
@@ -80,6 +81,9 @@ public:
 
     const QVector<double>& coordinates() const { return m_coordinates; }
     int colorSpace() const { return m_colorSpace; }
+    // This value as a spectral one: true with `out` set when it is one, false with `out` null
+    // when it is not.
+    bool asSpectral(SpectralColorValue** out);
 
     // Takes a copy of `ref` (none for null) and reloads the value from it; forgets the patch.
     void setColorRef(KVColorRef ref);

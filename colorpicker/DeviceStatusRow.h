@@ -21,6 +21,8 @@ public:
     void showNeedsCalibration(const QString& name);
     // "<name> connected. Ready to measure." and the blue lamp.
     void showReady(const QString& name);
+    // Whether the banner last told that the instrument is ready to measure.
+    bool showsReady() const { return m_state == State::Ready; }
     // The banner's text becomes "Device not on plate"; its look stays.
     void showNotOnPlate();
     void showLampReady();

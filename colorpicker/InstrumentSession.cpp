@@ -35,13 +35,9 @@ InstrumentSession::InstrumentSession(TitleWidget* banner, LightWidget* lamp, QPu
     , m_conditionBox(conditionBox)
     , m_prompts(std::move(prompts))
     , m_calibrationTimer(new QTimer(this))
-    , m_beepTimer(new QTimer(this))
 {
+    m_calibrationTimer->setObjectName(QStringLiteral("calibrationBlinkTimer"));
     m_calibrationTimer->setInterval(400);
-    m_beepTimer->setSingleShot(true);
-    m_beepTimer->setTimerType(Qt::PreciseTimer); // the wait is never shorter than 900 ms
-    m_beepTimer->setInterval(kButtonBeepDelayMs);
-    connect(m_beepTimer, &QTimer::timeout, this, [this] { m_prompts->beep(); });
 
     m_row.showNotConnected();
 
@@ -72,6 +68,11 @@ void InstrumentSession::stopListening(KelvraDevice::IDeviceControllerListener* l
     if (KelvraDevice::Vireo3DeviceController* controller = vireo3Controller())
         controller->removeListener(listener);
     disconnect(m_calibrationTimer, &QTimer::timeout, this, &InstrumentSession::blinkLamp);
+    // The end of a calibration is not heard while nobody listens: the row stops showing one,
+    // and shows the instrument's state as it is told again.
+    m_calibrationTimer->stop();
+    m_row.endBlink();
+    m_row.showCalibrate();
 }
 
 void InstrumentSession::selectDeviceMode()
@@ -113,9 +114,14 @@ void InstrumentSession::deviceStateChanged(KelvraDevice::DeviceController* contr
         m_row.showLampWarning();
         break;
     case DeviceController::ReadyForSpot:
-        // Ready without a calibration (it was cleared meanwhile): run the steps again.
-        if (vireo3->calibrationStatus() != 1)
+        // Ready without a calibration (it was cleared meanwhile): run the steps again. Ready
+        // with one the row did not hear of (it ended while the page was not shown): say so.
+        if (vireo3->calibrationStatus() != 1) {
             restartSteps(vireo3);
+        } else if (!m_row.showsReady()) {
+            m_row.enableCalibrateButton(true);
+            m_row.showReady(m_deviceName);
+        }
         break;
     case DeviceController::ModeSelected:
         vireo3->advance();
@@ -246,8 +252,19 @@ void InstrumentSession::measurementStarted(KelvraDevice::DeviceController* contr
         controller->advance();
     // The beep confirms a measurement by the button once the instrument has finished reading;
     // the window stays responsive meanwhile.
-    if (byHardwareButton)
-        m_beepTimer->start();
+    if (byHardwareButton) {
+        // Each measurement gets its beep, also when the button is pressed again before the
+        // previous one sounded.
+        auto* beep = new QTimer(this);
+        beep->setObjectName(QStringLiteral("buttonBeepTimer"));
+        beep->setSingleShot(true);
+        beep->setTimerType(Qt::PreciseTimer); // the wait is never shorter than 900 ms
+        connect(beep, &QTimer::timeout, this, [this, beep] {
+            m_prompts->beep();
+            beep->deleteLater();
+        });
+        beep->start(kButtonBeepDelayMs);
+    }
 }
 
 void InstrumentSession::measurementsReceived(const std::vector<KelvraDevice::Measurement>& measurements,

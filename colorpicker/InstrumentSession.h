@@ -105,8 +105,6 @@ private:
     QString m_deviceName;
     bool m_m3Mode = false;
     QTimer* m_calibrationTimer;
-    // Waits between a measurement by the instrument's button and its beep.
-    QTimer* m_beepTimer;
     ReadingAverager m_averager;
     // The fallbacks already told, as "<instrument>/<chosen condition>".
     QSet<QString> m_reportedFallbacks;

@@ -301,7 +301,8 @@ void HostWindow::showStep(int step)
     });
     if (shown)
         m_shownStep = step;
-    markFlowButtons(step);
+    // A step that could not be shown is not the current one: no button says it is.
+    markFlowButtons(shown ? step : 0);
 }
 
 void HostWindow::markFlowButtons(int step)

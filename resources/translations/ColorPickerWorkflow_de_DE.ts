@@ -739,6 +739,14 @@
         <source>arrays and objects are nested deeper than %1 levels (at byte %2)</source>
         <translation>Arrays und Objekte sind tiefer als %1 Ebenen verschachtelt (bei Byte %2)</translation>
     </message>
+    <message>
+        <source>the file is larger than %1 MiB (%2 bytes)</source>
+        <translation>die Datei ist größer als %1 MiB (%2 Bytes)</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
 </context>
 <context>
     <name>PigmentaColorsDialog</name>

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace {
@@ -226,6 +228,9 @@ private slots:
                                           << "colour 1: \"code\" must be a string, not number";
         QTest::newRow("another key") << '[' + kRed + ']' << QByteArray("not our key!") << "no JSON document";
         QTest::newRow("empty file") << QByteArray() << QByteArray(kColorBookKey) << "no JSON document";
+        // Made larger than any book below (sparse), so it is refused before it is read.
+        QTest::newRow("larger than 16 MiB") << QByteArray("huge") << QByteArray(kColorBookKey)
+                                            << "the file is larger than 16 MiB (16777217 bytes)";
     }
     void loadingStopsAtTheFailingFile()
     {
@@ -238,6 +243,8 @@ private slots:
         QCOMPARE(order.size(), 5);
         const QString badPath = order.at(2);
         books::write(QFileInfo(badPath).fileName(), bad, key.toStdString());
+        if (bad == "huge")
+            QVERIFY(QFile::resize(badPath, qint64(kMaxColorBookSize) + 1));
 
         ColorBookMap map;
         ColorBookLoadFailure failure;
@@ -248,6 +255,26 @@ private slots:
         QCOMPARE(failure.path, badPath);
         QFETCH(QString, reason);
         QVERIFY2(failure.text().contains(badPath) && failure.text().contains(reason), qPrintable(failure.text()));
+    }
+
+    // A pipe named like a book would keep the reading waiting for a writer: the folder's
+    // loading passes it over, and reading it by name refuses it.
+    void aPipeIsNoBook()
+    {
+        books::write(QStringLiteral("Basic.json"), books::book("B", 2));
+        const QString pipe = colorBookFolder() + QStringLiteral("Pipe.json");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        ColorBookMap map;
+        ColorBookLoadFailure failure;
+        loadColorBooks(map, &failure);
+        QCOMPARE(map.keys(), QStringList{colorBookFolder() + QStringLiteral("Basic.json")});
+        QVERIFY(failure.path.isEmpty());
+
+        Entries entries;
+        ColorBookError error;
+        QVERIFY(!readColorBook(QFile::encodeName(pipe).toStdString(), entries.list, kColorBookKey, &error));
+        QCOMPARE(error.kind, ColorBookError::NotAFile);
+        QCOMPARE(error.text(), QStringLiteral("not a regular file"));
     }
 
     void subfoldersAndOtherFiles()

@@ -329,6 +329,38 @@ private slots:
         QCOMPARE(text(&next.dialog, "colorCount"), QStringLiteral("4"));
     }
 
+    // Another book chosen while a long one is being put into the list (the dialog lets events
+    // through every thousand rows) replaces it: the long one's showing stops there, and the
+    // list and the count are the other book's.
+    void choosingABookWhileOneIsShown()
+    {
+        books::write(QStringLiteral("A Long.json"), books::book("L", 3000));
+        books::write(QStringLiteral("B Short.json"), kThree);
+        Dialog d(loaded());
+        auto* combo = child<QComboBox>(&d.dialog, "pigmentaBooksComboBox");
+        QCOMPARE(combo->itemText(0), QStringLiteral("A Long"));
+        emit combo->activated(1);
+        QCOMPARE(text(&d.dialog, "colorCount"), QStringLiteral("3"));
+
+        // While the long book fills the list, the user chooses the short one.
+        bool chosen = false;
+        const QMetaObject::Connection whileFilling =
+            connect(list(&d.dialog)->model(), &QAbstractItemModel::rowsInserted, [&] {
+                if (chosen)
+                    return;
+                chosen = true;
+                QTimer::singleShot(0, combo, [combo] { emit combo->activated(1); });
+            });
+        emit combo->activated(0);
+        disconnect(whileFilling);
+        QVERIFY(chosen);
+        QCOMPARE(d.dialog.currentBook(), colorBookFolder() + QStringLiteral("B Short.json"));
+        QCOMPARE(text(&d.dialog, "colorCount"), QStringLiteral("3"));
+        QCOMPARE(list(&d.dialog)->count(), 6);
+        QCOMPARE(list(&d.dialog)->item(1)->text(), QStringLiteral("Warm Red"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void lastIndexPastTheEnd()
     {
         books::write(QStringLiteral("Basic.json"), kThree);

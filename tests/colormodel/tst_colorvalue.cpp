@@ -15,6 +15,7 @@
 #include "RgbColorValue.h"
 #include "SevenColorValue.h"
 #include "SixColorValue.h"
+#include "SpectralColorValue.h"
 #include "XYZColorValue.h"
 #include "YxyColorValue.h"
 
@@ -99,6 +100,7 @@ private slots:
     void factoryCreatesTheClassOfEachSpace();
     void factoryCopiesFromASourceOfTheSameClass();
     void factoryHelperRefusesASourceOfAnotherClass();
+    void asSpectralTakesSpectralValuesOnly();
     void withinTolerance_data();
     void withinTolerance();
     void isSameAsComparesFourTruncatedDecimals_data();
@@ -161,6 +163,18 @@ void TestColorValue::factoryCreatesTheClassOfEachSpace()
                                             "failed for colorspace %1.")
                                  .arg(colorSpace)});
     }
+}
+
+void TestColorValue::asSpectralTakesSpectralValuesOnly()
+{
+    KVCT::SpectralColorValue spectral;
+    KVCT::LabColorValue lab;
+    KVCT::SpectralColorValue* out = nullptr;
+    QVERIFY(spectral.asSpectral(&out));
+    QCOMPARE(out, &spectral);
+    ColorValue* base = &lab;
+    QVERIFY(!base->asSpectral(&out));
+    QCOMPARE(out, nullptr);
 }
 
 void TestColorValue::factoryCopiesFromASourceOfTheSameClass()

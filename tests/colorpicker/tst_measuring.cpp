@@ -399,6 +399,50 @@ private slots:
         QCOMPARE(p.prompts->beeps.size(), 1);
     }
 
+    // Two presses of the button in quick succession: each measurement gets its beep.
+    void everyPressBeeps()
+    {
+        support::Page p;
+        const int id = readyToMeasure(p);
+        MeasuredSpectra spectra;
+        measure(id, spectra);
+        measure(id, spectra);
+        QCOMPARE(p.page.colorEntries().size(), 2);
+        auto beepsPending = [&p] { return !p.page.findChildren<QTimer*>(QStringLiteral("buttonBeepTimer")).isEmpty(); };
+        QVERIFY(beepsPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!beepsPending(), 5000);
+        QCOMPARE(p.prompts->beeps.size(), 2);
+    }
+
+    // Leaving the step while the instrument calibrates and coming back after the calibration
+    // ended: the row shows the instrument ready, and the lamp no longer blinks.
+    void leavingWhileCalibratingAndComingBack()
+    {
+        support::Page p;
+        const int id = attach();
+        KVSimulatorSetOnPlate(id, true);
+        QTRY_VERIFY(quiet());
+        KVSimulatorSetTimeScale(1.0); // a calibration takes about 1.5 s
+        p.click("calibrateButton");
+        QTRY_COMPARE(calibrateText(p), QStringLiteral("Calibrating..."));
+        auto* blink = p.page.findChild<QTimer*>(QStringLiteral("calibrationBlinkTimer"));
+        QVERIFY(blink);
+        QVERIFY(blink->isActive());
+        p.page.hide();
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->calibrationStatus(), 1, 5000);
+        KVSimulatorSetTimeScale(0.02);
+        QTRY_VERIFY(quiet());
+
+        p.page.show();
+        QTRY_VERIFY(quiet());
+        QTRY_COMPARE(banner(p), QStringLiteral("Vireo 3 connected. Ready to measure."));
+        QCOMPARE(calibrateText(p), QStringLiteral("Calibrate"));
+        QVERIFY(!blink->isActive());
+        QVERIFY(lamp(p)->isOn());
+        QCOMPARE(lamp(p)->color, QColor(55, 132, 233));
+        QVERIFY(p.child<QPushButton>("calibrateButton")->isEnabled());
+    }
+
     void measuringWithoutProfileAddsNothing()
     {
         support::Page p;

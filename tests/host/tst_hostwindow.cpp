@@ -315,11 +315,16 @@ private slots:
         QVERIFY(message);
         QCOMPARE(message->text(), reason);
         QVERIFY(window.stepTitleLabel()->text().isEmpty());
+        // No step is shown, so no flow button is marked as the current one.
+        for (WorkflowButtonBase* button : window.flowButtons())
+            QVERIFY(!button->isChecked());
         window.flowButtons().at(0)->click(); // asked again: said again
         QCOMPARE(window.logLines().count(reason), 2);
+        QVERIFY(!window.flowButtons().at(0)->isChecked());
 
         QVERIFY(blocked.unblock());
         window.flowButtons().at(0)->click();
+        QVERIFY(window.flowButtons().at(0)->isChecked());
         QCOMPARE(window.stepTitleLabel()->text(), QStringLiteral("Color Picker"));
         QCOMPARE(QString::fromLatin1(window.stepArea()->widget()->metaObject()->className()),
                  QStringLiteral("ColorPickerViewerPage"));
