@@ -21,6 +21,8 @@ const char* const kDescription = "Colors exported from the Color Picker";
 // millionth.
 constexpr int kValueDecimals = 4;
 constexpr int kReflectanceDecimals = 6;
+// Decimals of the values of a file the program reads back as its own.
+constexpr int kExactDecimals = 10;
 // What the CxF3 core schema takes as a reflectance factor (both ends excluded).
 constexpr double kLowestReflectance = -0.1;
 constexpr double kHighestReflectance = 3.0;
@@ -56,7 +58,26 @@ QString quoted(const QString& text)
 
 ColorExchangeWriter::ColorExchangeWriter(const QString& printerColorSpace)
     : m_cmyk(printerColorSpace == QLatin1String("CMYK"))
+    , m_valueDecimals(kValueDecimals)
+    , m_reflectanceDecimals(kReflectanceDecimals)
 {
+}
+
+void ColorExchangeWriter::addTag(const QString& name, const QString& value)
+{
+    if (!m_colors.isEmpty())
+        m_colors.last().tags.append({name, value});
+}
+
+void ColorExchangeWriter::addFileTag(const QString& name, const QString& value)
+{
+    m_fileTags.append({name, value});
+}
+
+void ColorExchangeWriter::setExactValues(bool exact)
+{
+    m_valueDecimals = exact ? kExactDecimals : kValueDecimals;
+    m_reflectanceDecimals = exact ? kExactDecimals : kReflectanceDecimals;
 }
 
 void ColorExchangeWriter::addColor(const QString& name, const double lab[3], const double editedCmyk[4],
@@ -99,12 +120,21 @@ QString ColorExchangeWriter::originator()
 
 QString ColorExchangeWriter::problem() const
 {
+    for (const auto& tag : m_fileTags) {
+        if (!isWritableName(tag.first) || !isWritableName(tag.second))
+            return tr("A note of the file holds a line break or another character that the file cannot hold.");
+    }
     for (int i = 0; i < m_colors.size(); ++i) {
         const Color& c = m_colors.at(i);
         const int number = i + 1;
         if (!isWritableName(c.name))
             return tr("The name of color %1 holds a line break or another character that the file cannot hold.")
                 .arg(number);
+        for (const auto& tag : c.tags) {
+            if (!isWritableName(tag.first) || !isWritableName(tag.second))
+                return tr("A note of color %1 holds a line break or another character that the file cannot hold.")
+                    .arg(number);
+        }
         const QVector<double>& r = c.measured.reflectance;
         if (!allFinite(c.lab, 3) || !allFinite(c.device.data(), int(c.device.size()))
             || !allFinite(r.constData(), r.size()))
@@ -204,6 +234,11 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
     w.writeTextElement(ns, QStringLiteral("Creator"), originator());
     w.writeTextElement(ns, QStringLiteral("CreationDate"), when);
     w.writeTextElement(ns, QStringLiteral("Description"), QLatin1String(kDescription));
+    for (const auto& tag : m_fileTags) {
+        w.writeEmptyElement(ns, QStringLiteral("Tag"));
+        w.writeAttribute(QStringLiteral("Name"), tag.first);
+        w.writeAttribute(QStringLiteral("Value"), tag.second);
+    }
     w.writeEndElement(); // FileInformation
 
     w.writeStartElement(ns, QStringLiteral("Resources"));
@@ -221,7 +256,7 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
             if (!c.measured.isEmpty()) {
                 QStringList values;
                 for (double v : c.measured.reflectance)
-                    values.append(ColorExchangeWriter::decimal(v, kReflectanceDecimals));
+                    values.append(ColorExchangeWriter::decimal(v, m_reflectanceDecimals));
                 w.writeStartElement(ns, QStringLiteral("ReflectanceSpectrum"));
                 w.writeAttribute(QStringLiteral("StartWL"), QString::number(MeasuredSpectrum::kStartWavelength));
                 w.writeAttribute(QStringLiteral("ColorSpecification"), spectralColorSpec(c.measured.condition));
@@ -230,9 +265,9 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
             }
             w.writeStartElement(ns, QStringLiteral("ColorCIELab"));
             w.writeAttribute(QStringLiteral("ColorSpecification"), labColorSpec);
-            w.writeTextElement(ns, QStringLiteral("L"), ColorExchangeWriter::decimal(c.lab[0], kValueDecimals));
-            w.writeTextElement(ns, QStringLiteral("A"), ColorExchangeWriter::decimal(c.lab[1], kValueDecimals));
-            w.writeTextElement(ns, QStringLiteral("B"), ColorExchangeWriter::decimal(c.lab[2], kValueDecimals));
+            w.writeTextElement(ns, QStringLiteral("L"), ColorExchangeWriter::decimal(c.lab[0], m_valueDecimals));
+            w.writeTextElement(ns, QStringLiteral("A"), ColorExchangeWriter::decimal(c.lab[1], m_valueDecimals));
+            w.writeTextElement(ns, QStringLiteral("B"), ColorExchangeWriter::decimal(c.lab[2], m_valueDecimals));
             w.writeEndElement(); // ColorCIELab
             w.writeEndElement(); // ColorValues
 
@@ -242,7 +277,7 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
                 w.writeAttribute(QStringLiteral("ColorSpecification"), labColorSpec);
                 const char* const inks[] = {"Cyan", "Magenta", "Yellow", "Black"};
                 for (int k = 0; k < 4; ++k)
-                    w.writeTextElement(ns, QLatin1String(inks[k]), ColorExchangeWriter::decimal(qBound(0.0, c.device[k], 100.0), kValueDecimals));
+                    w.writeTextElement(ns, QLatin1String(inks[k]), ColorExchangeWriter::decimal(qBound(0.0, c.device[k], 100.0), m_valueDecimals));
             } else {
                 // The schema takes whole numbers only.
                 w.writeStartElement(ns, QStringLiteral("ColorRGB"));
@@ -254,6 +289,16 @@ QByteArray ColorExchangeWriter::cxf3(const QDateTime& created) const
             }
             w.writeEndElement(); // ColorCMYK or ColorRGB
             w.writeEndElement(); // DeviceColorValues
+            if (!c.tags.isEmpty()) {
+                w.writeStartElement(ns, QStringLiteral("TagCollection"));
+                w.writeAttribute(QStringLiteral("Name"), originator());
+                for (const auto& tag : c.tags) {
+                    w.writeEmptyElement(ns, QStringLiteral("Tag"));
+                    w.writeAttribute(QStringLiteral("Name"), tag.first);
+                    w.writeAttribute(QStringLiteral("Value"), tag.second);
+                }
+                w.writeEndElement(); // TagCollection
+            }
             w.writeEndElement(); // Object
         }
         w.writeEndElement(); // ObjectCollection
@@ -383,11 +428,11 @@ QByteArray ColorExchangeWriter::cgats(const QDateTime& created) const
             const Color& c = m_colors.at(i);
             QStringList row = {QString::number(i + 1), quoted(c.name)};
             for (double v : c.lab)
-                row << ColorExchangeWriter::decimal(v, kValueDecimals);
+                row << ColorExchangeWriter::decimal(v, m_valueDecimals);
             for (double v : c.device)
-                row << ColorExchangeWriter::decimal(qBound(0.0, v, top), kValueDecimals);
+                row << ColorExchangeWriter::decimal(qBound(0.0, v, top), m_valueDecimals);
             for (double v : c.measured.reflectance)
-                row << ColorExchangeWriter::decimal(v, kReflectanceDecimals);
+                row << ColorExchangeWriter::decimal(v, m_reflectanceDecimals);
             line(row.join(QLatin1Char('\t')));
         }
         line(QStringLiteral("END_DATA"));

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -32,6 +33,8 @@ public:
         // nearest end, as the printer would take them.
         std::vector<double> device;
         MeasuredSpectrum measured; // empty unless measured
+        // Name and value pairs of the colour's own (CxF3 only: a TagCollection "ColorPicker").
+        QVector<QPair<QString, QString>> tags;
     };
 
     // Colours for a printer of colour-space text `printerColorSpace` ("RGB", "CMYK", "CMYK+1"
@@ -46,6 +49,13 @@ public:
     void addColor(const QString& name, const double lab[3], const double editedCmyk[4], const double deviceRgb[3],
                   const MeasuredSpectrum& measured = MeasuredSpectrum());
     const QVector<Color>& colors() const { return m_colors; }
+    // Gives the colour added last the tag `name` with `value` (CxF3 only).
+    void addTag(const QString& name, const QString& value);
+    // A tag of the whole file, in its FileInformation (CxF3 only).
+    void addFileTag(const QString& name, const QString& value);
+    // Values as they are (ten decimals) instead of rounded to what a measurement holds: for a
+    // file the program reads back as its own.
+    void setExactValues(bool exact);
 
     // When the file says it was made; the current time unless set.
     void setCreated(const QDateTime& created) { m_created = created; }
@@ -78,6 +88,9 @@ private:
     QByteArray cgats(const QDateTime& created) const;
 
     bool m_cmyk;
+    int m_valueDecimals;
+    int m_reflectanceDecimals;
     QVector<Color> m_colors;
+    QVector<QPair<QString, QString>> m_fileTags;
     QDateTime m_created;
 };

@@ -14,6 +14,18 @@
 namespace {
 
 const QString kNamespace = QStringLiteral("http://colorexchangeformat.com/CxF3-core");
+const char* const kCmykNames[] = {"Cyan", "Magenta", "Yellow", "Black"};
+const char* const kRgbNames[] = {"R", "G", "B"};
+
+// The place of `name` among `names`, or -1.
+template<int N> int indexOf(const char* const (&names)[N], const QString& name)
+{
+    for (int i = 0; i < N; ++i) {
+        if (name == QLatin1String(names[i]))
+            return i;
+    }
+    return -1;
+}
 
 // What a ColorSpecification says about the values that refer to it.
 struct ColorSpec
@@ -88,6 +100,9 @@ private:
     QString m_labColorSpec;
     QString m_firstLabColorSpec;
     int m_labValues = 0;
+    // The device values of the Object being read: which of them were given (bits in the order
+    // of kCmykNames or kRgbNames).
+    int m_deviceValues = 0;
     QVector<PendingSpectrum> m_spectra;
     QHash<QString, ColorSpec> m_colorSpecs;
     QString m_colorSpec;
@@ -203,6 +218,42 @@ void Reading::startElement()
         done();
         m_spectra.append(spectrum);
         m_objectHasSpectrum = true;
+    } else if (inObject() && up == QLatin1String("DeviceColorValues")
+               && (name == QLatin1String("ColorCMYK") || name == QLatin1String("ColorRGB"))) {
+        ImportedColor& color = m_result.colors[m_object];
+        // The first device colour of an object counts.
+        if (color.deviceKind != ImportedColor::NoDevice) {
+            m_reader.skipCurrentElement();
+            m_elements.removeLast();
+            return;
+        }
+        const bool cmyk = name == QLatin1String("ColorCMYK");
+        color.deviceKind = cmyk ? ImportedColor::Cmyk : ImportedColor::Rgb;
+        color.deviceValues = QVector<double>(cmyk ? 4 : 3, 0.0);
+        m_deviceValues = 0;
+    } else if (inObject() && (up == QLatin1String("ColorCMYK") || up == QLatin1String("ColorRGB"))
+               && parent(2) == QLatin1String("DeviceColorValues")) {
+        ImportedColor& color = m_result.colors[m_object];
+        const bool cmyk = up == QLatin1String("ColorCMYK");
+        const int index = cmyk ? indexOf(kCmykNames, name) : indexOf(kRgbNames, name);
+        if (index >= 0) {
+            const double v = number(text());
+            const double top = cmyk ? 100.0 : 255.0;
+            if (v < 0.0 || v > top)
+                fail(CxfColorReader::tr("the device value %1 is outside 0 to %2").arg(v).arg(top));
+            color.deviceValues[index] = v;
+            m_deviceValues |= 1 << index;
+            done();
+        }
+    } else if (name == QLatin1String("Tag") && (up == QLatin1String("FileInformation")
+                                                 || (inObject() && up == QLatin1String("TagCollection")))) {
+        const auto attributes = m_reader.attributes();
+        const QString tag = attributes.value(QStringLiteral("Name")).toString();
+        const QString value = attributes.value(QStringLiteral("Value")).toString();
+        if (inObject())
+            m_result.colors[m_object].tags.insert(tag, value);
+        else
+            m_result.fileTags.insert(tag, value);
     } else if (name == QLatin1String("ColorSpecification") && up == QLatin1String("ColorSpecificationCollection")) {
         m_colorSpec = m_reader.attributes().value(QStringLiteral("Id")).toString();
         if (m_colorSpec.isEmpty())
@@ -247,6 +298,12 @@ void Reading::endElement()
         m_objectHasLab = true;
         if (m_firstLabColorSpec.isEmpty())
             m_firstLabColorSpec = m_labColorSpec;
+    } else if (inObject() && (name == QLatin1String("ColorCMYK") || name == QLatin1String("ColorRGB"))
+               && parent() == QLatin1String("DeviceColorValues")) {
+        ImportedColor& color = m_result.colors[m_object];
+        if (m_deviceValues != (1 << color.deviceValues.size()) - 1)
+            fail(name == QLatin1String("ColorCMYK") ? CxfColorReader::tr("ColorCMYK needs Cyan, Magenta, Yellow and Black")
+                                                    : CxfColorReader::tr("ColorRGB needs R, G and B"));
     } else if (inObject() && name == QLatin1String("Object")) {
         if (!m_objectHasLab && !m_objectHasSpectrum) {
             m_result.colors.removeLast();

@@ -1,6 +1,7 @@
 #pragma once
 // Reads the colours of a CxF3 document: every Object with a ColorCIELab or a
-// ReflectanceSpectrum, in document order. A spectrum takes its wavelengths from its own StartWL
+// ReflectanceSpectrum, in document order, with its device values (ColorCMYK in percent, ColorRGB
+// 0..255) and its tags, and the tags of the FileInformation. A spectrum takes its wavelengths from its own StartWL
 // or its ColorSpecification's WavelengthRange, its measurement condition from that
 // ColorSpecification's DeviceIllumination, and is resampled onto the library's grid. DTDs and
 // entity declarations are refused, not loaded. No widgets.

@@ -6,6 +6,7 @@
 
 #include "MeasuredSpectrum.h"
 
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -27,6 +28,8 @@ struct ImportedColor
     // printed with); NoDevice where it gives none.
     DeviceKind deviceKind = NoDevice;
     QVector<double> deviceValues;
+    // Name and value pairs the file keeps with the colour (CxF3 tags).
+    QMap<QString, QString> tags;
 };
 
 struct ImportedColors
@@ -43,6 +46,8 @@ struct ImportedColors
     QString labObserver;
     // The tables of colours the file held (CGATS text may hold several; other files one).
     int tables = 1;
+    // Name and value pairs the file keeps about itself (CxF3 tags of its FileInformation).
+    QMap<QString, QString> fileTags;
 
     bool ok() const { return error.isEmpty(); }
 };

@@ -122,7 +122,32 @@ bool ColorList::setEditedDevice(ColorObjectWidget* entry, const QVector<double>&
         return false;
     }
     std::copy(lab, lab + 3, entry->editedLab);
+    emit changed();
     return true;
+}
+
+void ColorList::continueMeasuredNumbering(const QStringList& names)
+{
+    const QString pattern = tr("Measured Color %1");
+    const QString before = pattern.section(QLatin1String("%1"), 0, 0);
+    const QString after = pattern.section(QLatin1String("%1"), 1);
+    for (const QString& name : names) {
+        if (name.size() <= before.size() + after.size() || !name.startsWith(before) || !name.endsWith(after))
+            continue;
+        bool number = false;
+        const int n = name.mid(before.size(), name.size() - before.size() - after.size()).toInt(&number);
+        if (number)
+            measuredColorCounter = std::max(measuredColorCounter, n);
+    }
+}
+
+QVector<ColorOrigin> ColorList::origins() const
+{
+    QVector<ColorOrigin> all;
+    all.reserve(m_list->count());
+    for (int row = 0; row < m_list->count(); ++row)
+        all.append(ColorOrigin(m_list->item(row)->data(Qt::UserRole).toInt()));
+    return all;
 }
 
 bool ColorList::addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
@@ -138,6 +163,11 @@ bool ColorList::addColor(ColorOrigin origin, double l, double a, double b, const
 
 void ColorList::appendEntries(ColorOrigin origin, const QVector<ColorObjectWidget*>& entries)
 {
+    appendEntries(QVector<ColorOrigin>(entries.size(), origin), entries);
+}
+
+void ColorList::appendEntries(const QVector<ColorOrigin>& origins, const QVector<ColorObjectWidget*>& entries)
+{
     if (entries.isEmpty())
         return;
     // One insertion for all rows: the view places its entry widgets anew after each insertion,
@@ -151,7 +181,7 @@ void ColorList::appendEntries(ColorOrigin origin, const QVector<ColorObjectWidge
     m_list->setUpdatesEnabled(false);
     m_list->insertItems(first, rows);
     for (int i = 0; i < entries.size(); ++i)
-        attachEntry(m_list->item(first + i), origin, entries[i]);
+        attachEntry(m_list->item(first + i), origins.value(i, Imported), entries[i]);
     m_list->setUpdatesEnabled(true);
     showAddedEntry(entries.last());
 }
@@ -176,6 +206,7 @@ void ColorList::attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObje
     item->setSizeHint(entry->sizeHint());
     m_list->setItemWidget(item, entry);
     connect(entry, &ColorObjectWidget::onClick, this, &ColorList::click);
+    emit changed();
 }
 
 // ---- Selection -------------------------------------------------------------------------------
@@ -326,6 +357,7 @@ void ColorList::deleteSelected()
     }
     if (selected.isEmpty())
         return;
+    emit changed();
     clearCurrent(true);
     if (!m_lastDeleted.isEmpty())
         emit logMessage(tr("Colors deleted from the list: %1 (Ctrl+Z restores them).").arg(m_lastDeleted.size()));
@@ -367,6 +399,7 @@ void ColorList::clear()
     dropGamutChecks();
     m_list->clear();
     m_lastDeleted.clear();
+    emit changed();
     clearCurrent(true);
 }
 
@@ -417,6 +450,7 @@ void ColorList::recalculate()
     }
     if (!m_gamutChecks.isEmpty())
         m_gamutCheckTimer->start();
+    emit changed();
     // The first entry becomes current and is shown afresh, also when it was current before.
     m_current = nullptr;
     click(all.first());

@@ -40,8 +40,9 @@ public:
     static QColor screenColor(const double rgb[3]);
 
     ColorObjectWidget* current() const;
-    // The entries in list order.
+    // The entries in list order, and how each came into the list.
     QVector<ColorObjectWidget*> entries() const;
+    QVector<ColorOrigin> origins() const;
     bool isEmpty() const;
 
     // The entry of CIE Lab (l, a, b) as the page's addColor describes it, not yet in the list;
@@ -57,6 +58,11 @@ public:
     // Puts `entries` (made by createEntry) at the end of the list as colours of `origin`, in one
     // insertion, and makes the last of them current.
     void appendEntries(ColorOrigin origin, const QVector<ColorObjectWidget*>& entries);
+    // The same with an origin for each entry.
+    void appendEntries(const QVector<ColorOrigin>& origins, const QVector<ColorObjectWidget*>& entries);
+    // The next measured colour is numbered after those of `names` that are measured colours'
+    // names ("Measured Color 7"), so that names do not repeat after a list was brought back.
+    static void continueMeasuredNumbering(const QStringList& names);
 
     // What a click on `entry` does, with Shift or Ctrl as held: it becomes current and selected,
     // or leaves the selection.
@@ -94,6 +100,8 @@ signals:
     void currentCleared(bool removed);
     // A notice for the host's log (what Delete removed, what Ctrl+Z brought back).
     void logMessage(QString text);
+    // Entries came or went, or their values changed (not the selection).
+    void changed();
 
 protected:
     // Up and Down in the list make the entry above or below the current one.

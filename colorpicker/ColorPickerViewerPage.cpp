@@ -18,6 +18,10 @@
 #include "ui_ColorPickerViewerPage.h"
 
 #include <QDir>
+#include <QLocale>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
+#include <QFrame>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -61,6 +65,10 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
     const auto pageConversions = [this]() -> ColorConversions& { return conversions(); };
     m_list = new ColorList(ui->listWidget, ui->selectAllColorsButton, pageConversions, this);
     connect(m_list, &ColorList::logMessage, this, &ColorPickerViewerPage::sgLogMessage);
+    m_sessionFile = new SessionFile(SessionFile::defaultPath(), m_list, pageConversions, this);
+    connect(m_sessionFile, &SessionFile::saveFailed, this, &ColorPickerViewerPage::sgLogError);
+    connect(m_list, &ColorList::changed, this, &ColorPickerViewerPage::onListChanged);
+    makeRestoreBar();
 
     m_deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
     m_undoShortcut = new QShortcut(QKeySequence::Undo, ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
@@ -90,6 +98,9 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
 
 ColorPickerViewerPage::~ColorPickerViewerPage()
 {
+    // The program ends with the step shown: the list is kept as it is.
+    if (m_sessionFile->isActive())
+        m_sessionFile->save();
     // The controller lives on: it must not call a page that is gone.
     if (m_connected)
         m_session->stopListening(this);
@@ -350,11 +361,13 @@ void ColorPickerViewerPage::on_importColorsButton_clicked()
 void ColorPickerViewerPage::onCmykChanged(double cmykValue)
 {
     m_panel->editCmyk(sender(), cmykValue);
+    m_sessionFile->scheduleSave();
 }
 
 void ColorPickerViewerPage::onRgbChanged(double rgbValue)
 {
     m_panel->editRgb(sender(), rgbValue);
+    m_sessionFile->scheduleSave();
 }
 
 void ColorPickerViewerPage::on_cbDeltaE_activated(int index)
@@ -549,6 +562,7 @@ void ColorPickerViewerPage::showEvent(QShowEvent* event)
         m_session->selectDeviceMode();
     connectPage();
     fillProfileList();
+    offerSavedList();
 }
 
 void ColorPickerViewerPage::hideEvent(QHideEvent* event)
@@ -559,7 +573,105 @@ void ColorPickerViewerPage::hideEvent(QHideEvent* event)
         return;
     m_session->discardReadings(tr("the Color Picker step was left"));
     disconnectPage();
+    // The list is kept before it is emptied; an offer not taken is made again next time.
+    if (m_sessionFile->isActive())
+        m_sessionFile->save();
+    m_sessionFile->setActive(false);
+    m_restoreBar->hide();
     removeAllColors();
+}
+
+// ---- The list of the last session ------------------------------------------------------------
+
+void ColorPickerViewerPage::makeRestoreBar()
+{
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("sessionRestoreBar"));
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(6, 4, 6, 4);
+    m_restoreLabel = new QLabel(bar);
+    m_restoreLabel->setObjectName(QStringLiteral("sessionRestoreLabel"));
+    m_restoreLabel->setWordWrap(true);
+    layout->addWidget(m_restoreLabel);
+    auto* buttons = new QHBoxLayout;
+    auto* restore = new QPushButton(tr("Restore"), bar);
+    restore->setObjectName(QStringLiteral("restoreSessionButton"));
+    auto* discard = new QPushButton(tr("Discard"), bar);
+    discard->setObjectName(QStringLiteral("discardSessionButton"));
+    buttons->addWidget(restore);
+    buttons->addWidget(discard);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(restore, &QPushButton::clicked, this, &ColorPickerViewerPage::restoreSavedList);
+    connect(discard, &QPushButton::clicked, this, &ColorPickerViewerPage::discardSavedList);
+    ui->colorListLayout->insertWidget(ui->colorListLayout->indexOf(ui->listWidget), bar);
+    bar->hide();
+    m_restoreBar = bar;
+}
+
+void ColorPickerViewerPage::offerSavedList()
+{
+    if (m_sessionFile->isActive() || !m_list->isEmpty()) {
+        endRestoreOffer();
+        return;
+    }
+    m_savedList = m_sessionFile->load();
+    if (m_savedList.state == SessionFile::Saved::Damaged) {
+        const QString aside = m_sessionFile->setAside();
+        emit sgLogError(tr("The color list kept from the last session cannot be read (%1); the file was set aside as %2.")
+                            .arg(m_savedList.error, QDir::toNativeSeparators(aside.isEmpty() ? m_sessionFile->path() : aside)));
+    }
+    if (m_savedList.state != SessionFile::Saved::Colors) {
+        endRestoreOffer();
+        return;
+    }
+    m_restoreLabel->setText(tr("The color list of your last session holds %1 colors.")
+                                .arg(QLocale().toString(m_savedList.colors.colors.size())));
+    m_restoreBar->show();
+}
+
+void ColorPickerViewerPage::endRestoreOffer()
+{
+    m_restoreBar->hide();
+    m_savedList = SessionFile::Saved();
+    m_sessionFile->setActive(true);
+}
+
+void ColorPickerViewerPage::restoreSavedList()
+{
+    // The colours come back under the profile their device values were made with, where it can
+    // still be had; otherwise under the one loaded.
+    const QString profile = m_savedList.printerProfile;
+    if (!profile.isEmpty() && profile != m_printerProfilePath && QFileInfo::exists(profile))
+        setPrinterProfile(profile);
+    if (!profileLoaded())
+        return;
+    const SessionFile::Saved saved = m_savedList;
+    m_restoreBar->hide();
+    const QStringList notes = m_sessionFile->restore(saved);
+    for (const QString& note : notes)
+        emit sgLogMessage(note);
+    endRestoreOffer();
+}
+
+void ColorPickerViewerPage::discardSavedList()
+{
+    m_sessionFile->discard();
+    endRestoreOffer();
+}
+
+void ColorPickerViewerPage::onListChanged()
+{
+    // Colours made while the last session's list is offered: that list is kept in a file of
+    // its own, and this one is kept from now on.
+    if (m_restoreBar->isVisible() && !m_list->isEmpty()) {
+        const QString aside = m_sessionFile->setAside();
+        if (!aside.isEmpty())
+            emit sgLogMessage(tr("The color list of the last session was kept as %1.").arg(QDir::toNativeSeparators(aside)));
+        endRestoreOffer();
+    }
+    m_sessionFile->scheduleSave();
 }
 
 void ColorPickerViewerPage::connectPage()

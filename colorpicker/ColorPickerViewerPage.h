@@ -16,6 +16,7 @@
 #include "InstrumentSession.h"
 #include "MeasuredSpectrum.h"
 #include "PrinterProfileCatalog.h"
+#include "SessionFile.h"
 #include "VireoDeviceControllerListener.h"
 #include "WorkflowPage.h"
 
@@ -26,6 +27,7 @@
 #include <memory>
 
 class ColorObjectWidget;
+class QLabel;
 class QListWidgetItem;
 class QShortcut;
 class UserPrompts;
@@ -167,6 +169,12 @@ private slots:
     void onUpdateDeviceDeltaE();
     void onUpdateEditedDeviceDeltaE();
     void onGamutToleranceChanged(double tolerance);
+    // The list changed: it is kept in the session file; a first colour while the list of the
+    // last session is offered sets that list aside.
+    void onListChanged();
+    // The answers to the offer of the last session's list.
+    void restoreSavedList();
+    void discardSavedList();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -185,6 +193,13 @@ private:
     void noteTableValuesKept();
     // True when a printer profile is loaded; else tells the user to load one.
     bool profileLoaded();
+    // Makes the bar that offers the last session's list, above the list, hidden.
+    void makeRestoreBar();
+    // When the step is shown with an empty list: offers the list the session file keeps, or
+    // sets a damaged file aside and says so; the list is kept from then on.
+    void offerSavedList();
+    // The offer goes; the list is kept from then on.
+    void endRestoreOffer();
 
     // Owned so that the form goes also when the constructor throws (no colour directory).
     std::unique_ptr<Ui::ColorPickerViewerPageForm> ui;
@@ -213,4 +228,9 @@ private:
     InstrumentSession* m_session = nullptr;
     ColorList* m_list = nullptr;
     CurrentColorPanel* m_panel = nullptr;
+    SessionFile* m_sessionFile = nullptr;
+    // What the session file held when the step was shown, while it is offered.
+    SessionFile::Saved m_savedList;
+    QWidget* m_restoreBar = nullptr;
+    QLabel* m_restoreLabel = nullptr;
 };

@@ -5,13 +5,17 @@
 // (page / parsing alone, CPU time) is printed at the end; the page's figure is what the user
 // waits for, and must stay under 0.5 s. Also the characterisation data FOGRA39L.ti3 (1,617
 // colours of CGATS text with CMYK and Lab, Debian's icc-profiles-free) through the page, against
-// the same colours as a CxF3 file: the CGATS import may take at most 1.5 times as long.
+// the same colours as a CxF3 file: the CGATS import may take at most 1.5 times as long. And the
+// list of 1,000 colours with spectra kept across leaving the step: the time "Restore" takes to
+// bring it back (the session file's size is reported with it), against the import of the same
+// colours.
 
 #include "ApplicationPaths.h"
 #include "ColorExchangeWriter.h"
 #include "ColorFileReader.h"
 #include "ColorPickerViewerPage.h"
 #include "ProfilesDirectory.h"
+#include "SessionFile.h"
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
 
@@ -20,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QTemporaryDir>
 
@@ -170,14 +175,49 @@ void PageImportFogra39Cxf3(benchmark::State& state)
     importOnPage(state, fogra39AsCxf3(), kFogra39Colors);
 }
 
+// The list of the 1,000 colours of importFile() kept when the step is left, brought back by
+// "Restore" when it is shown again.
+void PageRestoreSession(benchmark::State& state)
+{
+    const QString installed = installedProfilesFolder();
+    setDefaultDisplayProfile(installed + QLatin1String(ProfileFiles::kSrgb));
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    auto prompts = std::make_shared<FilePrompts>(importFile());
+    page.setPrompts(prompts);
+    page.resize(968, 714);
+    page.show();
+    if (!page.setPrinterProfile(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc")))
+        state.SkipWithError("no printer profile");
+    QMetaObject::invokeMethod(&page, "on_importColorsButton_clicked");
+    page.hide(); // keeps the list
+    state.counters["file_bytes"] = double(QFileInfo(SessionFile::defaultPath()).size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QMetaObject::invokeMethod(&page, "restoreSavedList");
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (page.colorEntries().size() != kColors)
+            state.SkipWithError("the list was not restored");
+        page.hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kColors);
+}
+
 BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImportFogra39Cgats)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImportFogra39Cxf3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageRestoreSession)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runPageBenchmarks(argc, argv, RatioReporter::Pairs{{"PageImport", "ParseOnly"}, {"PageImportFogra39Cgats", "PageImportFogra39Cxf3"}});
+    return runPageBenchmarks(argc, argv, RatioReporter::Pairs{{"PageImport", "ParseOnly"}, {"PageImportFogra39Cgats", "PageImportFogra39Cxf3"},
+                                                          {"PageRestoreSession", "PageImport"}});
 }

@@ -160,6 +160,26 @@
         <source>%1: the %2 values of &quot;%3&quot; cannot be converted; it shows the profile&apos;s.</source>
         <translation>%1: Die %2-Werte von „%3“ lassen sich nicht umrechnen; die Farbe zeigt die des Profils.</translation>
     </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>The color list kept from the last session cannot be read (%1); the file was set aside as %2.</source>
+        <translation>Die aus der letzten Sitzung aufbewahrte Farbliste kann nicht gelesen werden (%1); die Datei wurde als %2 beiseitegelegt.</translation>
+    </message>
+    <message>
+        <source>The color list of your last session holds %1 colors.</source>
+        <translation>Die Farbliste Ihrer letzten Sitzung enthält %1 Farben.</translation>
+    </message>
+    <message>
+        <source>The color list of the last session was kept as %1.</source>
+        <translation>Die Farbliste der letzten Sitzung wurde als %1 aufbewahrt.</translation>
+    </message>
 </context>
 <context>
     <name>ColorList</name>
@@ -813,6 +833,14 @@
         <source>The file %1 cannot be written: %2</source>
         <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>A note of color %1 holds a line break or another character that the file cannot hold.</source>
+        <translation>Eine Notiz der Farbe %1 enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>A note of the file holds a line break or another character that the file cannot hold.</source>
+        <translation>Eine Notiz der Datei enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
+    </message>
 </context>
 <context>
     <name>ColorObjectWidget</name>
@@ -1110,6 +1138,41 @@
     <message>
         <source>its ColorSpecification &quot;%1&quot; has no WavelengthRange</source>
         <translation>seine ColorSpecification „%1“ hat keine WavelengthRange</translation>
+    </message>
+    <message>
+        <source>the device value %1 is outside 0 to %2</source>
+        <translation>der Gerätewert %1 liegt außerhalb von 0 bis %2</translation>
+    </message>
+    <message>
+        <source>ColorCMYK needs Cyan, Magenta, Yellow and Black</source>
+        <translation>ColorCMYK braucht Cyan, Magenta, Yellow und Black</translation>
+    </message>
+    <message>
+        <source>ColorRGB needs R, G and B</source>
+        <translation>ColorRGB braucht R, G und B</translation>
+    </message>
+</context>
+<context>
+    <name>SessionFile</name>
+    <message>
+        <source>The color list cannot be kept in %1: %2</source>
+        <translation>Die Farbliste kann nicht in %1 aufbewahrt werden: %2</translation>
+    </message>
+    <message>
+        <source>its folder cannot be made</source>
+        <translation>ihr Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The color list of the last session was restored: %1 colors.</source>
+        <translation>Die Farbliste der letzten Sitzung wurde wiederhergestellt: %1 Farben.</translation>
+    </message>
+    <message>
+        <source>%1 colors had device values edited for the printer profile %2; they show the values of the profile loaded now.</source>
+        <translation>%1 Farben hatten für das Druckerprofil %2 bearbeitete Gerätewerte; sie zeigen die Werte des jetzt geladenen Profils.</translation>
+    </message>
+    <message>
+        <source>%1 colors of the last session have no values under the loaded profiles and were not restored.</source>
+        <translation>%1 Farben der letzten Sitzung haben unter den geladenen Profilen keine Werte und wurden nicht wiederhergestellt.</translation>
     </message>
 </context>
 <context>

@@ -291,6 +291,54 @@ private slots:
         QVERIFY2(read.error.contains(problem), qPrintable(read.error));
     }
 
+    // Device values (ColorCMYK in percent, ColorRGB 0..255) and tags beside the colours, as
+    // the colour picker writes them into the file that keeps its list; wrong ones refuse the
+    // document.
+    void cxfDeviceValuesAndTags_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("CMYK") << "<cc:ColorCMYK><cc:Cyan>100</cc:Cyan><cc:Magenta>12.5</cc:Magenta><cc:Yellow>0</cc:Yellow>"
+                                 "<cc:Black>7</cc:Black></cc:ColorCMYK>"
+                              << int(ImportedColor::Cmyk) << QVector<double>{100, 12.5, 0, 7} << QString();
+        QTest::newRow("RGB") << "<cc:ColorRGB><cc:R>255</cc:R><cc:G>128</cc:G><cc:B>0</cc:B></cc:ColorRGB>"
+                             << int(ImportedColor::Rgb) << QVector<double>{255, 128, 0} << QString();
+        QTest::newRow("CMYK above 100") << "<cc:ColorCMYK><cc:Cyan>120</cc:Cyan><cc:Magenta>0</cc:Magenta><cc:Yellow>0</cc:Yellow>"
+                                           "<cc:Black>0</cc:Black></cc:ColorCMYK>"
+                                        << 0 << QVector<double>() << "element Cyan on line 6: the device value 120 is outside 0 to 100";
+        QTest::newRow("Black missing") << "<cc:ColorCMYK><cc:Cyan>1</cc:Cyan><cc:Magenta>0</cc:Magenta><cc:Yellow>0</cc:Yellow>"
+                                          "</cc:ColorCMYK>"
+                                       << 0 << QVector<double>() << "ColorCMYK needs Cyan, Magenta, Yellow and Black";
+    }
+
+    void cxfDeviceValuesAndTags()
+    {
+        QFETCH(QString, device);
+        QFETCH(int, kind);
+        QFETCH(QVector<double>, values);
+        QFETCH(QString, problem);
+        QString object = labObject("Red", "48", "68", "48");
+        object.replace(QLatin1String("</cc:ColorValues>"),
+                       QStringLiteral("</cc:ColorValues><cc:DeviceColorValues>%1</cc:DeviceColorValues>"
+                                      "<cc:TagCollection Name=\"x\"><cc:Tag Name=\"Origin\" Value=\"Typed\"/></cc:TagCollection>")
+                           .arg(device));
+        QByteArray doc = cxf(object, colorSpec("lab"));
+        doc.replace("<cc:Resources>", "<cc:FileInformation><cc:Tag Name=\"PrinterProfile\" Value=\"/p.icc\"/></cc:FileInformation>\n<cc:Resources>");
+        const ImportedColors read = CxfColorReader::read(doc, kFile);
+        if (!problem.isEmpty()) {
+            QVERIFY(!read.ok());
+            QVERIFY2(read.error.contains(problem), qPrintable(read.error));
+            return;
+        }
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(int(read.colors.first().deviceKind), kind);
+        QCOMPARE(read.colors.first().deviceValues, values);
+        QCOMPARE(read.colors.first().tags.value(QStringLiteral("Origin")), QStringLiteral("Typed"));
+        QCOMPARE(read.fileTags.value(QStringLiteral("PrinterProfile")), QStringLiteral("/p.icc"));
+    }
+
     // Good CGATS text: names from SAMPLE_NAME (else SAMPLE_ID), quoted texts, Lab, spectra of
     // any even spacing (percent read as such), rows without a spectrum, the keywords.
     void cgatsGood_data()

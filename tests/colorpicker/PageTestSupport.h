@@ -1,7 +1,8 @@
 #pragma once
 // What the page suites share: prompts that record the messages and give
 // scripted answers, a tracker that records analytics events, the test's own profiles where
-// the page looks for them, a shown page, and the answering of a modal dialog.
+// the page looks for them, a shown page (with no list kept from an earlier page), and the
+// answering of a modal dialog.
 
 #include "AnalyticsTracker.h"
 #include "AdobeColor.h"
@@ -10,6 +11,7 @@
 #include "ColorPickerViewerPage.h"
 #include "CombinedColorsWidget.h"
 #include "ProfilesDirectory.h"
+#include "SessionFile.h"
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
 
@@ -130,8 +132,11 @@ struct Page
     std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
     mutable ColorPickerViewerPage page{events};
 
-    Page()
+    // Without `keepSavedList` the page starts without a list kept from an earlier one.
+    explicit Page(bool keepSavedList = false)
     {
+        if (!keepSavedList)
+            QFile::remove(SessionFile::defaultPath());
         events->setAttribute(QStringLiteral("AnalyticsTracker"), &tracker);
         page.setPrompts(prompts);
         page.resize(968, 714);
