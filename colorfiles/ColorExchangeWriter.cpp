@@ -108,12 +108,11 @@ QString ColorExchangeWriter::problem() const
         const Color& c = m_colors.at(i);
         const int number = i + 1;
         if (!isWritableName(c.name))
-            return tr("The name of color %1 holds a line break or another character that the file cannot hold.")
-                .arg(number);
+            return unwritableNameReason(number);
         const QVector<double>& r = c.measured.reflectance;
         if (!allFinite(c.lab, 3) || !allFinite(c.device.data(), int(c.device.size()))
             || !allFinite(r.constData(), r.size()))
-            return tr("Color %1 (\"%2\") has a value that is not a finite number.").arg(QString::number(number), c.name);
+            return notFiniteReason(number, c.name);
         if (c.lab[0] < 0)
             return tr("Color %1 (\"%2\") has a negative L*.").arg(QString::number(number), c.name);
         if (!r.isEmpty() && r.size() != MeasuredSpectrum::kSampleCount)
@@ -160,6 +159,16 @@ bool ColorExchangeWriter::isWritableName(const QString& name)
     return std::none_of(name.begin(), name.end(), [](QChar c) {
         return c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
     });
+}
+
+QString ColorExchangeWriter::unwritableNameReason(int number)
+{
+    return tr("The name of color %1 holds a line break or another character that the file cannot hold.").arg(number);
+}
+
+QString ColorExchangeWriter::notFiniteReason(int number, const QString& name)
+{
+    return tr("Color %1 (\"%2\") has a value that is not a finite number.").arg(QString::number(number), name);
 }
 
 bool ColorExchangeWriter::writeWhole(const QString& path, const QByteArray& bytes, QString* error)

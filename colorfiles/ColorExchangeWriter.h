@@ -65,6 +65,10 @@ public:
     // Whether the colour files can hold `name`: valid UTF-16 without control characters (line
     // breaks among them).
     static bool isWritableName(const QString& name);
+    // What the colour files say of colour `number` (from 1) whose name they cannot hold, and of
+    // one with a value that is not a finite number.
+    static QString unwritableNameReason(int number);
+    static QString notFiniteReason(int number, const QString& name);
     // Writes `bytes` to `path` in one piece: on failure, with the reason in `error`, a file
     // already there stays as it was and no partial file is left.
     static bool writeWhole(const QString& path, const QByteArray& bytes, QString* error);

@@ -1086,13 +1086,5 @@
         <source>The palette name holds a line break or another character that the file cannot hold.</source>
         <translation>Der Name der Palette enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
     </message>
-    <message>
-        <source>The name of color %1 holds a line break or another character that the file cannot hold.</source>
-        <translation>Der Name der Farbe %1 enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
-    </message>
-    <message>
-        <source>Color %1 (&quot;%2&quot;) has a value that is not a finite number.</source>
-        <translation>Die Farbe %1 („%2“) hat einen Wert, der keine endliche Zahl ist.</translation>
-    </message>
 </context>
 </TS>
