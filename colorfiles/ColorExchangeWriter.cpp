@@ -62,15 +62,12 @@ ColorExchangeWriter::ColorExchangeWriter(const QString& printerColorSpace)
 void ColorExchangeWriter::addColor(const QString& name, const double lab[3], const double editedCmyk[4],
                                    const double deviceRgb[3], const MeasuredSpectrum& measured)
 {
-    Color color;
-    color.name = name;
-    std::copy(lab, lab + 3, color.lab);
-    if (m_cmyk)
-        color.device.assign(editedCmyk, editedCmyk + 4);
-    else
-        color.device.assign(deviceRgb, deviceRgb + 3);
-    color.measured = measured;
-    m_colors.append(std::move(color));
+    m_colors.append(Color{name, {lab[0], lab[1], lab[2]}, deviceValues(m_cmyk, editedCmyk, deviceRgb), measured});
+}
+
+std::vector<double> ColorExchangeWriter::deviceValues(bool cmyk, const double editedCmyk[4], const double deviceRgb[3])
+{
+    return cmyk ? std::vector<double>(editedCmyk, editedCmyk + 4) : std::vector<double>(deviceRgb, deviceRgb + 3);
 }
 
 QString ColorExchangeWriter::decimal(double value, int decimals)

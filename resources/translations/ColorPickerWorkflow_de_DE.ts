@@ -1087,4 +1087,31 @@
         <translation>Der Name der Palette enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
     </message>
 </context>
+<context>
+    <name>NamedColorProfileWriter</name>
+    <message>
+        <source>The name &quot;%1&quot; is longer than a named color profile holds (%2 bytes in UTF-8); it is written as &quot;%3&quot;.</source>
+        <translation>Der Name „%1“ ist länger, als ein Named-Color-Profil aufnehmen kann (%2 Bytes in UTF-8); er wird als „%3“ geschrieben.</translation>
+    </message>
+    <message>
+        <source>The profile&apos;s description holds a line break or another character that the file cannot hold.</source>
+        <translation>Die Beschreibung des Profils enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>The named color profile cannot be made.</source>
+        <translation>Das Named-Color-Profil kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Color %1 has no name; a named color profile finds its colors by name.</source>
+        <translation>Die Farbe %1 hat keinen Namen; ein Named-Color-Profil findet seine Farben über ihre Namen.</translation>
+    </message>
+    <message>
+        <source>Color %1 (&quot;%2&quot;) has L* a* b* beyond what the profile holds (L* 0 to 100, a* and b* -128 to 127).</source>
+        <translation>Die Farbe %1 („%2“) hat L* a* b* außerhalb dessen, was das Profil aufnehmen kann (L* 0 bis 100, a* und b* -128 bis 127).</translation>
+    </message>
+    <message>
+        <source>Colors %1 and %2 would both be named &quot;%3&quot; in the profile, which finds its colors by name; rename one of them or leave it out.</source>
+        <translation>Die Farben %1 und %2 hießen im Profil beide „%3“, doch das Profil findet seine Farben über ihre Namen; benennen Sie eine von ihnen um oder lassen Sie sie weg.</translation>
+    </message>
+</context>
 </TS>
