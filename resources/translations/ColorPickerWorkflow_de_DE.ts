@@ -107,6 +107,18 @@
         <translation>GIMP-Palette</translation>
     </message>
     <message>
+        <source>ICC named color profile (*.icc)</source>
+        <translation>ICC-Named-Color-Profil (*.icc)</translation>
+    </message>
+    <message>
+        <source>ICC named color profile</source>
+        <translation>ICC-Named-Color-Profil</translation>
+    </message>
+    <message>
+        <source>Color names shortened to fit the file: %1. The log lists them.</source>
+        <translation>Farbnamen gekürzt, damit sie in die Datei passen: %1. Das Protokoll führt sie auf.</translation>
+    </message>
+    <message>
         <source>Selected colors have been successfully exported to %1.</source>
         <translation>Die ausgewählten Farben wurden erfolgreich als %1 exportiert.</translation>
     </message>
