@@ -83,15 +83,12 @@ void ColorExchangeWriter::setExactValues(bool exact)
 void ColorExchangeWriter::addColor(const QString& name, const double lab[3], const double editedCmyk[4],
                                    const double deviceRgb[3], const MeasuredSpectrum& measured)
 {
-    Color color;
-    color.name = name;
-    std::copy(lab, lab + 3, color.lab);
-    if (m_cmyk)
-        color.device.assign(editedCmyk, editedCmyk + 4);
-    else
-        color.device.assign(deviceRgb, deviceRgb + 3);
-    color.measured = measured;
-    m_colors.append(std::move(color));
+    m_colors.append(Color{name, {lab[0], lab[1], lab[2]}, deviceValues(m_cmyk, editedCmyk, deviceRgb), measured});
+}
+
+std::vector<double> ColorExchangeWriter::deviceValues(bool cmyk, const double editedCmyk[4], const double deviceRgb[3])
+{
+    return cmyk ? std::vector<double>(editedCmyk, editedCmyk + 4) : std::vector<double>(deviceRgb, deviceRgb + 3);
 }
 
 QString ColorExchangeWriter::decimal(double value, int decimals)
@@ -128,8 +125,7 @@ QString ColorExchangeWriter::problem() const
         const Color& c = m_colors.at(i);
         const int number = i + 1;
         if (!isWritableName(c.name))
-            return tr("The name of color %1 holds a line break or another character that the file cannot hold.")
-                .arg(number);
+            return unwritableNameReason(number);
         for (const auto& tag : c.tags) {
             if (!isWritableName(tag.first) || !isWritableName(tag.second))
                 return tr("A note of color %1 holds a line break or another character that the file cannot hold.")
@@ -138,7 +134,7 @@ QString ColorExchangeWriter::problem() const
         const QVector<double>& r = c.measured.reflectance;
         if (!allFinite(c.lab, 3) || !allFinite(c.device.data(), int(c.device.size()))
             || !allFinite(r.constData(), r.size()))
-            return tr("Color %1 (\"%2\") has a value that is not a finite number.").arg(QString::number(number), c.name);
+            return notFiniteReason(number, c.name);
         if (c.lab[0] < 0)
             return tr("Color %1 (\"%2\") has a negative L*.").arg(QString::number(number), c.name);
         if (!r.isEmpty() && r.size() != MeasuredSpectrum::kSampleCount)
@@ -185,6 +181,16 @@ bool ColorExchangeWriter::isWritableName(const QString& name)
     return std::none_of(name.begin(), name.end(), [](QChar c) {
         return c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
     });
+}
+
+QString ColorExchangeWriter::unwritableNameReason(int number)
+{
+    return tr("The name of color %1 holds a line break or another character that the file cannot hold.").arg(number);
+}
+
+QString ColorExchangeWriter::notFiniteReason(int number, const QString& name)
+{
+    return tr("Color %1 (\"%2\") has a value that is not a finite number.").arg(QString::number(number), name);
 }
 
 bool ColorExchangeWriter::writeWhole(const QString& path, const QByteArray& bytes, QString* error)

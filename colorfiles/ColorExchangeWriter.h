@@ -43,6 +43,9 @@ public:
     explicit ColorExchangeWriter(const QString& printerColorSpace);
 
     bool isCmyk() const { return m_cmyk; }
+    // The device values the files hold of a colour list entry: with a CMYK printer (`cmyk`) its
+    // edited CMYK (percent), otherwise its device RGB (0..255).
+    static std::vector<double> deviceValues(bool cmyk, const double editedCmyk[4], const double deviceRgb[3]);
 
     // Appends a colour list entry: with a CMYK printer its edited CMYK (percent), otherwise its
     // device RGB (0..255).
@@ -78,6 +81,10 @@ public:
     // Whether the colour files can hold `name`: valid UTF-16 without control characters (line
     // breaks among them).
     static bool isWritableName(const QString& name);
+    // What the colour files say of colour `number` (from 1) whose name they cannot hold, and of
+    // one with a value that is not a finite number.
+    static QString unwritableNameReason(int number);
+    static QString notFiniteReason(int number, const QString& name);
     // Writes `bytes` to `path` in one piece: on failure, with the reason in `error`, a file
     // already there stays as it was and no partial file is left.
     static bool writeWhole(const QString& path, const QByteArray& bytes, QString* error);

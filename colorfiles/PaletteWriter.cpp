@@ -32,12 +32,11 @@ QByteArray PaletteWriter::document(const QString& title, QString* error) const
     for (int i = 0; i < m_colors.size(); ++i) {
         const Color& c = m_colors.at(i);
         if (!ColorExchangeWriter::isWritableName(c.name))
-            return fail(tr("The name of color %1 holds a line break or another character that the file cannot hold.")
-                            .arg(i + 1));
+            return fail(ColorExchangeWriter::unwritableNameReason(i + 1));
         int rgb[3];
         for (int k = 0; k < 3; ++k) {
             if (!std::isfinite(c.rgb[k]))
-                return fail(tr("Color %1 (\"%2\") has a value that is not a finite number.").arg(QString::number(i + 1), c.name));
+                return fail(ColorExchangeWriter::notFiniteReason(i + 1, c.name));
             rgb[k] = int(std::lround(std::clamp(c.rgb[k], 0.0, 255.0)));
         }
         text += QStringLiteral("%1 %2 %3\t%4\n")

@@ -271,9 +271,10 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
             qCWarning(lcViewerPage) << "cannot create the export folder" << folder;
     }
 
-    // The swatch file or one of the exchange files, as EntryExport::choose reads the answer.
+    // The swatch file, an exchange file, the palette or the named color profile, as
+    // EntryExport::choose reads the answer.
     const QStringList filters = {QStringLiteral("ASE Documents (*.ase)"), tr("CxF3 (*.cxf)"), tr("CGATS text (*.txt)"),
-                                 tr("GIMP palette (*.gpl)")};
+                                 tr("GIMP palette (*.gpl)"), tr("ICC named color profile (*.icc)")};
     QString chosenFilter;
     QString path = m_prompts->saveFileName(this, QStringLiteral("ASE FileName"), folder, filters.join(QLatin1String(";;")),
                                            &chosenFilter);
@@ -283,10 +284,12 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
     m_lastExportFolder = QFileInfo(path).absolutePath();
 
     QString error;
-    const bool written = EntryExport::write(format, path, m_printerColorSpace, entries, &error);
+    QStringList notes;
+    const bool written = EntryExport::write(format, path, m_printerColorSpace, entries, &error, &notes);
     const QString formatName = format == EntryExport::Cxf3    ? QStringLiteral("CxF3")
                                : format == EntryExport::Cgats ? QStringLiteral("CGATS")
-                                                              : tr("GIMP palette");
+                               : format == EntryExport::Gpl   ? tr("GIMP palette")
+                                                              : tr("ICC named color profile");
     QString message;
     if (format == EntryExport::Ase)
         message = written ? tr("Selected colors have been successfully exported to ASE.") : tr("ASE export Error");
@@ -294,11 +297,17 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
         message = tr("Selected colors have been successfully exported to %1.").arg(formatName);
     else
         message = tr("%1 export Error: %2").arg(formatName, error);
+    // Each name written otherwise than the list shows it is in the log; the message counts them.
+    for (const QString& note : qAsConst(notes))
+        emit sgLogMessage(note);
+    if (!notes.isEmpty())
+        message += QLatin1Char('\n') + tr("Color names shortened to fit the file: %1. The log lists them.").arg(notes.size());
     if (written && m_events)
         m_events->sendEvent(format == EntryExport::Ase     ? "ExportToASEButtonClick"
                             : format == EntryExport::Cxf3  ? "ExportToCxF3ButtonClick"
                             : format == EntryExport::Cgats ? "ExportToCGATSButtonClick"
-                                                           : "ExportToGPLButtonClick");
+                            : format == EntryExport::Gpl   ? "ExportToGPLButtonClick"
+                                                           : "ExportToICCButtonClick");
     m_prompts->information(this, applicationTitle(), message);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ColorExchangeWriter.h"
 #include "ColorObjectWidget.h"
+#include "NamedColorProfileWriter.h"
 #include "PaletteWriter.h"
 #include "SwatchExporter.h"
 
@@ -13,18 +14,19 @@ namespace EntryExport {
 Format choose(int chosen, QString* path)
 {
     const QStringList suffixes = {QStringLiteral("ase"), ColorExchangeWriter::suffix(ColorExchangeWriter::Cxf3),
-                                  ColorExchangeWriter::suffix(ColorExchangeWriter::Cgats), PaletteWriter::suffix()};
+                                  ColorExchangeWriter::suffix(ColorExchangeWriter::Cgats), PaletteWriter::suffix(),
+                                  NamedColorProfileWriter::suffix()};
     const int typed = int(suffixes.indexOf(QFileInfo(*path).suffix().toLower()));
     if (typed >= 0)
         return Format(typed);
-    const Format format = chosen == Cxf3 || chosen == Cgats || chosen == Gpl ? Format(chosen) : Ase;
+    const Format format = chosen == Cxf3 || chosen == Cgats || chosen == Gpl || chosen == Icc ? Format(chosen) : Ase;
     if (QFileInfo(*path).suffix().isEmpty())
         *path += QLatin1Char('.') + suffixes.at(format);
     return format;
 }
 
 bool write(Format format, const QString& path, const QString& printerColorSpace,
-           const QVector<ColorObjectWidget*>& entries, QString* error)
+           const QVector<ColorObjectWidget*>& entries, QString* error, QStringList* notes)
 {
     if (format == Ase) {
         SwatchExporter exporter(printerColorSpace);
@@ -41,6 +43,22 @@ bool write(Format format, const QString& path, const QString& printerColorSpace,
                 palette.addColor(entry->name, entry->displayRgb);
         }
         return palette.write(path, error);
+    }
+    if (format == Icc) {
+        NamedColorProfileWriter profile(printerColorSpace);
+        QStringList shortened;
+        for (ColorObjectWidget* entry : entries) {
+            if (!entry->selected)
+                continue;
+            profile.addColor(entry->name, entry->cieLab, entry->editedCmyk, entry->deviceRgb);
+            if (NamedColorProfileWriter::writtenName(entry->name) != entry->name)
+                shortened.append(NamedColorProfileWriter::shortenedNote(entry->name));
+        }
+        if (!profile.write(path, error))
+            return false;
+        if (notes)
+            *notes = shortened;
+        return true;
     }
     // Every selected entry, in list order: the files number them, so names may repeat.
     ColorExchangeWriter writer(printerColorSpace);

@@ -107,6 +107,18 @@
         <translation>GIMP-Palette</translation>
     </message>
     <message>
+        <source>ICC named color profile (*.icc)</source>
+        <translation>ICC-Named-Color-Profil (*.icc)</translation>
+    </message>
+    <message>
+        <source>ICC named color profile</source>
+        <translation>ICC-Named-Color-Profil</translation>
+    </message>
+    <message>
+        <source>Color names shortened to fit the file: %1. The log lists them.</source>
+        <translation>Farbnamen gekürzt, damit sie in die Datei passen: %1. Das Protokoll führt sie auf.</translation>
+    </message>
+    <message>
         <source>Selected colors have been successfully exported to %1.</source>
         <translation>Die ausgewählten Farben wurden erfolgreich als %1 exportiert.</translation>
     </message>
@@ -1204,13 +1216,32 @@
         <source>The palette name holds a line break or another character that the file cannot hold.</source>
         <translation>Der Name der Palette enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
     </message>
+</context>
+<context>
+    <name>NamedColorProfileWriter</name>
     <message>
-        <source>The name of color %1 holds a line break or another character that the file cannot hold.</source>
-        <translation>Der Name der Farbe %1 enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
+        <source>The name &quot;%1&quot; is longer than a named color profile holds (%2 bytes in UTF-8); it is written as &quot;%3&quot;.</source>
+        <translation>Der Name „%1“ ist länger, als ein Named-Color-Profil aufnehmen kann (%2 Bytes in UTF-8); er wird als „%3“ geschrieben.</translation>
     </message>
     <message>
-        <source>Color %1 (&quot;%2&quot;) has a value that is not a finite number.</source>
-        <translation>Die Farbe %1 („%2“) hat einen Wert, der keine endliche Zahl ist.</translation>
+        <source>The profile&apos;s description holds a line break or another character that the file cannot hold.</source>
+        <translation>Die Beschreibung des Profils enthält einen Zeilenumbruch oder ein anderes Zeichen, das die Datei nicht aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>The named color profile cannot be made.</source>
+        <translation>Das Named-Color-Profil kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Color %1 has no name; a named color profile finds its colors by name.</source>
+        <translation>Die Farbe %1 hat keinen Namen; ein Named-Color-Profil findet seine Farben über ihre Namen.</translation>
+    </message>
+    <message>
+        <source>Color %1 (&quot;%2&quot;) has L* a* b* beyond what the profile holds (L* 0 to 100, a* and b* -128 to 127).</source>
+        <translation>Die Farbe %1 („%2“) hat L* a* b* außerhalb dessen, was das Profil aufnehmen kann (L* 0 bis 100, a* und b* -128 bis 127).</translation>
+    </message>
+    <message>
+        <source>Colors %1 and %2 would both be named &quot;%3&quot; in the profile, which finds its colors by name; rename one of them or leave it out.</source>
+        <translation>Die Farben %1 und %2 hießen im Profil beide „%3“, doch das Profil findet seine Farben über ihre Namen; benennen Sie eine von ihnen um oder lassen Sie sie weg.</translation>
     </message>
 </context>
 </TS>

@@ -1,11 +1,14 @@
 // Exporting the selected colours as a swatch file: the exporter on its own, and the page's
-// "Export Colors to ASE" button, each file read back.
+// "Export Colors to ASE" button, each file read back; the same button's named color profile.
 
 #include "PageTestSupport.h"
 #include "SwatchExporter.h"
 #include "Tintora.h"
 
+#include <NamedColorProfile.h>
 #include <UnwritableTarget.h>
+
+#include <QSignalSpy>
 
 #include <QTemporaryDir>
 
@@ -140,7 +143,8 @@ private slots:
         p.click("exportColorsButton");
         QCOMPARE(p.prompts->saveDialogs,
                  (QList<QStringList>{{"ASE FileName", SwatchExporter::exportFolder(),
-                                      "ASE Documents (*.ase);;CxF3 (*.cxf);;CGATS text (*.txt);;GIMP palette (*.gpl)"}}));
+                                      "ASE Documents (*.ase);;CxF3 (*.cxf);;CGATS text (*.txt);;GIMP palette (*.gpl);;"
+                                      "ICC named color profile (*.icc)"}}));
         QCOMPARE(p.prompts->saveParents, QList<QWidget*>{&p.page});
         QVERIFY(QFileInfo(SwatchExporter::exportFolder()).isDir());
         QCOMPARE(p.prompts->informations.size(), 1);
@@ -218,6 +222,72 @@ private slots:
         QCOMPARE(file.names, (QStringList{"Twin", "Indigo \U0001F3A8"}));
         QCOMPARE(file.spaces, (QList<int>{space, space}));
         QCOMPARE(file.values, (QList<QList<double>>{first, fourth}));
+    }
+
+    void pageNamedColorProfile_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QList<double>>("edited"); // the typed values as fractions
+        QTest::newRow("CMYK") << "Demo-CMYK-Press-D50.icc" << QStringList{"cSpinBox", "mSpinBox", "ySpinBox", "kSpinBox"}
+                              << QStringList{"100", "50", "0", "10"} << QList<double>{1, 0.5, 0, 0.1};
+        QTest::newRow("RGB") << "Demo-RGB-Printer-D65.icc" << QStringList{"rSpinBox", "gSpinBox", "bSpinBox"}
+                             << QStringList{"255", "128", "0"} << QList<double>{1, 128 / 255.0, 0};
+    }
+
+    // The file type chosen and a name typed without a suffix: ".icc" is added, and LittleCMS
+    // reads back the selected entries in list order with their Lab and edited device values. A
+    // name too long for the profile is shortened, which the message and the log tell.
+    void pageNamedColorProfile()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, typed);
+        QFETCH(QList<double>, edited);
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(m_demo + profile));
+        const QString longName = QStringLiteral("PIGMENTA Demo Coated 1234 Warm Grey");
+        QVERIFY(p.page.addColor(ManualLab, 40, 30, 20, QStringLiteral("Brick")));
+        for (int i = 0; i < boxes.size(); ++i)
+            p.type(boxes[i].toLatin1().constData(), typed[i]);
+        QVERIFY(p.page.addColor(ManualLab, 80, 0, 50, QStringLiteral("Left out")));
+        QVERIFY(p.page.addColor(ManualLab, 30, 10, -40, longName));
+        p.click(p.entry(0), Qt::ShiftModifier); // beside the last one added
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, false, true}));
+
+        const QSignalSpy logged(&p.page, &ColorPickerViewerPage::sgLogMessage);
+        p.tracker.events.clear();
+        p.prompts->filterToChoose = QStringLiteral("ICC named color profile (*.icc)");
+        p.prompts->fileToSave = target(QStringLiteral("spot-%1").arg(QTest::currentDataTag()));
+        p.click("exportColorsButton");
+        const QString written = QStringLiteral("PIGMENTA Demo Coated 1234 Warm");
+        QCOMPARE(p.prompts->informations,
+                 QStringList{"Selected colors have been successfully exported to ICC named color profile.\n"
+                             "Color names shortened to fit the file: 1. The log lists them."});
+        QCOMPARE(logged.size(), 1);
+        QCOMPARE(logged.first().first().toString(),
+                 QStringLiteral("The name \"%1\" is longer than a named color profile holds (31 bytes in UTF-8); it is "
+                                "written as \"%2\".")
+                     .arg(longName, written));
+        QCOMPARE(p.tracker.events, (QList<QStringList>{{"ColorPickerEvents", "ExportToICCButtonClick", ""}}));
+
+        QFile file(p.prompts->fileToSave + QStringLiteral(".icc"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const NamedColorProfile read = readNamedColorProfile(file.readAll());
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.deviceClass, cmsSigNamedColorClass);
+        QCOMPARE(read.colorSpace, edited.size() == 4 ? cmsSigCmykData : cmsSigRgbData);
+        QCOMPARE(read.names, (QStringList{"Brick", written}));
+        const double labs[2][3] = {{40, 30, 20}, {30, 10, -40}};
+        for (int i = 0; i < 2; ++i) {
+            for (int k = 0; k < 3; ++k)
+                QVERIFY2(std::abs(read.labs[i][k] - labs[i][k]) < 0.01, qPrintable(QString::number(read.labs[i][k])));
+        }
+        QCOMPARE(int(read.device[0].size()), edited.size());
+        for (int k = 0; k < edited.size(); ++k)
+            QVERIFY2(std::abs(read.device[0][std::size_t(k)] - edited[k]) < 0.0001,
+                     qPrintable(QString::number(read.device[0][std::size_t(k)])));
     }
 
     // Nothing selected: the page says so, asks for no file and writes none.

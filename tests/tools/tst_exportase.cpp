@@ -1,6 +1,7 @@
-// colortool export-ase, export-cxf and export-cgats: the swatch and exchange files of Lab
-// colours from the standard input, the same files the colour picker page exports for the same
-// colours (the exchange files but for the time they were made), and the refusal of bad input.
+// colortool export-ase, export-cxf, export-cgats, export-gpl and export-icc: the swatch,
+// exchange, palette and named color profile files of Lab colours from the standard input, the
+// same files the colour picker page exports for the same colours (the exchange files and the
+// profile but for the time they were made), and the refusal of bad input.
 
 #include "../colorpicker/ExchangeFiles.h"
 #include "../colorpicker/PageTestSupport.h"
@@ -8,6 +9,7 @@
 #include "ToolRunner.h"
 
 #include <CxfSchema.h>
+#include <NamedColorProfile.h>
 #include <UnwritableTarget.h>
 
 #include <QProcess>
@@ -17,6 +19,8 @@
 #include <cmath>
 
 using namespace support;
+
+Q_DECLARE_METATYPE(cmsColorSpaceSignature)
 
 namespace {
 
@@ -165,6 +169,70 @@ private slots:
         }
     }
 
+    void namedColorProfileSameAsThePage_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<cmsColorSpaceSignature>("space");
+        QTest::newRow("CMYK printer") << "Demo-CMYK-Press-D50.icc" << cmsSigCmykData;
+        QTest::newRow("RGB printer") << "Demo-RGB-Printer-D65.icc" << cmsSigRgbData;
+    }
+
+    // The tool and the page, given the same colours, write profiles that LittleCMS reads back
+    // alike: every line a colour with its name (a long one shortened, which the tool says on
+    // its standard error), its Lab and the device values a new entry has.
+    void namedColorProfileSameAsThePage()
+    {
+        QFETCH(QString, profile);
+        QFETCH(cmsColorSpaceSignature, space);
+        const QString printer = m_demo + profile;
+        // 30 bytes, then a quotation mark of three: the name is cut before it.
+        const QString longName = QStringLiteral("Sky over the harbour at nine o\u2019clock");
+        const QString written = QStringLiteral("Sky over the harbour at nine o");
+        const QList<Line> lines = {{QStringLiteral("Sky"), {60, 20, -38}},
+                                   {QStringLiteral("Gr\u00FCn \U0001F33F"), {55.5, -40.25, 30}},
+                                   {longName, {20, 0, 0}}};
+        QByteArray input;
+        for (const Line& l : lines)
+            input += QStringLiteral("%1\t%2 %3 %4\n").arg(l.name).arg(l.lab[0]).arg(l.lab[1]).arg(l.lab[2]).toUtf8();
+        const QString fromTool = path(QStringLiteral("tool-%1.icc").arg(QTest::currentDataTag()));
+        const ToolResult r = runTool({"export-icc", "--profile", printer, "--display", m_display, fromTool}, input);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err, QStringLiteral("colortool: line 3: The name \"%1\" is longer than a named color profile holds "
+                                       "(31 bytes in UTF-8); it is written as \"%2\".\n")
+                            .arg(longName, written));
+
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(printer));
+        for (const Line& l : lines)
+            p.add(l.lab[0], l.lab[1], l.lab[2], l.name);
+        p.click("selectAllColorsButton");
+        p.prompts->fileToSave = path(QStringLiteral("page-%1.icc").arg(QTest::currentDataTag()));
+        p.click("exportColorsButton");
+        QCOMPARE(p.prompts->informations.size(), 1);
+
+        const NamedColorProfile tool = readNamedColorProfile(readAll(fromTool));
+        const NamedColorProfile page = readNamedColorProfile(readAll(p.prompts->fileToSave));
+        QVERIFY2(tool.error.isEmpty(), qPrintable(tool.error));
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        QCOMPARE(tool.colorSpace, space);
+        QCOMPARE(tool.names, (QStringList{"Sky", QStringLiteral("Gr\u00FCn \U0001F33F"), written}));
+        QCOMPARE(page.names, tool.names);
+        QCOMPARE(page.labs, tool.labs);
+        QCOMPARE(page.device, tool.device);
+        for (int i = 0; i < lines.size(); ++i) {
+            for (int k = 0; k < 3; ++k)
+                QVERIFY2(std::abs(tool.labs[i][k] - lines[i].lab[k]) < 0.01, qPrintable(QString::number(tool.labs[i][k])));
+        }
+        // The press's inks for Lab 60/20/-38 as LittleCMS's own calculator gives them with the
+        // absolute colorimetric intent (tests/colorpicker/data/anchors.txt), as fractions.
+        if (space == cmsSigCmykData) {
+            const std::vector<double> anchor = {0.45655, 0.456535, 0, 0};
+            for (std::size_t k = 0; k < 4; ++k)
+                QVERIFY2(std::abs(tool.device[0][k] - anchor[k]) < 0.001, qPrintable(QString::number(tool.device[0][k])));
+        }
+    }
+
     // Blank lines and Windows line ends are fine.
     void lineForms()
     {
@@ -219,7 +287,8 @@ private slots:
         QTest::newRow("missing display") << "export-ase" << QStringList{"--profile", "%demo/Demo-CMYK-Press-D50.icc", "--display", "%demo/none.icc"}
                                          << QByteArray("A\t50 0 0\n") << 1 << QStringList{"none.icc: no such file"};
         // The exchange files' commands read the same input, with their own usage.
-        for (const QString& command : {QStringLiteral("export-cxf"), QStringLiteral("export-cgats")}) {
+        for (const QString& command :
+             {QStringLiteral("export-cxf"), QStringLiteral("export-cgats"), QStringLiteral("export-icc")}) {
             const QByteArray tag = command.toLatin1() + ", ";
             QTest::newRow(tag + "no profile") << command << QStringList{} << QByteArray() << 2
                                               << QStringList{command + " needs --profile PRINTER.icc and one output file."};
@@ -231,6 +300,10 @@ private slots:
                 << command << cmyk << QByteArray("A\x01\t50 0 0\n") << 1
                 << QStringList{"The name of color 1 holds a line break"};
         }
+        // The named color profile finds its colours by name: one name, two colours is refused.
+        QTest::newRow("export-icc, a name twice")
+            << "export-icc" << cmyk << QByteArray("Sky\t60 20 -38\nLeaf\t50 -40 30\nSky\t20 0 0\n") << 1
+            << QStringList{"Colors 1 and 3 would both be named \"Sky\" in the profile"};
     }
 
     // Bad input: a message with the line number, exit status 1, and no file written (one

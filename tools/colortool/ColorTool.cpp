@@ -141,6 +141,8 @@ int ColorTool::run(const QStringList& arguments)
         return exportAse(rest);
     if (command == QLatin1String("export-gpl"))
         return exportPalette(rest);
+    if (command == QLatin1String("export-icc"))
+        return exportNamedColorProfile(rest);
     if (command == QLatin1String("export-cxf") || command == QLatin1String("export-cgats"))
         return exportExchange(command, rest);
     if (command == QLatin1String("book"))
@@ -210,10 +212,18 @@ void ColorTool::printHelp()
                 "      The colours of the standard input as for export-ase, written as a\n"
                 "      CxF3 document or a CGATS.17 text with their names, L* a* b* (D50,\n"
                 "      2 degree observer) and device values. Every line is a colour of\n"
-                "      its own; names may repeat. The files hold no spectra.\n"                "  export-gpl --profile PRINTER.icc [--display PROFILE] OUT.gpl\n"
+                "      its own; names may repeat. The files hold no spectra.\n"
+                "  export-gpl --profile PRINTER.icc [--display PROFILE] OUT.gpl\n"
                 "      The colours of the standard input as a palette for painting and\n"
                 "      drawing programs (GIMP, Inkscape, Krita, Scribus): each with its\n"
                 "      name and the screen colour (0..255) the colour picker shows.\n"
+                "  export-icc --profile PRINTER.icc [--display PROFILE] [--match M] OUT.icc\n"
+                "      The colours of the standard input as for export-ase, written as an\n"
+                "      ICC named color profile (version 2.4) with their names, L* a* b*\n"
+                "      (D50) and device values, every line a colour of its own. A name\n"
+                "      longer than the profile holds (31 bytes in UTF-8) is shortened\n"
+                "      between two characters, with a message; two colours of one name\n"
+                "      in the profile are refused.\n"
                 "  --version\n"
                 "      The program's version.\n"
                 "\n"

@@ -1,8 +1,9 @@
 #pragma once
 // The colortool command: colour differences, conversions through ICC profiles, spectra to
-// Lab, the facts of a profile, printer profiles with printer parameters, and swatch and
-// exchange files (CxF3, CGATS) of Lab colours with a printer's device values. run() takes the arguments after the program name and
-// returns the exit status: 0 success, 1 bad input, 2 bad usage.
+// Lab, the facts of a profile, printer profiles with printer parameters, and swatch, exchange
+// (CxF3, CGATS), palette and named color profile files of Lab colours with a printer's device
+// values. run() takes the arguments after the program name and returns the exit status:
+// 0 success, 1 bad input, 2 bad usage.
 
 #include "ColorConversions.h"
 
@@ -88,6 +89,7 @@ private:
     int readExportColors(const ExportSetup& setup, const std::function<void(const ExportColor&)>& add);
     int exportAse(const QStringList& arguments);
     int exportPalette(const QStringList& arguments);
+    int exportNamedColorProfile(const QStringList& arguments);
     // export-cxf and export-cgats.
     int exportExchange(const QString& command, const QStringList& arguments);
     // colortool book pack|unpack|list|find|nearest (ColorToolBooks.cpp).

@@ -1,11 +1,12 @@
-// colortool's exports: swatch, exchange and palette files of Lab colours read from the standard
-// input, with the device values the colour picker gives a new colour.
+// colortool's exports: swatch, exchange, palette and named color profile files of Lab colours
+// read from the standard input, with the device values the colour picker gives a new colour.
 
 #include "ColorTool.h"
 
 #include "ApplicationPaths.h"
 #include "ColorConversions.h"
 #include "ColorExchangeWriter.h"
+#include "NamedColorProfileWriter.h"
 #include "PaletteWriter.h"
 #include "PrinterProfileReader.h"
 #include "ProfilesDirectory.h"
@@ -169,6 +170,29 @@ int ColorTool::exportPalette(const QStringList& arguments)
     QString error;
     if (!palette.write(setup.out, &error))
         return fail(error);
+    return Success;
+}
+
+int ColorTool::exportNamedColorProfile(const QStringList& arguments)
+{
+    ExportSetup setup;
+    if (const int status = prepareExport(QStringLiteral("export-icc"), arguments, &setup))
+        return status;
+    NamedColorProfileWriter profile(setup.printerColorSpace);
+    QStringList shortened;
+    // Every line is a colour of its own; a new colour's edited CMYK is its device CMYK.
+    const int status = readExportColors(setup, [&](const ExportColor& color) {
+        profile.addColor(color.name, color.lab, color.values.deviceCmyk, color.values.deviceRgb);
+        if (NamedColorProfileWriter::writtenName(color.name) != color.name)
+            shortened.append(tr("line %1: ").arg(color.line) + NamedColorProfileWriter::shortenedNote(color.name));
+    });
+    if (status != Success)
+        return status;
+    QString error;
+    if (!profile.write(setup.out, &error))
+        return fail(error);
+    for (const QString& note : qAsConst(shortened))
+        m_err << "colortool: " << note << '\n';
     return Success;
 }
 

@@ -148,6 +148,13 @@ Commands:
       The colours of the standard input as a palette for painting and
       drawing programs (GIMP, Inkscape, Krita, Scribus): each with its
       name and the screen colour (0..255) the colour picker shows.
+  export-icc --profile PRINTER.icc [--display PROFILE] [--match M] OUT.icc
+      The colours of the standard input as for export-ase, written as an
+      ICC named color profile (version 2.4) with their names, L* a* b*
+      (D50) and device values, every line a colour of its own. A name
+      longer than the profile holds (31 bytes in UTF-8) is shortened
+      between two characters, with a message; two colours of one name
+      in the profile are refused.
   --version
       The program&apos;s version.
 
@@ -221,6 +228,13 @@ Befehle:
       Die Farben der Standardeingabe als Palette für Mal- und
       Zeichenprogramme (GIMP, Inkscape, Krita, Scribus): jede mit ihrem
       Namen und der Bildschirmfarbe (0..255), die der Farbwähler zeigt.
+  export-icc --profile DRUCKER.icc [--display PROFIL] [--match M] AUSGABE.icc
+      Die Farben der Standardeingabe wie bei export-ase, geschrieben als
+      ICC-Named-Color-Profil (Version 2.4) mit Namen, L* a* b* (D50) und
+      Gerätewerten; jede Zeile ist eine eigene Farbe. Ein Name, der
+      länger ist, als das Profil aufnehmen kann (31 Bytes in UTF-8), wird
+      zwischen zwei Zeichen gekürzt, mit einer Meldung; zwei Farben
+      desselben Namens im Profil werden abgelehnt.
   --version
       Die Version des Programms.
 
