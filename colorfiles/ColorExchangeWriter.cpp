@@ -83,7 +83,7 @@ void ColorExchangeWriter::setExactValues(bool exact)
 void ColorExchangeWriter::addColor(const QString& name, const double lab[3], const double editedCmyk[4],
                                    const double deviceRgb[3], const MeasuredSpectrum& measured)
 {
-    m_colors.append(Color{name, {lab[0], lab[1], lab[2]}, deviceValues(m_cmyk, editedCmyk, deviceRgb), measured});
+    m_colors.append(Color{name, {lab[0], lab[1], lab[2]}, deviceValues(m_cmyk, editedCmyk, deviceRgb), measured, {}});
 }
 
 std::vector<double> ColorExchangeWriter::deviceValues(bool cmyk, const double editedCmyk[4], const double deviceRgb[3])
