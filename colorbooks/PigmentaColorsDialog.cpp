@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QAbstractItemView>
 #include <QListWidgetItem>
+#include <QLocale>
 #include <QStringListModel>
 #include <QTimer>
 
@@ -314,8 +315,8 @@ void PigmentaColorsDialog::showColorDetails(ColorObjectWidget* widget)
     ui->colorLabel->setStyleSheet(swatchStyle(widget->color));
     ui->colorNameLabel->setText(widget->name);
     ui->labsLabel->setText(tr("Labs: %1 %2 %3")
-                               .arg(QString::number(widget->cieLab[0], 'g'), QString::number(widget->cieLab[1], 'g'),
-                                    QString::number(widget->cieLab[2], 'g')));
+                               .arg(QLocale().toString(widget->cieLab[0], 'g'), QLocale().toString(widget->cieLab[1], 'g'),
+                                    QLocale().toString(widget->cieLab[2], 'g')));
     ui->deltaELabel->clear();
 }
 

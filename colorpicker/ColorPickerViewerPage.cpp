@@ -273,10 +273,10 @@ void ColorPickerViewerPage::on_exportColorsButton_clicked()
 
     // The swatch file, an exchange file, the palette or the named color profile, as
     // EntryExport::choose reads the answer.
-    const QStringList filters = {QStringLiteral("ASE Documents (*.ase)"), tr("CxF3 (*.cxf)"), tr("CGATS text (*.txt)"),
+    const QStringList filters = {tr("ASE Documents (*.ase)"), tr("CxF3 (*.cxf)"), tr("CGATS text (*.txt)"),
                                  tr("GIMP palette (*.gpl)"), tr("ICC named color profile (*.icc)")};
     QString chosenFilter;
-    QString path = m_prompts->saveFileName(this, QStringLiteral("ASE FileName"), folder, filters.join(QLatin1String(";;")),
+    QString path = m_prompts->saveFileName(this, tr("ASE FileName"), folder, filters.join(QLatin1String(";;")),
                                            &chosenFilter);
     if (path.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #include "ColorPlotsWidget.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -212,8 +213,9 @@ void ColorPlotsWidget::paintSpectrum(QPainter& painter, const QRectF& area) cons
 
     const QFont small = smallFont();
     const QFontMetrics metrics(small);
-    const QString topText = QString::number(top, 'g', 2);
-    const double left = std::max(metrics.horizontalAdvance(topText), metrics.horizontalAdvance(QStringLiteral("0.5"))) + 4;
+    const QLocale locale;
+    const QString topText = locale.toString(top, 'g', 2);
+    const double left = std::max(metrics.horizontalAdvance(topText), metrics.horizontalAdvance(locale.toString(0.5))) + 4;
     const QRectF plot(area.left() + left, strip.bottom() + 6, area.width() - left - 1,
                       area.bottom() - strip.bottom() - 6 - metrics.height() - 2);
     if (plot.width() < 20 || plot.height() < 20)
@@ -233,14 +235,14 @@ void ColorPlotsWidget::paintSpectrum(QPainter& painter, const QRectF& area) cons
         painter.drawLine(QPointF(x(nm), plot.top()), QPointF(x(nm), plot.bottom()));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(x(nm) - 20, plot.bottom() + 1, 40, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::number(nm));
+                         locale.toString(nm));
     }
     for (double r : {0.0, 0.5, top}) {
         painter.setPen(kGrid);
         painter.drawLine(QPointF(plot.left(), y(r)), QPointF(plot.right(), y(r)));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(area.left(), y(r) - metrics.height() / 2.0, left - 3, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(r, 'g', 2));
+                         Qt::AlignRight | Qt::AlignVCenter, locale.toString(r, 'g', 2));
     }
 
     if (m_hasEntry && !measured) {
@@ -300,7 +302,7 @@ void ColorPlotsWidget::paintDiagram(QPainter& painter, const QRectF& area) const
     const QRectF strip(area.left(), area.top(), area.width(), captionMetrics.height() + 4);
     const double lightness = m_entry.lab[CieMarker][0];
     paintCaption(painter, strip,
-                 m_hasEntry && std::isfinite(lightness) ? tr("a*b* at L* %1").arg(lightness, 0, 'f', 1)
+                 m_hasEntry && std::isfinite(lightness) ? tr("a*b* at L* %1").arg(QLocale().toString(lightness, 'f', 1))
                                                         : QStringLiteral("a*b*"));
 
     const QFont small = smallFont();
@@ -352,7 +354,7 @@ void ColorPlotsWidget::paintDiagram(QPainter& painter, const QRectF& area) const
         painter.drawLine(at(v, -range), at(v, range));
         painter.drawLine(at(-range, v), at(range, v));
         painter.setPen(Qt::black);
-        const QString text = QString::number(v);
+        const QString text = QLocale().toString(v);
         painter.drawText(QRectF(at(v, 0).x() - 20, plot.bottom() + 1, 40, metrics.height()), Qt::AlignHCenter | Qt::AlignTop, text);
         painter.drawText(QRectF(area.left(), at(0, v).y() - metrics.height() / 2.0, left - 3, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, text);
@@ -377,7 +379,8 @@ void ColorPlotsWidget::paintDiagram(QPainter& painter, const QRectF& area) const
         painter.drawPolygon(shape);
     } else if (m_hasEntry && (m_waiting || m_boundary)) {
         painter.setPen(kQuietText);
-        painter.drawText(plot.adjusted(4, 0, -4, -metrics.height() - 2), Qt::AlignHCenter | Qt::AlignBottom,
+        // Wrapped where a translation is longer than the diagram is wide.
+        painter.drawText(plot.adjusted(4, 0, -4, -metrics.height() - 2), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
                          m_waiting ? tr("Sampling the gamut…") : tr("No gamut at this L*"));
     }
 

@@ -3,6 +3,8 @@
 #include "GamutWarningMark.h"
 #include "ui_CombinedColorsWidget.h"
 
+#include <QLocale>
+
 CombinedColorsWidget::CombinedColorsWidget(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::CombinedColorsWidgetForm)
@@ -99,7 +101,9 @@ void CombinedColorsWidget::onEditedLabelHover()
 
 void CombinedColorsWidget::showLab(const double (&lab)[3])
 {
-    ui->labelL->setText(QString::number(lab[0], 'f', 2));
-    ui->labelA->setText(QString::number(lab[1], 'f', 2));
-    ui->labelB->setText(QString::number(lab[2], 'f', 2));
+    // Numbers for people: in the user's locale, as the spin boxes beside them.
+    const QLocale locale;
+    ui->labelL->setText(locale.toString(lab[0], 'f', 2));
+    ui->labelA->setText(locale.toString(lab[1], 'f', 2));
+    ui->labelB->setText(locale.toString(lab[2], 'f', 2));
 }

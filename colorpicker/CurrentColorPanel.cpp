@@ -10,6 +10,7 @@
 
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLocale>
 
 #include <algorithm>
 #include <utility>
@@ -271,12 +272,12 @@ void CurrentColorPanel::updateDeviceDeltaE()
 {
     double value = 0;
     ColorDifference::computeDeltaE(m_deltaEType, m_w.preview->cieLab(), m_w.preview->deviceLab(), &value);
-    m_w.deviceDeltaE->setText(QString::number(value, 'g', 6));
+    m_w.deviceDeltaE->setText(QLocale().toString(value, 'g', 6));
 }
 
 void CurrentColorPanel::updateEditedDeviceDeltaE()
 {
     double value = 0;
     ColorDifference::computeDeltaE(m_deltaEType, m_w.preview->cieLab(), m_w.preview->editedLab(), &value);
-    m_w.editedDeltaE->setText(QString::number(value, 'g', 6));
+    m_w.editedDeltaE->setText(QLocale().toString(value, 'g', 6));
 }

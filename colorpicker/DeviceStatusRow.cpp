@@ -41,6 +41,7 @@ void DeviceStatusRow::showState(State state, const QString& name)
     m_state = state;
     m_name = name;
     m_showsProgress = false;
+    m_showsActivity = false;
     switch (state) {
     case State::NotConnected:
         m_banner->showNotConnected(QStringLiteral("Vireo 3"));
@@ -57,10 +58,29 @@ void DeviceStatusRow::showState(State state, const QString& name)
     }
 }
 
+void DeviceStatusRow::showActivity(const QString& text)
+{
+    m_banner->setText(text);
+    m_showsActivity = true;
+}
+
+void DeviceStatusRow::endActivity()
+{
+    if (!m_showsActivity)
+        return;
+    m_showsActivity = false;
+    if (m_showsProgress)
+        m_banner->setText(m_progress);
+    else
+        showState(m_state, m_name);
+}
+
 void DeviceStatusRow::showReadingProgress(int taken, int total)
 {
-    m_banner->setText(QCoreApplication::translate("ColorPickerViewerPage", "Reading %1 of %2").arg(taken).arg(total));
+    m_progress = QCoreApplication::translate("ColorPickerViewerPage", "Reading %1 of %2").arg(taken).arg(total);
+    m_banner->setText(m_progress);
     m_showsProgress = true;
+    m_showsActivity = false;
 }
 
 void DeviceStatusRow::endReadingProgress()

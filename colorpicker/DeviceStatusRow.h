@@ -31,6 +31,11 @@ public:
     void showCalibrating();
     void showCalibrate();
     void enableCalibrateButton(bool enabled);
+    // While the instrument works the banner says so ("Calibrating…", "Measuring…"); its look
+    // stays. endActivity() or the next state ends it: the banner shows the readings' progress
+    // again, or the instrument's state.
+    void showActivity(const QString& text);
+    void endActivity();
     // The banner reads "Reading <taken> of <total>"; its look stays.
     void showReadingProgress(int taken, int total);
     // The banner tells the instrument's last state again (nothing changes when no progress shows).
@@ -54,4 +59,6 @@ private:
     State m_state = State::NotConnected;
     QString m_name;
     bool m_showsProgress = false;
+    bool m_showsActivity = false;
+    QString m_progress;
 };

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QStandardItemModel>
 #include <QTimer>
 
 #include <algorithm>
@@ -73,6 +74,7 @@ void InstrumentSession::stopListening(KelvraDevice::IDeviceControllerListener* l
     m_calibrationTimer->stop();
     m_row.endBlink();
     m_row.showCalibrate();
+    m_row.endActivity();
 }
 
 void InstrumentSession::selectDeviceMode()
@@ -89,6 +91,25 @@ void InstrumentSession::selectDeviceMode()
     else
         emit logError(QStringLiteral("Connected device %1 not supported in  Valtrine")
                           .arg(QString::fromStdString(controller->identifier())));
+}
+
+void InstrumentSession::updateConditionChoices(bool connected)
+{
+    auto* model = qobject_cast<QStandardItemModel*>(m_conditionBox->model());
+    if (!model)
+        return;
+    int firstOffered = -1;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const bool m3 = i == KVCT::MeasuredColorValue::M3;
+        const bool offered = !connected || m3 == m_m3Mode;
+        if (QStandardItem* item = model->item(i))
+            item->setEnabled(offered);
+        if (offered && firstOffered < 0)
+            firstOffered = i;
+    }
+    const QStandardItem* current = model->item(m_conditionBox->currentIndex());
+    if (current && !current->isEnabled() && firstOffered >= 0)
+        m_conditionBox->setCurrentIndex(firstOffered);
 }
 
 void InstrumentSession::restartSteps(KelvraDevice::Vireo3DeviceController* controller)
@@ -146,6 +167,7 @@ bool InstrumentSession::deviceConnected(KelvraDevice::DeviceController* controll
     m_deviceName = name != names.end() ? name->second : QString();
 
     m_row.showNeedsCalibration(m_deviceName);
+    updateConditionChoices(true);
     KelvraDevice::Vireo3DeviceController* registered = vireo3Controller();
     if (registered && registered->calibrationStatus() == 1) {
         m_row.enableCalibrateButton(true);
@@ -159,6 +181,7 @@ void InstrumentSession::deviceDisconnected()
     discardReadings(tr("the instrument was disconnected"));
     // The next instrument may offer other conditions: its fallbacks are told afresh.
     m_reportedFallbacks.clear();
+    updateConditionChoices(false);
     m_calibrationTimer->stop();
     m_row.showCalibrate();
     m_row.enableCalibrateButton(false);
@@ -180,6 +203,7 @@ void InstrumentSession::calibrationStarted()
 {
     m_calibrationTimer->start(400);
     m_row.showCalibrating();
+    m_row.showActivity(tr("Calibrating…"));
 }
 
 void InstrumentSession::calibrationFinished(KelvraDevice::DeviceController* controller, int errorCode)
@@ -189,6 +213,8 @@ void InstrumentSession::calibrationFinished(KelvraDevice::DeviceController* cont
     m_row.showCalibrate();
     if (errorCode == 0) {
         m_row.showReady(m_deviceName);
+        // The log's last line says so too, not an earlier failure.
+        emit logMessage(tr("%1 calibrated.").arg(m_deviceName));
         controller->advance();
     } else {
         m_row.showNotOnPlate();
@@ -206,11 +232,12 @@ void InstrumentSession::calibrationStatusChanged(int status)
 
 void InstrumentSession::deviceError(KelvraDevice::DeviceController* controller, int errorCode)
 {
+    m_row.endActivity();
     if (controller->state() != KelvraDevice::DeviceController::NeedsCalibration) {
         if (errorCode == kKVDeviceErrorHardware || errorCode == kKVDeviceErrorLampFailure
             || errorCode == kKVDeviceErrorSensorFailure) {
             m_row.enableCalibrateButton(false);
-            emit logError(QStringLiteral("Vireo 3 HW error."));
+            emit logError(tr("Vireo 3 HW error."));
         } else {
             m_prompts->beep();
         }
@@ -218,7 +245,8 @@ void InstrumentSession::deviceError(KelvraDevice::DeviceController* controller, 
     }
     if (errorCode < 1)
         return;
-    emit logError(QStringLiteral("Calibration error"));
+    emit logError(tr("Calibration error"));
+    emit logMessage(tr("Put the instrument on its white tile and press Calibrate."));
     if (controller->calibrationStatus() == -1)
         m_row.showCalibrating();
 }
@@ -243,6 +271,7 @@ void InstrumentSession::attributesChanged(const std::map<std::string, std::strin
         discardReadings(tr("the measuring head changed"));
         controller->selectMode(k.kKVDeviceModeSpotM3Reflectance);
     }
+    updateConditionChoices(true);
     restartSteps(controller);
 }
 
@@ -250,6 +279,7 @@ void InstrumentSession::measurementStarted(KelvraDevice::DeviceController* contr
 {
     if (controller->state() == KelvraDevice::DeviceController::Error)
         controller->advance();
+    m_row.showActivity(tr("Measuring…"));
     // The beep confirms a measurement by the button once the instrument has finished reading;
     // the window stays responsive meanwhile.
     if (byHardwareButton) {
@@ -270,6 +300,7 @@ void InstrumentSession::measurementStarted(KelvraDevice::DeviceController* contr
 void InstrumentSession::measurementsReceived(const std::vector<KelvraDevice::Measurement>& measurements,
                                              int illuminant)
 {
+    m_row.endActivity();
     if (illuminant == -1) {
         m_prompts->information(nullptr, QGuiApplication::applicationDisplayName(),
                                QObject::tr("Please load ICC Profile before measuring."));

@@ -95,6 +95,10 @@ private:
     // Tells the host's log, once per instrument and chosen condition while it stays connected,
     // that a reading had no values under the chosen condition and `used` was taken instead.
     void reportConditionFallback(int chosen, const QString& used);
+    // Offers the measurement conditions the instrument gives (M0 to M2 with its standard head,
+    // M3 with the M3 head, all of them while none is connected); a condition no longer offered
+    // gives way to the first one that is.
+    void updateConditionChoices(bool connected);
     // Starts the instrument's steps again, unless it reports a launch error.
     static void restartSteps(KelvraDevice::Vireo3DeviceController* controller);
 

@@ -136,8 +136,8 @@ QString ColorObjectWidget::gamutWarning() const
     if (!m_outOfGamut || gamutCheckPending)
         return QString();
     return tr("Out of gamut: ΔE 2000 is %1; nearest printable Lab %2 / %3 / %4")
-        .arg(QString::number(gamutDeltaE, 'f', 2), QString::number(printerLab[0], 'f', 2),
-             QString::number(printerLab[1], 'f', 2), QString::number(printerLab[2], 'f', 2));
+        .arg(QLocale().toString(gamutDeltaE, 'f', 2), QLocale().toString(printerLab[0], 'f', 2),
+             QLocale().toString(printerLab[1], 'f', 2), QLocale().toString(printerLab[2], 'f', 2));
 }
 
 bool ColorObjectWidget::eventFilter(QObject* watched, QEvent* event)

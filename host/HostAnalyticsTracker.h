@@ -1,6 +1,7 @@
 #pragma once
-// The host's analytics tracker: every event becomes one line of the host's log,
-// "Analytics: <category>, <action>, <label>".
+// The host's analytics tracker: every event becomes one line, "Analytics: <category>, <action>,
+// <label>", for the sink it is given (the host's analytics logging category, "pravix.analytics",
+// not the log the user reads).
 
 #include "AnalyticsTracker.h"
 

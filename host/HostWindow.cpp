@@ -25,6 +25,8 @@
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcHost, "pravix.host")
+// The workflows' analytics events: for whoever studies the program's use, not for the user's log.
+Q_LOGGING_CATEGORY(lcAnalytics, "pravix.analytics")
 
 namespace {
 
@@ -84,7 +86,7 @@ QSize withinScreen(const QSize& size)
 
 HostWindow::HostWindow(const QString& pluginPath, QWidget* parent)
     : QMainWindow(parent)
-    , m_tracker(std::make_unique<HostAnalyticsTracker>([this](const QString& line) { appendLog(line); }))
+    , m_tracker(std::make_unique<HostAnalyticsTracker>([](const QString& line) { qCInfo(lcAnalytics).noquote() << line; }))
 {
     buildUi();
     restoreSettings();

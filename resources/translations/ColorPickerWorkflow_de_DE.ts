@@ -192,6 +192,14 @@
         <source>The color list of the last session was kept as %1.</source>
         <translation>Die Farbliste der letzten Sitzung wurde als %1 aufbewahrt.</translation>
     </message>
+    <message>
+        <source>ASE Documents (*.ase)</source>
+        <translation>ASE-Dokumente (*.ase)</translation>
+    </message>
+    <message>
+        <source>ASE FileName</source>
+        <translation>ASE-Dateiname</translation>
+    </message>
 </context>
 <context>
     <name>ColorList</name>
@@ -269,6 +277,30 @@
     <message>
         <source>Readings of an unfinished colour discarded (%1 of %2): %3.</source>
         <translation>Messungen einer unvollständigen Farbe verworfen (%1 von %2): %3.</translation>
+    </message>
+    <message>
+        <source>Calibrating…</source>
+        <translation>Kalibrierung läuft…</translation>
+    </message>
+    <message>
+        <source>%1 calibrated.</source>
+        <translation>%1 kalibriert.</translation>
+    </message>
+    <message>
+        <source>Put the instrument on its white tile and press Calibrate.</source>
+        <translation>Setzen Sie das Messgerät auf seine Weißkachel und klicken Sie auf „Kalibrieren“.</translation>
+    </message>
+    <message>
+        <source>Measuring…</source>
+        <translation>Messung läuft…</translation>
+    </message>
+    <message>
+        <source>Calibration error</source>
+        <translation>Kalibrierfehler</translation>
+    </message>
+    <message>
+        <source>Vireo 3 HW error.</source>
+        <translation>Vireo 3: Hardwarefehler.</translation>
     </message>
 </context>
 <context>
@@ -391,7 +423,7 @@
     </message>
     <message>
         <source>Gamut tolerance</source>
-        <translation>Gamut-Tol.</translation>
+        <translation>Gamut-Toleranz</translation>
     </message>
     <message>
         <source>Printer values</source>
@@ -816,7 +848,7 @@
     </message>
     <message>
         <source>Labs: %1 %2 %3</source>
-        <translation>Labs: %1 %2 %3</translation>
+        <translation>Lab-Werte: %1 %2 %3</translation>
     </message>
 </context>
 <context>

@@ -35,7 +35,7 @@
     </message>
     <message>
         <source>Workflows</source>
-        <translation>Workflows</translation>
+        <translation>Arbeitsabläufe</translation>
     </message>
     <message>
         <source>Host log</source>

@@ -31,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -122,6 +123,29 @@ private slots:
     }
 
     // The list holds the supported printer profiles of the colour directory, subfolders too.
+    // Numbers shown to a person follow the user's locale (German: a decimal comma) with the
+    // precision of their neighbours: the preview's Lab, the ΔE read-outs, the gamut warning.
+    void numbersFollowTheLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        {
+            Page p;
+            p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+            p.add(48.52, 70.25, -100, QStringLiteral("Out of reach"));
+            static const QRegularExpression germanTwoDecimals(QStringLiteral("^-?\\d+,\\d\\d$"));
+            for (const QString& shown : readOut(p.preview()))
+                QVERIFY2(germanTwoDecimals.match(shown).hasMatch(), qPrintable(shown));
+            const QString deltaE = p.text("deviceDeltaEvalueLabel");
+            QVERIFY2(deltaE.contains(QLatin1Char(',')) && !deltaE.contains(QLatin1Char('.')), qPrintable(deltaE));
+            ColorObjectWidget* entry = p.entry(0);
+            QVERIFY(entry->outOfGamut());
+            const QString warning = entry->gamutWarning();
+            QVERIFY2(warning.contains(QLatin1Char(',')) && !warning.contains(QLatin1Char('.')), qPrintable(warning));
+        }
+        QLocale::setDefault(before);
+    }
+
     void profileList()
     {
         Page p;

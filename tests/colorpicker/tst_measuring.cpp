@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 using namespace KelvraDevice;
@@ -399,6 +400,62 @@ private slots:
         QCOMPARE(p.prompts->beeps.size(), 1);
     }
 
+    // The device row and the log tell what happens: a calibration off the plate says what to
+    // do, while the instrument calibrates or measures the banner says so, and a good
+    // calibration is the log's last line.
+    void theRowAndTheLogTellWhatHappens()
+    {
+        support::Page p;
+        QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
+        const int id = attach();
+        QSignalSpy messages(&p.page, &ColorPickerViewerPage::sgLogMessage);
+        QSignalSpy errors(&p.page, &ColorPickerViewerPage::sgLogError);
+        p.click("calibrateButton");
+        QTRY_COMPARE(banner(p), QStringLiteral("Device not on plate"));
+        QTRY_VERIFY(quiet());
+        QCOMPARE(texts(errors), QStringList{QStringLiteral("Calibration error")});
+        QCOMPARE(texts(messages), QStringList{QStringLiteral("Put the instrument on its white tile and press Calibrate.")});
+
+        KVSimulatorSetOnPlate(id, true);
+        QTRY_VERIFY(quiet());
+        KVSimulatorSetTimeScale(1.0); // a calibration takes about 1.5 s, a measurement about 1 s
+        p.click("calibrateButton");
+        QTRY_COMPARE(banner(p), QStringLiteral("Calibrating…"));
+        QTRY_COMPARE_WITH_TIMEOUT(banner(p), QStringLiteral("Vireo 3 connected. Ready to measure."), 5000);
+        QCOMPARE(texts(messages).last(), QStringLiteral("Vireo 3 calibrated."));
+        KVSimulatorSetOnPlate(id, false);
+        QTRY_VERIFY(quiet());
+
+        QCOMPARE(KVSimulatorPressButton(id), int(kKVSimOk));
+        QTRY_COMPARE(banner(p), QStringLiteral("Measuring…"));
+        QTRY_COMPARE_WITH_TIMEOUT(p.page.colorEntries().size(), 1, 5000);
+        QCOMPARE(banner(p), QStringLiteral("Vireo 3 connected. Ready to measure."));
+    }
+
+    // The condition box offers what the instrument gives: M0 to M2 with the standard head, M3
+    // alone with the M3 head (chosen for the user), everything while none is connected.
+    void conditionsTheInstrumentGives()
+    {
+        support::Page p;
+        auto* conditions = p.child<QComboBox>("conditionComboBox");
+        auto offered = [conditions] {
+            QList<bool> enabled;
+            auto* model = qobject_cast<QStandardItemModel*>(conditions->model());
+            for (int i = 0; i < conditions->count(); ++i)
+                enabled << model->item(i)->isEnabled();
+            return enabled;
+        };
+        QCOMPARE(offered(), (QList<bool>{true, true, true, true}));
+        const int standard = attach();
+        QCOMPARE(offered(), (QList<bool>{true, true, true, false}));
+        KVSimulatorDetach(standard);
+        QTRY_COMPARE(offered(), (QList<bool>{true, true, true, true}));
+        conditions->setCurrentIndex(1);
+        attach(kKVSimVireo3PlusM3);
+        QTRY_COMPARE(offered(), (QList<bool>{false, false, false, true}));
+        QCOMPARE(conditions->currentText(), QStringLiteral("M3"));
+    }
+
     // Two presses of the button in quick succession: each measurement gets its beep.
     void everyPressBeeps()
     {
@@ -764,7 +821,10 @@ private slots:
             measure(id, spectra);
         QCOMPARE(p.page.colorEntries().size(), 1);
         QCOMPARE(p.entry(0)->measured.readings, p.page.readingsPerColor());
-        QCOMPARE(texts(log).size(), 1);
+        // Nothing more is discarded; a new calibration is told.
+        const bool calibrated = change == "disconnect" || change == "head";
+        QVERIFY2(texts(log).mid(1) == (calibrated ? QStringList{p.page.deviceName() + QStringLiteral(" calibrated.")} : QStringList()),
+                 qPrintable(texts(log).join('\n')));
     }
 
     // Measured colours leave in a CxF3 or CGATS file and come back from it as they were: names,

@@ -284,6 +284,8 @@ private slots:
         QTest::keyClicks(cyan, QStringLiteral("33.5"));
         QTest::keyClick(cyan, Qt::Key_Enter);
         QCOMPARE(cyan->value(), 33.5);
+        // The edit's analytics events are not the user's business: the log shows none.
+        QVERIFY(window.logLines().filter(QStringLiteral("Analytics:")).isEmpty());
 
         WorkflowButtonBase* flowButton = window.flowButtons().at(0);
         const std::function<void()> clicks[] = {[&] { flowButton->click(); }, [&] { window.selectorButton()->click(); }};
