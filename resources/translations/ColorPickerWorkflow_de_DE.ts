@@ -31,6 +31,10 @@
         <source>A color with this name already exists. Please choose another name.</source>
         <translation>Eine Farbe mit diesem Namen ist bereits vorhanden. Bitte wählen Sie einen anderen Namen.</translation>
     </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
 </context>
 <context>
     <name>ColorPickerViewerPage</name>
