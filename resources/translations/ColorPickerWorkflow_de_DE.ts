@@ -771,8 +771,8 @@
         <translation>Wählt die Farbe dieses Buchs, die der aktuellen Farbe der Farbliste am nächsten ist (ΔE 2000).</translation>
     </message>
     <message>
-        <source>Nearest</source>
-        <translation>Nächste</translation>
+        <source>&amp;Nearest</source>
+        <translation>&amp;Nächstliegende</translation>
     </message>
     <message>
         <source>OK</source>
