@@ -283,7 +283,7 @@ private slots:
     }
 
     // The fields take a decimal comma and a decimal point alike, in any language (no field holds
-    // a number of four digits that a group separator could part); the typed text stays as typed,
+    // a number of four digits that a group separator could split); the typed text stays as typed,
     // also after leaving the field.
     void decimalSeparator()
     {

@@ -518,7 +518,7 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");      // a pattern of the standard output
-        QTest::addColumn<QString>("errText"); // a part of the standard error
+        QTest::addColumn<QString>("errText"); // text the standard error holds
         const QString help = QStringLiteral("Usage: [^\n]*pravix \\[options\\]\nHost application of the Color Picker workflow\\.\n"
                                             ".*--version.*--screenshot <file>.*--simulate <model>.*");
         QTest::newRow("--help") << QStringList{"--help"} << "en" << 0 << help << "";
