@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QAbstractItemView>
 #include <QListWidgetItem>
 #include <QLocale>
@@ -110,6 +111,17 @@ void PigmentaColorsDialog::on_cancelButton_clicked()
 {
     if (isVisible() || result() != Rejected)
         reject();
+}
+
+void PigmentaColorsDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Return in the find field has found the colour (findColor); it does not also press Ok.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && ui->lineEditFindColor->hasFocus()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void PigmentaColorsDialog::showFirstBook()

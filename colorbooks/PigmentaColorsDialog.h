@@ -2,7 +2,8 @@
 // Picks one spot colour from the loaded colour books: one book at a time as a list of swatches
 // with their names, a combo box of the books, a find field (an exact name on Return; names
 // containing the typed text offered as you type), the chosen colour's swatch, name and Lab, and
-// "Nearest", which picks the colour of the shown book closest to a reference colour.
+// "Nearest" (Alt+N), which picks the colour of the shown book closest to a reference colour.
+// Enter takes the chosen colour as Ok does, except in the find field, where it finds.
 //
 // The list shows each colour as two rows (its swatch, then its name); the colour entries behind
 // the rows are made when a colour is chosen, so a book of thousands of colours shows at once.
@@ -16,6 +17,7 @@
 #include <memory>
 
 class ColorObjectWidget;
+class QKeyEvent;
 class QListWidgetItem;
 class QStringListModel;
 class UserPrompts;
@@ -52,6 +54,9 @@ public:
 public slots:
     void on_okButton_clicked();
     void on_cancelButton_clicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void onItemClicked(QListWidgetItem* item);

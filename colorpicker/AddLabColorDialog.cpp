@@ -7,6 +7,8 @@
 #include "ui_AddLabColorDialog.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -14,12 +16,13 @@ namespace {
 // The number offered in the next default name; advanced by every accepted dialog.
 int defaultNameCounter = 1;
 
-// The fields take the point and the decimal separator of the user's language alike.
-double numberOf(const QString& text)
+// Writes the text of `widget` in red while `refused`, else in the colour of its surroundings.
+void showRefused(QWidget* widget, bool refused)
 {
-    bool ok = false;
-    const double value = MyDoubleValidator::toNumber(text, &ok);
-    return ok ? value : 0.0;
+    QPalette palette; // no colour of its own
+    if (refused)
+        palette.setColor(widget->foregroundRole(), QColor(192, 0, 0));
+    widget->setPalette(palette);
 }
 
 // A screen channel for the style sheet. The engine may return values outside 0..255 for
@@ -47,39 +50,51 @@ AddLabColorDialog::AddLabColorDialog(const QString& profilePath, const QString& 
 
     ui->colorNameLineEdit->setText(tr("Manual Color %1").arg(defaultNameCounter));
 
-    ui->lineEditL->setValidator(new MyDoubleValidator(0.0, 100.0, 2, ui->lineEditL));
-    ui->lineEditA->setValidator(new MyDoubleValidator(-128.0, 127.0, 2, ui->lineEditA));
-    ui->lineEditB->setValidator(new MyDoubleValidator(-128.0, 127.0, 2, ui->lineEditB));
-    ui->lineEditL->setText(QString::number(m_l, 'g', 6));
-    ui->lineEditA->setText(QString::number(m_a, 'g', 6));
-    ui->lineEditB->setText(QString::number(m_b, 'g', 6));
+    setUpField(ui->lineEditL, ui->rangeLabelL, 0.0, 100.0, &m_l);
+    setUpField(ui->lineEditA, ui->rangeLabelA, -128.0, 127.0, &m_a);
+    setUpField(ui->lineEditB, ui->rangeLabelB, -128.0, 127.0, &m_b);
 
     m_conversions.setLabProfilePath(defaultLabProfilePath());
     m_conversions.setDisplayProfilePath(defaultDisplayProfile());
     m_conversions.setPrinterProfile(m_profilePath, m_colorSpace);
     updatePreview();
 
-    connect(ui->lineEditL, &QLineEdit::textEdited, this, &AddLabColorDialog::onLvalueChanged);
-    connect(ui->lineEditA, &QLineEdit::textEdited, this, &AddLabColorDialog::onAvalueChanged);
-    connect(ui->lineEditB, &QLineEdit::textEdited, this, &AddLabColorDialog::onBvalueChanged);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &AddLabColorDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &AddLabColorDialog::reject);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
-
-    // A text left unfinished is replaced by the validator's fix-up when editing ends, which
-    // is no edit of the user's: take the value the field then shows.
-    connect(ui->lineEditL, &QLineEdit::editingFinished, this, [this] { onLvalueChanged(ui->lineEditL->text()); });
-    connect(ui->lineEditA, &QLineEdit::editingFinished, this, [this] { onAvalueChanged(ui->lineEditA->text()); });
-    connect(ui->lineEditB, &QLineEdit::editingFinished, this, [this] { onBvalueChanged(ui->lineEditB->text()); });
 }
 
 AddLabColorDialog::~AddLabColorDialog()
 {
-    // Hiding the dialog on its way out ends the editing of the focused field; this part of
-    // the dialog is gone by then.
-    for (QLineEdit* edit : {ui->lineEditL, ui->lineEditA, ui->lineEditB})
-        disconnect(edit, nullptr, this, nullptr);
     delete ui;
+}
+
+void AddLabColorDialog::setUpField(QLineEdit* edit, QLabel* range, double bottom, double top, double* value)
+{
+    edit->setValidator(new MyDoubleValidator(bottom, top, 2, edit));
+    edit->setText(QString::number(*value, 'g', 6));
+    // Room for the longest number the field takes ("-128.00"), and the field's margins.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-128.00")) + 16);
+    const QLocale locale;
+    range->setText(tr("%1 to %2").arg(locale.toString(bottom), locale.toString(top)));
+    // The value and the preview follow the text while it is a number within the range; else the
+    // field and its range turn red, and Ok waits.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, range, value] {
+        const bool acceptable = edit->hasAcceptableInput();
+        if (acceptable) {
+            *value = MyDoubleValidator::toNumber(edit->text());
+            updatePreview();
+        }
+        showRefused(edit, !acceptable);
+        showRefused(range, !acceptable);
+        ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(valuesAcceptable());
+    });
+}
+
+bool AddLabColorDialog::valuesAcceptable() const
+{
+    return ui->lineEditL->hasAcceptableInput() && ui->lineEditA->hasAcceptableInput()
+           && ui->lineEditB->hasAcceptableInput();
 }
 
 void AddLabColorDialog::setPrompts(std::shared_ptr<UserPrompts> prompts)
@@ -104,26 +119,10 @@ QString AddLabColorDialog::previewStyleSheet(const double rgb[3])
              QString::number(screenChannel(rgb[2])));
 }
 
-void AddLabColorDialog::onLvalueChanged(QString text)
-{
-    m_l = numberOf(text);
-    updatePreview();
-}
-
-void AddLabColorDialog::onAvalueChanged(QString text)
-{
-    m_a = numberOf(text);
-    updatePreview();
-}
-
-void AddLabColorDialog::onBvalueChanged(QString text)
-{
-    m_b = numberOf(text);
-    updatePreview();
-}
-
 void AddLabColorDialog::accept()
 {
+    if (!valuesAcceptable())
+        return;
     m_name = ui->colorNameLineEdit->text();
     if (m_existingNames.contains(m_name, Qt::CaseSensitive)) {
         m_prompts->information(nullptr, QStringLiteral("Color Picker"),

@@ -1,7 +1,9 @@
 #pragma once
 // The dialog in which the user types a colour as L*, a* and b* with a name, for the colour
 // picker page's list. It previews the typed colour on screen and refuses a name the list
-// already holds. Default names count up over the process: "Manual Color 1", 2, ...
+// already holds. Each number field shows its range beside it; a number out of range (or no
+// number) stays as typed, its range turns red and Ok waits until it is mended. Default names
+// count up over the process: "Manual Color 1", 2, ...
 
 #include "ColorConversions.h"
 
@@ -12,6 +14,8 @@
 
 #include <memory>
 
+class QLabel;
+class QLineEdit;
 class UserPrompts;
 
 namespace Ui {
@@ -27,7 +31,7 @@ public:
                       QWidget* parent = nullptr);
     ~AddLabColorDialog() override;
 
-    // The typed values and, once accepted, the name.
+    // The values last typed within their ranges and, once accepted, the name.
     double l() const { return m_l; }
     double a() const { return m_a; }
     double b() const { return m_b; }
@@ -44,17 +48,18 @@ public:
 
 public slots:
     // Takes the name; a name the list holds (exact comparison) is refused with a message and
-    // the dialog stays open.
+    // the dialog stays open. Does nothing while a number field holds no number within its range.
     void accept() override;
-    void onLvalueChanged(QString text);
-    void onAvalueChanged(QString text);
-    void onBvalueChanged(QString text);
 
 protected:
-    // Return and Enter press Ok (as its default button shows); Escape cancels.
+    // Return and Enter press Ok (as its default button shows) while it is enabled; Escape
+    // cancels.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Makes `edit` the field of `*value` within bottom..top, with its range shown in `range`.
+    void setUpField(QLineEdit* edit, QLabel* range, double bottom, double top, double* value);
+    bool valuesAcceptable() const;
     void updatePreview();
 
     QString m_profilePath;

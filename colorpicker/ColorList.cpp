@@ -213,12 +213,16 @@ void ColorList::attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObje
 
 void ColorList::click(ColorObjectWidget* obj)
 {
+    choose(obj, QGuiApplication::keyboardModifiers());
+}
+
+void ColorList::choose(ColorObjectWidget* obj, Qt::KeyboardModifiers modifiers)
+{
     if (!obj)
         return;
     m_allSelected = false;
     m_selectAllButton->setText(tr("Select All"));
 
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     // Ctrl+click takes a selected entry out of the selection and leaves the others as they are;
     // on an entry not selected it adds it, as Shift+click does.
     if ((modifiers & Qt::ControlModifier) && obj->selected) {
@@ -226,20 +230,20 @@ void ColorList::click(ColorObjectWidget* obj)
         syncSelection();
         return;
     }
-    if (m_current) {
-        if (obj == m_current && obj->selected) {
-            m_current->setUnselectedLook();
-            syncSelection();
-            return;
+    // Without either the entry is all that is selected: no entry out of view stays selected for
+    // Delete.
+    if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        for (ColorObjectWidget* entry : entries()) {
+            if (entry != obj && entry->selected)
+                entry->setUnselectedLook();
         }
-        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
-            m_current->setUnselectedLook();
     }
 
     obj->setSelectedLook();
     ColorObjectWidget* previous = m_current;
     m_current = obj;
     syncSelection();
+    updateFocusFrame();
     emit currentChosen(obj, obj != previous);
 }
 
@@ -282,10 +286,11 @@ void ColorList::toggleSelectAll()
 void ColorList::clearCurrent(bool removed)
 {
     m_current = nullptr;
+    updateFocusFrame();
     emit currentCleared(removed);
 }
 
-void ColorList::moveCurrent(int step)
+void ColorList::moveCurrent(int step, bool extend)
 {
     const int rows = m_list->count();
     if (rows == 0)
@@ -300,8 +305,20 @@ void ColorList::moveCurrent(int step)
     ColorObjectWidget* entry = entryAt(target);
     if (!entry || (entry == m_current && entry->selected))
         return;
-    click(entry);
+    choose(entry, extend ? Qt::ShiftModifier : Qt::NoModifier);
     m_list->scrollToItem(m_list->item(target));
+}
+
+void ColorList::updateFocusFrame()
+{
+    ColorObjectWidget* framed = m_list->hasFocus() ? m_current.data() : nullptr;
+    if (framed == m_framed)
+        return;
+    if (m_framed)
+        m_framed->setFocusFrame(false);
+    m_framed = framed;
+    if (framed)
+        framed->setFocusFrame(true);
 }
 
 bool ColorList::eventFilter(QObject* watched, QEvent* event)
@@ -309,10 +326,14 @@ bool ColorList::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            moveCurrent(key->key() == Qt::Key_Down ? 1 : -1);
+            // Shift or Ctrl extend the selection; the keypad's arrows are arrows like the others.
+            moveCurrent(key->key() == Qt::Key_Down ? 1 : -1,
+                        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
             return true;
         }
     }
+    if (watched == m_list && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        updateFocusFrame();
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The page's colour list: its entries in the rows of the list widget, which of them are selected
-// and which is current (click, Shift+ and Ctrl+click, Select All, Up and Down), Delete and its
-// undo, the entries' device values after a change of profile, and their gamut marks (in a long
-// list those of the rows out of view in idle time). The page shows the current entry as the
-// list's signals tell it.
+// and which is current (click, Shift+ and Ctrl+click, Select All, Up and Down; while the list has
+// the keyboard focus, the current entry is framed), Delete and its undo, the entries' device
+// values after a change of profile, and their gamut marks (in a long list those of the rows out
+// of view in idle time). The page shows the current entry as the list's signals tell it.
 
 #include "ColorConversions.h"
 #include "ColorOrigin.h"
@@ -64,8 +64,9 @@ public:
     // names ("Measured Color 7"), so that names do not repeat after a list was brought back.
     static void continueMeasuredNumbering(const QStringList& names);
 
-    // What a click on `entry` does, with Shift or Ctrl as held: it becomes current and selected,
-    // or leaves the selection.
+    // What a click on `entry` does, with Shift or Ctrl as held: it becomes current and the only
+    // selected entry (also when it was selected), with Shift or Ctrl it joins the selection, and
+    // Ctrl on a selected entry takes it out of the selection.
     void click(ColorObjectWidget* entry);
     // The view's selection follows the entries' own flags, so that what looks selected is what
     // Delete removes.
@@ -104,12 +105,18 @@ signals:
     void changed();
 
 protected:
-    // Up and Down in the list make the entry above or below the current one.
+    // Up and Down in the list make the entry above or below the current one; the list's focus
+    // moves the focus frame.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Makes the entry `step` rows below (above when negative) the current one current.
-    void moveCurrent(int step);
+    // What click() does with `modifiers` held.
+    void choose(ColorObjectWidget* entry, Qt::KeyboardModifiers modifiers);
+    // Makes the entry `step` rows below (above when negative) the current one current: the only
+    // selected entry, or with `extend` one more.
+    void moveCurrent(int step, bool extend);
+    // Frames the current entry while the list has the keyboard focus, and no other.
+    void updateFocusFrame();
     // Puts `entry` into the list at `row` as a colour of `origin`.
     void insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry);
     // Makes `entry` the widget of the list row `item`.
@@ -132,6 +139,7 @@ private:
     std::function<ColorConversions&()> m_conversions;
     QWidget* m_page;
     QPointer<ColorObjectWidget> m_current;
+    QPointer<ColorObjectWidget> m_framed;
     bool m_allSelected = false;
     double m_gamutTolerance = ColorConversions::kDefaultGamutTolerance;
     // The entries whose gamut check waits for idle time (all of them in the list: deleting

@@ -12,11 +12,9 @@ MyDoubleValidator::MyDoubleValidator(double bottom, double top, int decimals, QO
 
 QString MyDoubleValidator::withDecimalPoint(const QString& text, const QLocale& locale)
 {
-    const QChar separator = locale.decimalPoint();
-    if (separator == QLatin1Char('.') || !text.contains(separator))
-        return text;
     QString c = text;
-    c.replace(separator, QLatin1Char('.'));
+    c.replace(QLatin1Char(','), QLatin1Char('.'));
+    c.replace(locale.decimalPoint(), QLatin1Char('.'));
     return c;
 }
 
@@ -29,10 +27,10 @@ QValidator::State MyDoubleValidator::validate(QString& input, int& pos) const
 {
     // Two separators ("5,5.5") stay two after the replacement and are refused as before.
     QString c = withDecimalPoint(input);
+    if (bottom() >= 0 && c.startsWith(QLatin1Char('-'))) {
+        QString magnitude = c.mid(1);
+        int at = qMax(0, pos - 1);
+        return QDoubleValidator::validate(magnitude, at) == Invalid ? Invalid : Intermediate;
+    }
     return QDoubleValidator::validate(c, pos);
-}
-
-void MyDoubleValidator::fixup(QString& input) const
-{
-    input = QString::number(bottom(), 'f', decimals());
 }

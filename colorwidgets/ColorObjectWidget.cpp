@@ -100,6 +100,22 @@ void ColorObjectWidget::setUnselectedLook()
     selected = false;
 }
 
+void ColorObjectWidget::setFocusFrame(bool shown)
+{
+    if (!shown && !m_focusFrame)
+        return;
+    if (!m_focusFrame) {
+        m_focusFrame = new QWidget(this);
+        m_focusFrame->setObjectName(QStringLiteral("focusFrame"));
+        m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_focusFrame->setAttribute(Qt::WA_StyledBackground);
+        m_focusFrame->setStyleSheet(QStringLiteral("border: 2px solid rgb(0, 60, 130); background: transparent;"));
+    }
+    m_focusFrame->setGeometry(rect());
+    m_focusFrame->raise();
+    m_focusFrame->setVisible(shown);
+}
+
 void ColorObjectWidget::copyFrom(const ColorObjectWidget& other)
 {
     copyValuesFrom(other);
@@ -151,5 +167,7 @@ bool ColorObjectWidget::eventFilter(QObject* watched, QEvent* event)
         emit onClick(this);
         return false;
     }
+    if (watched == this && event->type() == QEvent::Resize && m_focusFrame)
+        m_focusFrame->setGeometry(rect());
     return QWidget::eventFilter(watched, event);
 }

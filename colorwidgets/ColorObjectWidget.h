@@ -31,6 +31,8 @@ public:
     // The looks of a selected and an unselected entry.
     void setSelectedLook();
     void setUnselectedLook();
+    // A frame around the entry where the keyboard focus of its list is, or none.
+    void setFocusFrame(bool shown);
     // Takes name, colour and values of `other`; its device CMYK becomes the edited CMYK too.
     void copyFrom(const ColorObjectWidget& other);
     // Takes name, colour and every value of `other` as they are, the edits included.
@@ -73,4 +75,6 @@ private:
 
     Ui::ColorObjectWidgetForm* ui;
     bool m_outOfGamut = false;
+    // Made when first shown; lies over the entry and lets the mouse through.
+    QWidget* m_focusFrame = nullptr;
 };

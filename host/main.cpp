@@ -1,6 +1,7 @@
 // pravix: the host application. Loads the Color Picker workflow plug-in from its own folder and
 // shows it. With --simulate MODEL it plugs in a simulated instrument at start; with --screenshot
-// FILE it renders its window to a PNG and exits.
+// FILE it renders its window to a PNG and exits. --help and --version print and exit without a
+// window, so also where there is no display.
 
 #include "HostWindow.h"
 #include "InstrumentsPanel.h"
@@ -8,6 +9,7 @@
 #include "WorkflowTypes.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -19,55 +21,134 @@
 
 #include <cstdio>
 
+namespace {
+
+// The host's texts and Qt's own (the buttons of standard dialogs: OK, Cancel, Yes, No; the
+// command line's help) in the user's language, for as long as the object lives.
+struct Translations
+{
+    QTranslator host;
+    QTranslator qt;
+
+    Translations()
+    {
+        if (host.load(QLocale::system(), QStringLiteral("pravix"), QStringLiteral("_"),
+                      QCoreApplication::applicationDirPath() + QStringLiteral("/Translations")))
+            QCoreApplication::installTranslator(&host);
+        // Qt's catalogue as the system installs it with Qt.
+        if (qt.load(QLocale::system(), QStringLiteral("qt"), QStringLiteral("_"),
+                    QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qt);
+    }
+};
+
+// The program's options, described in the language of the translators installed when made.
+struct Options
+{
+    QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                  QCoreApplication::translate("main", "Render the window to the PNG <file> and exit."),
+                                  QStringLiteral("file")};
+    QCommandLineOption plugin{
+        QStringLiteral("plugin"),
+        QCoreApplication::translate("main", "Load the workflow plug-in from <path> instead of the program's folder."),
+        QStringLiteral("path")};
+    QCommandLineOption simulate{
+        QStringLiteral("simulate"),
+        QCoreApplication::translate("main", "Plug in a simulated instrument at start: %1. May be given more than once.")
+            .arg(InstrumentsPanel::modelNames().join(QStringLiteral(", "))),
+        QStringLiteral("model")};
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.setApplicationDescription(QCoreApplication::translate("main", "Host application of the Color Picker workflow."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({screenshot, plugin, simulate});
+    }
+};
+
+// The first of `names` that is no instrument to simulate, or empty; the models of the others go
+// to `models`.
+QString unknownModel(const QStringList& names, QList<QPair<int, int>>* models)
+{
+    for (const QString& name : names) {
+        int family = 0, variant = 0;
+        if (!InstrumentsPanel::modelForName(name, &family, &variant))
+            return name;
+        models->append({family, variant});
+    }
+    return QString();
+}
+
+// Whether the command line is answered in text alone: the help, the version, an unknown
+// instrument. Looked at before any application object exists; options of Qt's own (-platform,
+// -style ...) count as unknown here and do not matter.
+bool answeredInText(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    const Options options;
+    options.addTo(parser);
+    parser.parse(arguments);
+    QList<QPair<int, int>> models;
+    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
+           || parser.isSet(QStringLiteral("version")) || !unknownModel(parser.values(options.simulate), &models).isEmpty();
+}
+
+struct CommandLine
+{
+    bool screenshot = false;
+    QString screenshotFile;
+    QString plugin;
+    QList<QPair<int, int>> simulated;
+};
+
+// Reads the command line of the application. The help, the version and a wrong option are
+// printed and end the program there; an unknown instrument is reported and gives false.
+bool readCommandLine(CommandLine* line)
+{
+    QCommandLineParser parser;
+    const Options options;
+    options.addTo(parser);
+    parser.process(QCoreApplication::arguments());
+    const QString unknown = unknownModel(parser.values(options.simulate), &line->simulated);
+    if (!unknown.isEmpty()) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate("main", "Unknown instrument \"%1\" for --simulate; known are: %2")
+                                    .arg(unknown, InstrumentsPanel::modelNames().join(QStringLiteral(", ")))));
+        return false;
+    }
+    line->screenshot = parser.isSet(options.screenshot);
+    line->screenshotFile = parser.value(options.screenshot);
+    line->plugin = parser.value(options.plugin);
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pravix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pravix"));
-
-    QTranslator translator;
-    if (translator.load(QLocale::system(), QStringLiteral("pravix"), QStringLiteral("_"),
-                        QApplication::applicationDirPath() + QStringLiteral("/Translations")))
-        QApplication::installTranslator(&translator);
-    // Qt's own texts (the buttons of standard dialogs: OK, Cancel, Yes, No) in the user's
-    // language, from the catalogue the system installs with Qt.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale::system(), QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QApplication::translate("main", "Host application of the Color Picker workflow."));
-    parser.addHelpOption();
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-        QApplication::translate("main", "Render the window to the PNG <file> and exit."), QStringLiteral("file"));
-    const QCommandLineOption pluginOption(QStringLiteral("plugin"),
-        QApplication::translate("main", "Load the workflow plug-in from <path> instead of the program's folder."),
-        QStringLiteral("path"));
-    const QCommandLineOption simulateOption(QStringLiteral("simulate"),
-        QApplication::translate("main", "Plug in a simulated instrument at start: %1. May be given more than once.")
-            .arg(InstrumentsPanel::modelNames().join(QStringLiteral(", "))),
-        QStringLiteral("model"));
-    parser.addOption(screenshotOption);
-    parser.addOption(pluginOption);
-    parser.addOption(simulateOption);
-    parser.process(app);
-
-    QList<QPair<int, int>> simulated;
-    for (const QString& name : parser.values(simulateOption)) {
-        int family = 0, variant = 0;
-        if (!InstrumentsPanel::modelForName(name, &family, &variant)) {
-            std::fprintf(stderr, "%s\n",
-                         qPrintable(QApplication::translate("main", "Unknown instrument \"%1\" for --simulate; known are: %2")
-                                        .arg(name, InstrumentsPanel::modelNames().join(QStringLiteral(", ")))));
-            return 2;
-        }
-        simulated.append({family, variant});
+    QCoreApplication::setApplicationName(QStringLiteral("Pravix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KV_VERSION));
+    CommandLine line;
+    // A window needs a display; text does not.
+    if (answeredInText(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        const Translations translations;
+        return readCommandLine(&line) ? 0 : 2;
     }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Pravix"));
+    const Translations translations;
+    if (!readCommandLine(&line))
+        return 2;
 
     // The first known workflow whose library sits next to the program (the last one tried when
     // none does, so that the window names what is missing).
-    QString pluginPath = parser.value(pluginOption);
+    QString pluginPath = line.plugin;
     if (pluginPath.isEmpty()) {
         for (const char* name : kKnownWorkflowNames) {
             pluginPath = WorkflowPluginLoader::libraryPath(QApplication::applicationDirPath(), QString::fromLatin1(name));
@@ -80,16 +161,16 @@ int main(int argc, char** argv)
     window.show();
     // Whoever asks for a simulated instrument means to play it: the panel is shown where the
     // screen has room for it beside the page (else the "Instruments" button shows it).
-    if (!simulated.isEmpty())
+    if (!line.simulated.isEmpty())
         window.showInstrumentsBesideThePage();
-    for (const auto& model : qAsConst(simulated))
+    for (const auto& model : qAsConst(line.simulated))
         window.instrumentsPanel()->attach(model.first, model.second);
 
-    if (parser.isSet(screenshotOption)) {
-        const QString file = parser.value(screenshotOption);
+    if (line.screenshot) {
+        const QString file = line.screenshotFile;
         // Long enough for the flow button's check mark to finish growing (300 ms) and for a
         // simulated instrument to be plugged in and set up (about 1 s).
-        const int wait = simulated.isEmpty() ? 700 : 1800;
+        const int wait = line.simulated.isEmpty() ? 700 : 1800;
         QTimer::singleShot(wait, &window, [&window, file] {
             const bool saved = window.grab().save(file, "PNG");
             if (saved)

@@ -31,6 +31,10 @@
         <source>A color with this name already exists. Please choose another name.</source>
         <translation>Eine Farbe mit diesem Namen ist bereits vorhanden. Bitte wählen Sie einen anderen Namen.</translation>
     </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
 </context>
 <context>
     <name>ColorPickerViewerPage</name>
@@ -831,8 +835,8 @@
         <translation>Wählt die Farbe dieses Buchs, die der aktuellen Farbe der Farbliste am nächsten ist (ΔE 2000).</translation>
     </message>
     <message>
-        <source>Nearest</source>
-        <translation>Nächste</translation>
+        <source>&amp;Nearest</source>
+        <translation>&amp;Nächstliegende</translation>
     </message>
     <message>
         <source>OK</source>

@@ -1,5 +1,5 @@
 // The colour book dialog as a user works it (the books, the two rows per colour, clicking,
-// finding by name, completions, "Nearest", the book shown last), its row painting, and the
+// finding by name, completions, "Nearest", Enter, the book shown last), its row painting, and the
 // page's side: loading the books on the host's request, naming a book that stops the loading,
 // and "Add Pigmenta Color".
 
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace support;
@@ -292,6 +293,64 @@ private slots:
         // Another colour chosen by hand shows no difference.
         clickRow(&dialog, 0);
         QCOMPARE(text(&dialog, "deltaELabel"), QString());
+    }
+
+    void enterTakesTheChosenColour_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    // Enter takes the chosen colour as Ok does: the one clicked in the list, and after "Nearest"
+    // (which has a key of its own, Alt+N) the one it found, also with the focus on its button.
+    // In the find field Enter finds, and the dialog stays open.
+    void enterTakesTheChosenColour()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        books::write(QStringLiteral("Basic.json"), kThree);
+        Dialog d(loaded());
+        const double reference[3] = {48, 55, 38}; // nearest: Warm Red
+        d.dialog.setReferenceColor(reference);
+        QSignalSpy accepted(&d.dialog, &QDialog::accepted);
+        QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+        auto press = [key, modifiers](QWidget* w) { QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+        auto taken = [&d] { return d.dialog.selection().size() == 1 ? d.dialog.selection().first()->name : QString(); };
+
+        QLineEdit* find = child<QLineEdit>(&d.dialog, "lineEditFindColor");
+        find->setFocus();
+        QTest::keyClicks(find, QStringLiteral("Grass"));
+        find->completer()->popup()->hide();
+        press(find);
+        QCOMPARE(d.dialog.currentColor()->name, QStringLiteral("Grass"));
+        QVERIFY(d.dialog.isVisible());
+        QCOMPARE(accepted.count(), 0);
+
+        clickRow(&d.dialog, 2);
+        QVERIFY(list(&d.dialog)->hasFocus());
+        press(list(&d.dialog));
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(taken(), QStringLiteral("Ocean"));
+
+        d.dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+        auto* nearest = child<QPushButton>(&d.dialog, "nearestButton");
+        nearest->setFocus();
+        QTest::keyClick(nearest, Qt::Key_Space);
+        QCOMPARE(d.dialog.currentColor()->name, QStringLiteral("Warm Red"));
+        press(nearest);
+        QCOMPARE(accepted.count(), 2);
+        QCOMPARE(taken(), QStringLiteral("Warm Red"));
+
+        // Alt+N reaches "Nearest" wherever the focus is; its text shows the key.
+        d.dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+        clickRow(&d.dialog, 2);
+        QCOMPARE(nearest->text(), QStringLiteral("&Nearest"));
+        QTest::keyClick(list(&d.dialog), Qt::Key_N, Qt::AltModifier);
+        QVERIFY(nearest->isDown()); // the button is being pressed
     }
 
     // The next dialog opens on the book shown last; "PIGMENTA" is shown as "PIGMENTA®"; a book

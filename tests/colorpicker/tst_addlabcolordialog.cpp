@@ -3,13 +3,13 @@
 
 #include "AddLabColorDialog.h"
 #include "ColorConversions.h"
-#include "MyDoubleValidator.h"
 #include "PageTestSupport.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -107,8 +107,9 @@ private slots:
                  qPrintable(painted.name()));
     }
 
-    // Typing a value updates the value and the preview; texts that are no number count as 0;
-    // a colour outside the screen's gamut comes clipped to 0..255, so the patch keeps a colour.
+    // Typing a value updates the value and the preview; a text that is no number leaves both as
+    // they were; a colour outside the screen's gamut comes clipped to 0..255, so the patch keeps
+    // a colour.
     void typingUpdatesThePreview()
     {
         AddLabColorDialog dialog(QString(), QString(), {});
@@ -121,8 +122,10 @@ private slots:
         QVERIFY(yellowish != bluish);
         typeInto(field(&dialog, "lineEditL"), QStringLiteral("12.25"));
         QCOMPARE(dialog.l(), 12.25);
+        const QColor dark = dialog.previewColor();
         typeInto(field(&dialog, "lineEditA"), QStringLiteral("-"));
-        QCOMPARE(dialog.a(), 0.0);
+        QCOMPARE(dialog.a(), 20.0);
+        QCOMPARE(dialog.previewColor(), dark);
 
         typeInto(field(&dialog, "lineEditL"), QStringLiteral("90"));
         typeInto(field(&dialog, "lineEditA"), QStringLiteral("-120"));
@@ -181,47 +184,84 @@ private slots:
     void validators_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::addColumn<double>("bottom");
-        QTest::addColumn<double>("top");
-        QTest::addColumn<QString>("fixed");
-        QTest::newRow("L") << "lineEditL" << 0.0 << 100.0 << "0.00";
-        QTest::newRow("a") << "lineEditA" << -128.0 << 127.0 << "-128.00";
-        QTest::newRow("b") << "lineEditB" << -128.0 << 127.0 << "-128.00";
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("value"); // when taken
+        QTest::addColumn<QString>("range");
+        QTest::newRow("L* 150") << "lineEditL" << "150" << false << 0.0 << "0 to 100";
+        QTest::newRow("L* 100.01") << "lineEditL" << "100.01" << false << 0.0 << "0 to 100";
+        QTest::newRow("L* -5") << "lineEditL" << "-5" << false << 0.0 << "0 to 100";
+        QTest::newRow("L* empty") << "lineEditL" << "" << false << 0.0 << "0 to 100";
+        QTest::newRow("L* 100") << "lineEditL" << "100" << true << 100.0 << "0 to 100";
+        QTest::newRow("L* 0") << "lineEditL" << "0" << true << 0.0 << "0 to 100";
+        QTest::newRow("a* 200") << "lineEditA" << "200" << false << 0.0 << "-128 to 127";
+        QTest::newRow("a* -129") << "lineEditA" << "-129" << false << 0.0 << "-128 to 127";
+        QTest::newRow("a* minus alone") << "lineEditA" << "-" << false << 0.0 << "-128 to 127";
+        QTest::newRow("a* -128") << "lineEditA" << "-128" << true << -128.0 << "-128 to 127";
+        QTest::newRow("b* 127.5") << "lineEditB" << "127.5" << false << 0.0 << "-128 to 127";
+        QTest::newRow("b* 127") << "lineEditB" << "127" << true << 127.0 << "-128 to 127";
     }
 
-    // Out-of-range text stops at the intermediate state; what is left when editing ends
-    // becomes the lowest value, and the dialog takes that value too.
+    // Each field shows its range beside it. A number out of range (or none) stays as typed, also
+    // after leaving the field, and is refused where it is seen: the field and its range turn
+    // red, and neither Ok nor Enter closes the dialog until the number is mended. A number
+    // within the range is taken.
     void validators()
     {
         QFETCH(QString, field);
-        QFETCH(double, bottom);
-        QFETCH(double, top);
-        QFETCH(QString, fixed);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(double, value);
+        QFETCH(QString, range);
         AddLabColorDialog dialog(QString(), QString(), {});
+        QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QString suffix = field.right(1);
         QLineEdit* edit = ::field(&dialog, field.toLatin1().constData());
-        auto* validator = qobject_cast<const MyDoubleValidator*>(edit->validator());
-        QVERIFY(validator);
-        QCOMPARE(validator->bottom(), bottom);
-        QCOMPARE(validator->top(), top);
-        QCOMPARE(validator->decimals(), 2);
-        QString text = QStringLiteral("anything");
-        validator->fixup(text);
-        QCOMPARE(text, fixed);
+        auto* rangeLabel = dialog.findChild<QLabel*>(QStringLiteral("rangeLabel") + suffix);
+        QVERIFY(rangeLabel && rangeLabel->isVisible());
+        QCOMPARE(rangeLabel->text(), range);
+        QVERIFY(rangeLabel->geometry().left() > edit->geometry().right());
+        auto current = [&dialog, &suffix] { return suffix == "L" ? dialog.l() : suffix == "A" ? dialog.a() : dialog.b(); };
+        // Red letters on the label, and on the field.
+        auto red = [](QWidget* widget) {
+            const QImage image = widget->grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.red() > 150 && c.green() < 60 && c.blue() < 60)
+                        return true;
+                }
+            return false;
+        };
+        QVERIFY(!red(rangeLabel) && !red(edit));
 
-        typeInto(edit, QStringLiteral("12.345x"));
-        QCOMPARE(edit->text(), QStringLiteral("12.34"));
-        typeInto(edit, QStringLiteral("555"));
-        QCOMPARE(edit->text(), QStringLiteral("555"));
-        QVERIFY(!edit->hasAcceptableInput());
+        typeInto(edit, typed);
         QTest::keyClick(edit, Qt::Key_Tab);
-        QCOMPARE(edit->text(), fixed);
-        const double value = field == QLatin1String("lineEditL") ? dialog.l()
-                             : field == QLatin1String("lineEditA") ? dialog.a()
-                                                                   : dialog.b();
-        QCOMPARE(value, bottom);
+        QCOMPARE(edit->text(), typed);
+        QPushButton* ok = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+        if (taken) {
+            QCOMPARE(current(), value);
+            QVERIFY(ok->isEnabled());
+            QVERIFY(!red(rangeLabel) && !red(edit));
+            return;
+        }
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(red(rangeLabel));
+        QVERIFY(typed.isEmpty() || red(edit));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        clickOk(&dialog);
         QVERIFY(dialog.isVisible());
+        QCOMPARE(finished.count(), 0);
+
+        typeInto(edit, QStringLiteral("50"));
+        QVERIFY(ok->isEnabled());
+        QVERIFY(!red(rangeLabel) && !red(edit));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(current(), 50.0);
     }
 
     void decimalSeparator_data()
@@ -237,10 +277,14 @@ private slots:
         QTest::newRow("German negative comma") << german << "lineEditB" << "-12,25" << -12.25;
         QTest::newRow("German third decimal refused") << german << "lineEditA" << "1,234" << 1.23;
         QTest::newRow("English point") << english << "lineEditA" << "-7.5" << -7.5;
+        QTest::newRow("English session, comma") << english << "lineEditL" << "50,5" << 50.5;
+        QTest::newRow("English session, negative comma") << english << "lineEditB" << "-12,25" << -12.25;
+        QTest::newRow("English session, third decimal refused") << english << "lineEditA" << "1,234" << 1.23;
     }
 
-    // The fields take the decimal separator of the session's language and the point alike;
-    // the typed text stays as typed, also after leaving the field.
+    // The fields take a decimal comma and a decimal point alike, in any language (no field holds
+    // a number of four digits that a group separator could split); the typed text stays as typed,
+    // also after leaving the field.
     void decimalSeparator()
     {
         QFETCH(QLocale, locale);
@@ -298,16 +342,16 @@ private slots:
 
         typeInto(::field(&dialog, "colorNameLineEdit"), QStringLiteral("Free"));
         if (field != QLatin1String("colorNameLineEdit"))
-            typeInto(edit, QStringLiteral("-"));
+            typeInto(edit, QStringLiteral("12,5"));
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.name(), QStringLiteral("Free"));
         if (field == QLatin1String("lineEditL"))
-            QCOMPARE(dialog.l(), 0.0); // the unfinished "-" became the lowest value first
+            QCOMPARE(dialog.l(), 12.5);
         else if (field == QLatin1String("lineEditB"))
-            QCOMPARE(dialog.b(), -128.0);
+            QCOMPARE(dialog.b(), 12.5);
     }
 
     void escapeCancels()

@@ -420,7 +420,8 @@ private slots:
         QCOMPARE(p.box("gSpinBox")->value(), std::round(qBound(0.0, p.entry(0)->deviceRgb[1], 300.99) * 100) / 100);
     }
 
-    // Clicks with and without Shift; the view's selection follows the entries.
+    // Clicks with and without Shift; a plain click leaves its entry the only one selected, also
+    // a click on the selected current entry; the view's selection follows the entries.
     void selecting()
     {
         Page p;
@@ -440,20 +441,25 @@ private slots:
         QCOMPARE(p.itemSelection(), p.selectedFlags());
         QCOMPARE(p.currentName(), QStringLiteral("B"));
 
-        // A second click on the current, selected entry only deselects it.
+        // A plain click on the current, selected entry keeps it selected, and it alone.
         p.click(p.entry(1));
-        QCOMPARE(p.selectedFlags(), (QList<bool>{true, false, false}));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, true, false}));
         QCOMPARE(p.page.currentColor(), p.entry(1));
+        QCOMPARE(p.currentName(), QStringLiteral("B"));
         QCOMPARE(p.itemSelection(), p.selectedFlags());
+        p.click(p.entry(1));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, true, false}));
 
         p.click(p.entry(2));
-        QCOMPARE(p.selectedFlags(), (QList<bool>{true, false, true}));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, false, true}));
+        p.click(p.entry(0), Qt::ShiftModifier);
         p.click(p.entry(1));
-        QCOMPARE(p.selectedFlags(), (QList<bool>{true, true, false}));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, true, false}));
         QCOMPARE(p.itemSelection(), p.selectedFlags());
 
         // Delete removes what looks selected, and nothing else.
         QVERIFY(QTest::qWaitForWindowActive(&p.page));
+        p.click(p.entry(0), Qt::ShiftModifier);
         p.list()->setFocus();
         QTest::keyClick(p.list(), Qt::Key_Delete);
         QCOMPARE(p.names(), QStringList{"C"});
@@ -497,7 +503,7 @@ private slots:
         p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(60, 20, -30, QStringLiteral("A"));
         p.add(40, -10, 20, QStringLiteral("B"));
-        p.click(p.entry(1)); // deselects B: nothing is selected
+        p.click(p.entry(1), Qt::ControlModifier); // takes B out: nothing is selected
         QCOMPARE(p.selectedFlags(), (QList<bool>{false, false}));
         QLabel* device = p.child<QLabel>("deviceDeltaEvalueLabel");
         const QString deviceValue = device->text();
@@ -630,18 +636,36 @@ private slots:
     }
 
     // Up and Down make the neighbour current; Ctrl+click takes one entry in or out of the
-    // selection and leaves the others; Shift+click adds as before.
+    // selection and leaves the others; Shift+click adds as before. While the list has the
+    // keyboard focus, its current entry wears a dark frame; no other entry does, and none while
+    // the focus is elsewhere.
     void keyboardAndCtrlClick()
     {
         Page p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.page));
         p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(60, 20, -30, QStringLiteral("A"));
         p.add(40, -10, 20, QStringLiteral("B"));
         p.add(80, 5, 60, QStringLiteral("C"));
+        // Dark blue at the left edge of an entry, half way down.
+        auto framed = [&p]() {
+            QList<bool> rows;
+            for (int row = 0; row < 3; ++row) {
+                ColorObjectWidget* e = p.entry(row);
+                const QColor c = e->grab().toImage().pixelColor(0, e->height() / 2);
+                rows.append(c.lightness() < 100 && c.blue() > c.red() + 50);
+            }
+            return rows;
+        };
+        p.box("cSpinBox")->setFocus();
+        QCOMPARE(framed(), (QList<bool>{false, false, false}));
         p.list()->setFocus();
+        QCOMPARE(framed(), (QList<bool>{false, false, true}));
+
         QTest::keyClick(p.list(), Qt::Key_Up);
         QCOMPARE(p.currentName(), QStringLiteral("B"));
         QCOMPARE(p.selectedFlags(), (QList<bool>{false, true, false}));
+        QCOMPARE(framed(), (QList<bool>{false, true, false}));
         QTest::keyClick(p.list(), Qt::Key_Up);
         QTest::keyClick(p.list(), Qt::Key_Up); // stays at the top
         QCOMPARE(p.page.currentColor(), p.entry(0));
@@ -652,17 +676,82 @@ private slots:
         p.click(p.entry(2), Qt::ControlModifier);
         QCOMPARE(p.selectedFlags(), (QList<bool>{false, true, true}));
         QCOMPARE(p.page.currentColor(), p.entry(2));
+        QVERIFY(p.list()->hasFocus());
+        QCOMPARE(framed(), (QList<bool>{false, false, true}));
         p.click(p.entry(1), Qt::ControlModifier);
         QCOMPARE(p.selectedFlags(), (QList<bool>{false, false, true}));
         QCOMPARE(p.page.currentColor(), p.entry(2));
         p.click(p.entry(0), Qt::ShiftModifier);
         QCOMPARE(p.selectedFlags(), (QList<bool>{true, false, true}));
         QCOMPARE(p.itemSelection(), p.selectedFlags());
+        // Ctrl+click on the current entry takes it out of the selection; the focus stays there.
+        p.click(p.entry(0), Qt::ControlModifier);
+        QCOMPARE(p.selectedFlags(), (QList<bool>{false, false, true}));
+        QCOMPARE(framed(), (QList<bool>{true, false, false}));
 
-        // Without a current entry Down starts at the top.
+        p.box("cSpinBox")->setFocus();
+        QCOMPARE(framed(), (QList<bool>{false, false, false}));
+        p.list()->setFocus();
+        QCOMPARE(framed(), (QList<bool>{true, false, false}));
+
+        // Without a current entry none is framed, and Down starts at the top.
         p.click("selectAllColorsButton");
+        p.list()->setFocus();
+        QCOMPARE(framed(), (QList<bool>{false, false, false}));
         QTest::keyClick(p.list(), Qt::Key_Down);
         QCOMPARE(p.page.currentColor(), p.entry(0));
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, false, false}));
+        QCOMPARE(framed(), (QList<bool>{true, false, false}));
+    }
+
+    void arrowKeysSelectOne_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<bool>>("selected"); // after the key
+        QTest::addColumn<QStringList>("left");     // after Delete
+        const QStringList all{"C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9"};
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier)
+                              << QList<bool>{false, false, false, false, false, false, false, true, false, false}
+                              << QStringList{"C0", "C1", "C2", "C3", "C4", "C5", "C6", "C8", "C9"};
+        QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier)
+                            << QList<bool>{false, false, false, false, false, true, false, false, false, false}
+                            << QStringList{"C0", "C1", "C2", "C3", "C4", "C6", "C7", "C8", "C9"};
+        QTest::newRow("Down on the keypad") << int(Qt::Key_Down) << int(Qt::KeypadModifier)
+                                            << QList<bool>{false, false, false, false, false, false, false, true, false, false}
+                                            << QStringList{"C0", "C1", "C2", "C3", "C4", "C5", "C6", "C8", "C9"};
+        QTest::newRow("Shift+Down adds") << int(Qt::Key_Down) << int(Qt::ShiftModifier)
+                                         << QList<bool>{true, false, true, false, true, false, true, true, false, false}
+                                         << QStringList{"C1", "C3", "C5", "C8", "C9"};
+    }
+
+    // After Ctrl+clicks on four entries, far apart, an arrow key without Shift or Ctrl leaves
+    // only the new current entry selected, so that Delete removes no entry out of view; with
+    // Shift the new one joins the selection.
+    void arrowKeysSelectOne()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QList<bool>, selected);
+        QFETCH(QStringList, left);
+        Page p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.page));
+        p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
+        for (int i = 0; i < 10; ++i)
+            p.add(30 + 5 * i, 0, 0, QStringLiteral("C%1").arg(i));
+        p.click(p.entry(0));
+        for (int row : {2, 4, 6})
+            p.click(p.entry(row), Qt::ControlModifier);
+        QCOMPARE(p.selectedFlags(), (QList<bool>{true, false, true, false, true, false, true, false, false, false}));
+        QCOMPARE(p.currentName(), QStringLiteral("C6"));
+
+        p.list()->setFocus();
+        QTest::keyClick(p.list(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(p.selectedFlags(), selected);
+        QCOMPARE(p.itemSelection(), selected);
+        QCOMPARE(p.currentName(), key == Qt::Key_Down ? QStringLiteral("C7") : QStringLiteral("C5"));
+        QTest::keyClick(p.list(), Qt::Key_Delete);
+        QCOMPARE(p.names(), left);
     }
 
     // A long name is cut in its entry and in the Color Code header, whole in their tool tips,

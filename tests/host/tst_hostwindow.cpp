@@ -1,6 +1,6 @@
 // The host application: loading the plug-in, its bar, steps, selector button and log, the
 // analytics lines, the Instruments panel playing a simulated instrument for the page, and the
-// --screenshot and --simulate runs of the program itself.
+// --screenshot, --simulate, --help and --version runs of the program itself.
 
 #include "ApplicationPaths.h"
 #include "DemoWorkflowButton.h"
@@ -512,6 +512,56 @@ private slots:
         QCOMPARE(host.exitCode(), 2);
         QVERIFY(host.readAllStandardError().contains("Unknown instrument \"vireo9\" for --simulate; known are: vireo3, "
                                                      "vireo3-plus, vireo3-plus-m3, vireo-gen2, pocketa"));
+    }
+
+    void textWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");      // a pattern of the standard output
+        QTest::addColumn<QString>("errText"); // text the standard error holds
+        const QString help = QStringLiteral("Usage: [^\n]*pravix \\[options\\]\nHost application of the Color Picker workflow\\.\n"
+                                            ".*--version.*--screenshot <file>.*--simulate <model>.*");
+        QTest::newRow("--help") << QStringList{"--help"} << "en" << 0 << help << "";
+        QTest::newRow("-h") << QStringList{"-h"} << "en" << 0 << help << "";
+        QTest::newRow("--help after other options") << QStringList{"--simulate", "vireo3", "--help"} << "en" << 0 << help << "";
+        QTest::newRow("--help in German") << QStringList{"--help"} << "de" << 0
+                                          << ".*Host-Anwendung des Farbwähler-Workflows\\..*"
+                                             "Beim Start ein simuliertes Messgerät anschließen.*"
+                                          << "";
+        QTest::newRow("--version") << QStringList{"--version"} << "en" << 0 << "Pravix [0-9]+\\.[0-9]+\n" << "";
+        QTest::newRow("unknown instrument") << QStringList{"--simulate", "vireo9"} << "en" << 2 << ""
+                                            << "Unknown instrument \"vireo9\" for --simulate";
+    }
+
+    // What the command line answers in text needs no window, so no display: it is printed, and
+    // the program ends with its status instead of aborting.
+    void textWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, language);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QString, errText);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("DISPLAY"), QString());
+        env.insert(QStringLiteral("LANGUAGE"), language);
+        env.insert(QStringLiteral("LC_ALL"), language == QLatin1String("de") ? QStringLiteral("de_DE.UTF-8")
+                                                                             : QStringLiteral("C.UTF-8"));
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/pravix"), arguments);
+        QVERIFY(host.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(host.readAllStandardOutput());
+        const QString err = QString::fromUtf8(host.readAllStandardError());
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(host.exitCode() == code, qPrintable(err));
+        QVERIFY2(QRegularExpression(QLatin1Char('^') + out + QLatin1Char('$'), QRegularExpression::DotMatchesEverythingOption)
+                     .match(printed).hasMatch(), qPrintable(printed));
+        QVERIFY2(err.contains(errText), qPrintable(err));
     }
 };
 

@@ -73,6 +73,8 @@ private slots:
     void truncatedPrinterProfile();
     void profileFacts();
     void germanMessages();
+    void resultWordsInEveryLanguage_data();
+    void resultWordsInEveryLanguage();
     void bareProfileNames();
     void versionAndHelp();
 
@@ -407,6 +409,45 @@ void TestColorTool::germanMessages()
     const ToolResult r = runTool({"deltae", "1"}, QByteArray(), env);
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains(QStringLiteral("deltae braucht sechs Zahlen")), qPrintable(r.err));
+}
+
+void TestColorTool::resultWordsInEveryLanguage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("result"); // a pattern of the whole output
+    const QString press = QCoreApplication::applicationDirPath() + QStringLiteral("/Profiles/Demo/Demo-CMYK-Press-D50.icc");
+    const QString number = QStringLiteral("-?[0-9.]+");
+    QTest::newRow("clipping notes") << QStringList{"convert", "--gamut", "--from", "lab", "--to", "srgb"}
+                                    << "50 120 -120\n50 0 0\n"
+                                    << QStringLiteral("(%1 ){3}clipped\n(%1 ){3}unclipped\n").arg(number);
+    QTest::newRow("gamut notes") << QStringList{"convert", "--gamut", "--from", "lab", "--to", press, "--intent", "3"}
+                                 << "50 0 0\n50 80 -100\n"
+                                 << QStringLiteral("(%1 ){4}unclipped %1 in-gamut\n(%1 ){4}(un)?clipped %1 out-of-gamut\n")
+                                        .arg(number);
+    QTest::newRow("profile facts") << QStringList{"profile", press} << ""
+                                   << "class: prtr\ncolorspace: CMYK\ndescription: [^\n]*\nilluminant: D50\n";
+}
+
+// The words of the results, which scripts read, are those --help gives, whatever the user's
+// language; only the messages to people are translated.
+void TestColorTool::resultWordsInEveryLanguage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    QFETCH(QString, result);
+    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+    german.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    german.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+    QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+    english.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    english.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    const ToolResult inGerman = runTool(arguments, input.toUtf8(), german);
+    const ToolResult inEnglish = runTool(arguments, input.toUtf8(), english);
+    QVERIFY2(inGerman.code == 0 && inEnglish.code == 0, qPrintable(inGerman.err + inEnglish.err));
+    QVERIFY2(QRegularExpression(QLatin1Char('^') + result + QLatin1Char('$')).match(inGerman.out).hasMatch(),
+             qPrintable(inGerman.out));
+    QCOMPARE(inGerman.out, inEnglish.out);
 }
 
 // A bare profile name is taken from the current folder, else from the colour directory (also

@@ -534,9 +534,10 @@ int ColorTool::convert(const QStringList& arguments)
         QStringList line;
         for (double r : result)
             line.append(formatNumber(r));
-        // The gamut notes follow the values, one word each.
+        // The gamut notes follow the values, one word each. Scripts read these words: they are
+        // the ones --help gives, in every language.
         if (gamut)
-            line.append(KVColorIsClipped(out.ref, &s) ? tr("clipped") : tr("unclipped"));
+            line.append(KVColorIsClipped(out.ref, &s) ? QStringLiteral("clipped") : QStringLiteral("unclipped"));
         if (gamut && back.ref) {
             double deltaE = found.deltaE00;
             if (!closest) {
@@ -550,8 +551,8 @@ int ColorTool::convert(const QStringList& arguments)
                 }
             }
             line.append(formatNumber(deltaE));
-            line.append(ColorConversions::isOutOfGamut(found.deltaE00, tolerance) ? tr("out-of-gamut")
-                                                                                   : tr("in-gamut"));
+            line.append(ColorConversions::isOutOfGamut(found.deltaE00, tolerance) ? QStringLiteral("out-of-gamut")
+                                                                                   : QStringLiteral("in-gamut"));
         }
         m_out << line.join(QLatin1Char(' ')) << '\n';
         return true;

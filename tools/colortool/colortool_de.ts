@@ -35,16 +35,6 @@
         <translation>Die Option --%1 nimmt keinen Wert.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="529"/>
-        <source>clipped</source>
-        <translation>beschnitten</translation>
-    </message>
-    <message>
-        <location filename="ColorTool.cpp" line="529"/>
-        <source>unclipped</source>
-        <translation>unbeschnitten</translation>
-    </message>
-    <message>
         <location filename="ColorTool.cpp" line="410"/>
         <source>--tolerance needs --gamut.</source>
         <translation>--tolerance braucht --gamut.</translation>
@@ -61,19 +51,9 @@
     </message>
     <message>
         <location filename="ColorTool.cpp" line="519"/>
-        <location filename="ColorTool.cpp" line="538"/>
+        <location filename="ColorTool.cpp" line="539"/>
         <source>The gamut check failed: %1.</source>
         <translation>Die Gamut-Prüfung ist fehlgeschlagen: %1.</translation>
-    </message>
-    <message>
-        <location filename="ColorTool.cpp" line="543"/>
-        <source>out-of-gamut</source>
-        <translation>außerhalb-Gamut</translation>
-    </message>
-    <message>
-        <location filename="ColorTool.cpp" line="544"/>
-        <source>in-gamut</source>
-        <translation>im-Gamut</translation>
     </message>
     <message>
         <location filename="ColorTool.cpp" line="254"/>
@@ -256,7 +236,7 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
     <message>
         <location filename="ColorTool.cpp" line="363"/>
         <location filename="ColorTool.cpp" line="495"/>
-        <location filename="ColorTool.cpp" line="588"/>
+        <location filename="ColorTool.cpp" line="589"/>
         <location filename="ColorToolBooks.cpp" line="264"/>
         <location filename="ColorToolExports.cpp" line="106"/>
         <source>&quot;%1&quot; is not a number.</source>
@@ -313,61 +293,61 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <translation>die Werte des Druckers lassen sich nicht zurück in Lab umrechnen</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="559"/>
+        <location filename="ColorTool.cpp" line="560"/>
         <location filename="ColorToolExports.cpp" line="92"/>
         <location filename="ColorToolExports.cpp" line="141"/>
         <source>line %1: </source>
         <translation>Zeile %1: </translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="576"/>
-        <location filename="ColorTool.cpp" line="685"/>
-        <location filename="ColorTool.cpp" line="718"/>
+        <location filename="ColorTool.cpp" line="577"/>
+        <location filename="ColorTool.cpp" line="686"/>
+        <location filename="ColorTool.cpp" line="719"/>
         <source>Unknown illuminant &quot;%1&quot;.</source>
         <translation>Unbekannte Lichtart &quot;%1&quot;.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="582"/>
+        <location filename="ColorTool.cpp" line="583"/>
         <source>The observer must be 2 or 10.</source>
         <translation>Der Beobachter muss 2 oder 10 sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="584"/>
+        <location filename="ColorTool.cpp" line="585"/>
         <source>spectrum needs 36 reflectance factors (380 to 730 nm), got %1.</source>
         <translation>spectrum braucht 36 Remissionswerte (380 bis 730 nm), erhalten: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="598"/>
+        <location filename="ColorTool.cpp" line="599"/>
         <source>The spectrum cannot be converted: %1.</source>
         <translation>Das Spektrum lässt sich nicht umrechnen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="611"/>
+        <location filename="ColorTool.cpp" line="612"/>
         <source>profile needs one profile file.</source>
         <translation>profile braucht eine Profildatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="669"/>
+        <location filename="ColorTool.cpp" line="670"/>
         <source>Cannot write %1: %2.</source>
         <translation>%1 lässt sich nicht schreiben: %2.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="680"/>
+        <location filename="ColorTool.cpp" line="681"/>
         <source>make-profile needs --type cmyk or --type rgb.</source>
         <translation>make-profile braucht --type cmyk oder --type rgb.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="687"/>
+        <location filename="ColorTool.cpp" line="688"/>
         <source>make-profile needs one output file.</source>
         <translation>make-profile braucht eine Ausgabedatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="709"/>
+        <location filename="ColorTool.cpp" line="710"/>
         <source>set-illuminant needs IN.icc NAME OUT.icc.</source>
         <translation>set-illuminant braucht EIN.icc NAME AUSGABE.icc.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="727"/>
+        <location filename="ColorTool.cpp" line="728"/>
         <location filename="ColorToolExports.cpp" line="43"/>
         <source>%1 is not a printer profile (its class is &quot;%2&quot;).</source>
         <translation>%1 ist kein Druckerprofil (seine Klasse ist &quot;%2&quot;).</translation>
@@ -378,7 +358,7 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <translation>%1 braucht --profile DRUCKER.icc und eine Ausgabedatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="734"/>
+        <location filename="ColorTool.cpp" line="735"/>
         <source>The path of the profile %1 is longer than %2 characters.</source>
         <translation>Der Pfad des Profils %1 ist länger als %2 Zeichen.</translation>
     </message>
@@ -429,10 +409,10 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <translation>Die Farbfelddatei %1 lässt sich nicht schreiben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="620"/>
-        <location filename="ColorTool.cpp" line="651"/>
-        <location filename="ColorTool.cpp" line="723"/>
-        <location filename="ColorTool.cpp" line="742"/>
+        <location filename="ColorTool.cpp" line="621"/>
+        <location filename="ColorTool.cpp" line="652"/>
+        <location filename="ColorTool.cpp" line="724"/>
+        <location filename="ColorTool.cpp" line="743"/>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -442,7 +422,7 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
         <translation>Keine Farben auf der Standardeingabe; %1 wird nicht geschrieben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="699"/>
+        <location filename="ColorTool.cpp" line="700"/>
         <location filename="ColorToolBooks.cpp" line="131"/>
         <location filename="ColorToolBooks.cpp" line="210"/>
         <source>Cannot write %1 (%2).</source>
