@@ -2,6 +2,8 @@
 // the button, heads, injected errors and faults, and measurements whose spectra have the sample's
 // colour when computed independently (CIE tables from colord-data, CIELAB and CIEDE2000 by LittleCMS).
 
+#include "ColordTables.h"
+
 #include <KelvraDevice.h>
 #include <KelvraDeviceSimulator.h>
 
@@ -9,10 +11,10 @@
 
 #include <QtTest>
 
-#include <QFile>
 #include <mutex>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -156,52 +158,30 @@ bool hasMode(KVDeviceRef device, KVStringRef mode)
     return false;
 }
 
-// One CGATS data set of colord-data: the values and the first wavelength (5 nm steps).
-std::vector<std::vector<double>> readCgats(const QString& path, double* start)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    std::vector<std::vector<double>> sets;
-    bool inData = false;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith("SPECTRAL_START_NM"))
-            *start = line.split('\t').last().toDouble();
-        if (line == "BEGIN_DATA") {
-            inData = true;
-        } else if (line == "END_DATA") {
-            inData = false;
-        } else if (inData && !line.isEmpty()) {
-            std::vector<double> values;
-            for (const QByteArray& v : line.simplified().split(' '))
-                values.push_back(v.toDouble());
-            sets.push_back(values);
-        }
-    }
-    return sets;
-}
-
-// CIELAB (D50, 2-degree observer) of a 380..730 nm / 10 nm reflectance, at 5 nm with linear
-// interpolation and the reflectance held beyond its ends, white point from LittleCMS.
+// CIELAB (D50, 2-degree observer) of a 380..730 nm / 10 nm reflectance, summed at 5 nm from
+// 360 to 780 nm with linear interpolation and the reflectance held beyond its ends, white
+// point from LittleCMS. colord-data's D50 starts at 380 nm; below, it is the CIE's daylight
+// of the basis functions with M1 = -1.040 and M2 = 0.367, on the file's scale (1 at 560 nm).
 bool independentLab(const std::vector<double>& reflectance, cmsCIELab* lab)
 {
-    double cmfStart = 0, d50Start = 0;
-    const auto cmf = readCgats(QStringLiteral("/usr/share/colord/cmf/CIE1931-2deg-XYZ.cmf"), &cmfStart);
-    const auto d50 = readCgats(QStringLiteral("/usr/share/colord/illuminant/CIE-D50.sp"), &d50Start);
-    if (cmf.size() != 3 || d50.size() != 1 || reflectance.size() != 36)
+    const ColordTable cmf(QStringLiteral("cmf/CIE1931-2deg-XYZ.cmf"));
+    const ColordTable d50(QStringLiteral("illuminant/CIE-D50.sp"));
+    const ColordTable basis(QStringLiteral("ref/CIE-1986-daylight-SPD.cmf"));
+    if (cmf.sets.size() != 3 || d50.sets.size() != 1 || basis.sets.size() != 3 || reflectance.size() != 36)
         return false;
     double X = 0, Y = 0, Z = 0, norm = 0;
-    for (double nm = 380; nm <= 780; nm += 5) {
-        const size_t c = size_t((nm - cmfStart) / 5), d = size_t((nm - d50Start) / 5);
-        const double pos = std::min((nm - 380.0) / 10.0, 35.0);
+    for (int nm = 360; nm <= 780; nm += 5) {
+        const double power = nm >= 380 ? d50.sets[0].at(nm)
+                                       : (basis.sets[0].at(nm) - 1.040 * basis.sets[1].at(nm)
+                                          + 0.367 * basis.sets[2].at(nm)) / 100.0;
+        const double pos = std::min(std::max((nm - 380.0) / 10.0, 0.0), 35.0);
         const size_t i = std::min(size_t(pos), size_t(34));
         const double t = pos - double(i);
         const double r = reflectance[i] * (1 - t) + reflectance[i + 1] * t;
-        X += r * d50[0][d] * cmf[0][c];
-        Y += r * d50[0][d] * cmf[1][c];
-        Z += r * d50[0][d] * cmf[2][c];
-        norm += d50[0][d] * cmf[1][c];
+        X += r * power * cmf.sets[0].at(nm);
+        Y += r * power * cmf.sets[1].at(nm);
+        Z += r * power * cmf.sets[2].at(nm);
+        norm += power * cmf.sets[1].at(nm);
     }
     const cmsCIEXYZ xyz = {X / norm, Y / norm, Z / norm};
     cmsXYZ2Lab(cmsD50_XYZ(), lab, &xyz);
