@@ -37,7 +37,9 @@ InstrumentSession::InstrumentSession(TitleWidget* banner, LightWidget* lamp, QPu
     , m_calibrationTimer(new QTimer(this))
     , m_beepTimer(new QTimer(this))
 {
+    m_calibrationTimer->setObjectName(QStringLiteral("calibrationBlinkTimer"));
     m_calibrationTimer->setInterval(400);
+    m_beepTimer->setObjectName(QStringLiteral("buttonBeepTimer"));
     m_beepTimer->setSingleShot(true);
     m_beepTimer->setTimerType(Qt::PreciseTimer); // the wait is never shorter than 900 ms
     m_beepTimer->setInterval(kButtonBeepDelayMs);
