@@ -653,11 +653,9 @@ private slots:
         QFETCH(QString, command);
         Recorder recorder;
         Recorder softwareOnly(false);
-        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
-        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
-        KVDeviceRef device = KVSimulatorCopyDevice(id);
-        KVSimulatorSetOnPlate(id, true);
-        send(device, kKVDeviceCommandCalibrate);
+        int id = 0;
+        KVDeviceRef device = nullptr;
+        attachCalibrated(recorder, kKVSimFamilyVireo3, kKVSimVireo3Standard, &id, &device);
         if (calibratesOnButton)
             send(device, kKVDeviceCommandSetAttribute,
                  {{kKVDeviceCommandArgKey, text(kKVDeviceAttributeCalibratesOnButtonPress)}, {kKVDeviceCommandArgValue, "true"}});
@@ -681,11 +679,9 @@ private slots:
     void headChange()
     {
         Recorder recorder;
-        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Plus);
-        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
-        KVDeviceRef device = KVSimulatorCopyDevice(id);
-        KVSimulatorSetOnPlate(id, true);
-        send(device, kKVDeviceCommandCalibrate);
+        int id = 0;
+        KVDeviceRef device = nullptr;
+        attachCalibrated(recorder, kKVSimFamilyVireo3, kKVSimVireo3Plus, &id, &device);
         QTRY_COMPARE(KVDeviceGetCalibrationStatus(device), 1);
         QTRY_COMPARE(KVSimulatorPendingWork(), 0);
         KVDeviceGetChanges(device);
@@ -847,13 +843,9 @@ private slots:
     void cancelMeasure()
     {
         Recorder recorder;
-        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
-        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
-        KVDeviceRef device = KVSimulatorCopyDevice(id);
-        KVSimulatorSetOnPlate(id, true);
-        send(device, kKVDeviceCommandCalibrate);
-        Response calibrated;
-        QTRY_VERIFY(recorder.find("Calibrate", calibrated));
+        int id = 0;
+        KVDeviceRef device = nullptr;
+        attachCalibrated(recorder, kKVSimFamilyVireo3, kKVSimVireo3Standard, &id, &device);
         // Four times slower than a real instrument, the measurement is surely still running
         // when the cancel arrives (2.8 s between its start and its end), however slow the build.
         KVSimulatorSetTimeScale(4.0);
@@ -938,11 +930,9 @@ private slots:
         const long before = KVSimulatorLiveObjectCount();
         {
             Recorder recorder;
-            const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
-            QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
-            KVDeviceRef device = KVSimulatorCopyDevice(id);
-            KVSimulatorSetOnPlate(id, true);
-            send(device, kKVDeviceCommandCalibrate);
+            int id = 0;
+            KVDeviceRef device = nullptr;
+            attachCalibrated(recorder, kKVSimFamilyVireo3, kKVSimVireo3Standard, &id, &device);
             send(device, kKVDeviceCommandMeasure);
             QTRY_COMPARE(recorder.responses().size(), size_t(4));
             KVRelease(device);
