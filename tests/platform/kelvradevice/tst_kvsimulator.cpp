@@ -14,7 +14,6 @@
 #include <mutex>
 #include <QThread>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -159,33 +158,16 @@ bool hasMode(KVDeviceRef device, KVStringRef mode)
 }
 
 // CIELAB (D50, 2-degree observer) of a 380..730 nm / 10 nm reflectance, summed at 5 nm from
-// 360 to 780 nm with linear interpolation and the reflectance held beyond its ends, white
-// point from LittleCMS. colord-data's D50 starts at 380 nm; below, it is the CIE's daylight
-// of the basis functions with M1 = -1.040 and M2 = 0.367, on the file's scale (1 at 560 nm).
+// 360 to 780 nm from colord-data's tables with linear interpolation and the reflectance held
+// beyond its ends, white point from LittleCMS.
 bool independentLab(const std::vector<double>& reflectance, cmsCIELab* lab)
 {
-    const ColordTable cmf(QStringLiteral("cmf/CIE1931-2deg-XYZ.cmf"));
-    const ColordTable d50(QStringLiteral("illuminant/CIE-D50.sp"));
-    const ColordTable basis(QStringLiteral("ref/CIE-1986-daylight-SPD.cmf"));
-    if (cmf.sets.size() != 3 || d50.sets.size() != 1 || basis.sets.size() != 3 || reflectance.size() != 36)
+    if (reflectance.size() != 36)
         return false;
-    double X = 0, Y = 0, Z = 0, norm = 0;
-    for (int nm = 360; nm <= 780; nm += 5) {
-        const double power = nm >= 380 ? d50.sets[0].at(nm)
-                                       : (basis.sets[0].at(nm) - 1.040 * basis.sets[1].at(nm)
-                                          + 0.367 * basis.sets[2].at(nm)) / 100.0;
-        const double pos = std::min(std::max((nm - 380.0) / 10.0, 0.0), 35.0);
-        const size_t i = std::min(size_t(pos), size_t(34));
-        const double t = pos - double(i);
-        const double r = reflectance[i] * (1 - t) + reflectance[i + 1] * t;
-        X += r * power * cmf.sets[0].at(nm);
-        Y += r * power * cmf.sets[1].at(nm);
-        Z += r * power * cmf.sets[2].at(nm);
-        norm += power * cmf.sets[1].at(nm);
-    }
-    const cmsCIEXYZ xyz = {X / norm, Y / norm, Z / norm};
+    const ColordSum sum(linearBetween(reflectance), QStringLiteral("D50"));
+    const cmsCIEXYZ xyz = {sum.xyz[0], sum.xyz[1], sum.xyz[2]};
     cmsXYZ2Lab(cmsD50_XYZ(), lab, &xyz);
-    return true;
+    return sum.valid;
 }
 
 } // namespace
