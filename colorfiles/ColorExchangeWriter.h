@@ -39,8 +39,6 @@ public:
     // swatch file.
     explicit ColorExchangeWriter(const QString& printerColorSpace);
 
-    bool isCmyk() const { return m_cmyk; }
-
     // Appends a colour list entry: with a CMYK printer its edited CMYK (percent), otherwise its
     // device RGB (0..255).
     void addColor(const QString& name, const double lab[3], const double editedCmyk[4], const double deviceRgb[3],
