@@ -91,11 +91,6 @@ ColorObjectWidget* ColorBookWidgets::value(int index) const
     return index >= 0 && index < size() ? at(index) : nullptr;
 }
 
-bool ColorBookWidgets::isMade(int index) const
-{
-    return index >= 0 && index < size() && m_data->widgets[size_t(index)];
-}
-
 int ColorBookWidgets::madeCount() const
 {
     return int(std::count_if(m_data->widgets.begin(), m_data->widgets.end(), [](ColorObjectWidget* w) { return w; }));

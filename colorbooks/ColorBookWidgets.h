@@ -49,8 +49,7 @@ public:
     ColorObjectWidget* at(int index) const;
     ColorObjectWidget* operator[](int index) const { return at(index); }
     ColorObjectWidget* value(int index) const;
-    // Whether the widget at `index` has been made, and how many have.
-    bool isMade(int index) const;
+    // How many of the widgets have been made.
     int madeCount() const;
     // The index of the first colour named exactly `name` (case-sensitive), -1 when none is.
     int indexOf(const QString& name) const;

@@ -42,7 +42,6 @@ public:
     // swatch file.
     explicit ColorExchangeWriter(const QString& printerColorSpace);
 
-    bool isCmyk() const { return m_cmyk; }
     // The device values the files hold of a colour list entry: with a CMYK printer (`cmyk`) its
     // edited CMYK (percent), otherwise its device RGB (0..255).
     static std::vector<double> deviceValues(bool cmyk, const double editedCmyk[4], const double deviceRgb[3]);

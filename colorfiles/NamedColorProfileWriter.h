@@ -44,7 +44,6 @@ public:
     // and exchange files.
     explicit NamedColorProfileWriter(const QString& printerColorSpace);
 
-    bool isCmyk() const { return m_cmyk; }
 
     // Appends a colour list entry: with a CMYK printer its edited CMYK (percent), otherwise its
     // device RGB (0..255).

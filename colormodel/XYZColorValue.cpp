@@ -26,15 +26,6 @@ const QColor& failureColor()
 
 } // namespace
 
-QString lightModeName(int lightMode)
-{
-    switch (lightMode) {
-    case XYZColorValue::Surface: return QStringLiteral("Surface");
-    case XYZColorValue::LightSource: return QStringLiteral("LightSource");
-    }
-    return QStringLiteral("LightMode(%1)").arg(lightMode);
-}
-
 XYZColorValue::XYZColorValue()
     : ColorValue(XYZ)
 {

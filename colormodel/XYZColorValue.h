@@ -46,7 +46,4 @@ private:
     int m_lightMode = LightSource;
 };
 
-// "Surface", "LightSource", or "LightMode(<n>)".
-QString lightModeName(int lightMode);
-
 } // namespace KVCT

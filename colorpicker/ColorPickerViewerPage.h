@@ -94,8 +94,6 @@ public:
     // The entries in list order, and their names.
     QVector<ColorObjectWidget*> colorEntries() const { return m_list->entries(); }
     QStringList colorNames() const;
-    // The folder in which printer profiles are listed and the file dialog opens.
-    const QString& profileDirectory() const { return m_profileDirectory; }
     // The conversions with the page's current profiles.
     ColorConversions& conversions();
     const std::shared_ptr<WorkflowEvents>& workflowEvents() const { return m_events; }

@@ -40,12 +40,10 @@ public:
     void showReadingProgress(int taken, int total);
     // The banner tells the instrument's last state again (nothing changes when no progress shows).
     void endReadingProgress();
-    bool showsReadingProgress() const { return m_showsProgress; }
     // One step of the calibration blink: the lamp goes off or on in turn.
     void blink();
     // The blink is over: the lamp is lit again in its colour.
     void endBlink();
-    bool blinkState() const { return m_blinkState; }
 
 private:
     // What the banner last told of the instrument.

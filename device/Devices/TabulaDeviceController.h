@@ -37,13 +37,8 @@ public:
     bool isSpotMode() const { return m_spotMode; }
     void setChartLayout(int rows, int columns, int columnsInLastRow);
     void setMeasurementsPerSpot(int count) { m_measurementsPerSpot = count; }
-    // The corners measured so far, in table coordinates (mm).
-    float topLeftCornerX() const { return m_topLeftX; }
-    float topLeftCornerY() const { return m_topLeftY; }
-    float bottomLeftCornerX() const { return m_bottomLeftX; }
-    float bottomLeftCornerY() const { return m_bottomLeftY; }
+    // The x of the bottom-right corner measured last, in table coordinates (mm).
     float bottomRightCornerX() const { return m_bottomRightX; }
-    float bottomRightCornerY() const { return m_bottomRightY; }
 
     // Sends the row scan (or the row to scan next) with the chart's corners and layout; nothing
     // when every row has been scanned.

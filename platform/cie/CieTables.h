@@ -1,12 +1,12 @@
 #pragma once
 // The CIE tables the spectral conversions weight with: colour-matching functions of the two
 // standard observers, the standard illuminants and the daylight basis functions, all at 5 nm
-// from 380 to 780 nm (generated into CieTables.cpp by data/make_cie_tables.py).
+// from 360 to 780 nm (generated into CieTables.cpp by data/make_cie_tables.py).
 
 namespace cie {
 
-constexpr int kCieSampleCount = 81;
-constexpr double kCieStartWavelength = 380.0;
+constexpr int kCieSampleCount = 85;
+constexpr double kCieStartWavelength = 360.0;
 constexpr double kCieInterval = 5.0;
 
 extern const double kCie1931X[kCieSampleCount];

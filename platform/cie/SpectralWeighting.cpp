@@ -69,12 +69,16 @@ const std::array<Terms, kCieSampleCount>& sprague()
         for (int j = 0; j < kCieSampleCount; ++j) {
             const double nm = kCieStartWavelength + kCieInterval * j;
             Coefficients c{};
-            if (nm > kBandStart + kBandInterval * (kBandCount - 1))
+            // 5 nm steps from the first sample: even ones fall on a sample, odd ones between two.
+            const int step = static_cast<int>(std::lround((nm - kBandStart) / kCieInterval));
+            if (step < 0)
+                c[0] = 1.0;
+            else if (step > 2 * (kBandCount - 1))
                 c[kBandCount - 1] = 1.0;
-            else if (j % 2 == 0)
-                c[j / 2] = 1.0;
+            else if (step % 2 == 0)
+                c[step / 2] = 1.0;
             else
-                c = midpoint(j / 2);
+                c = midpoint(step / 2);
             for (int i = 0; i < kBandCount; ++i) {
                 if (c[i] != 0.0 && t[j].count < 6) {
                     t[j].sample[t[j].count] = i;
@@ -116,20 +120,19 @@ bool spectralWeights(const double* power, int observer, SpectralWeights& out)
         for (double& v : f)
             v *= 100.0 / sumY;
 
-    // The white is the sum in sample order, as a spectrum's XYZ is summed; its Y is brought to
-    // exactly 100 by moving the rounding left over into the largest Y factor.
+    // The white is the sum in sample order, as a spectrum's XYZ is summed. Its Y is made
+    // exactly 100 by the last Y factor, the last one added: it takes what the others leave to
+    // 100, which the subtraction gives exactly (Sterbenz), and so does the final addition.
+    double others = 0.0;
+    for (int i = 0; i + 1 < kBandCount; ++i)
+        others += w.factors[i][1];
+    w.factors[kBandCount - 1][1] = 100.0 - others;
     const auto sum = [&w](int axis) {
         double s = 0.0;
         for (const Tristimulus& f : w.factors)
             s += f[axis];
         return s;
     };
-    int largest = 0;
-    for (int i = 1; i < kBandCount; ++i)
-        if (w.factors[i][1] > w.factors[largest][1])
-            largest = i;
-    for (int round = 0; round < 8 && sum(1) != 100.0; ++round)
-        w.factors[largest][1] += 100.0 - sum(1);
     w.white = {sum(0), sum(1), sum(2)};
     out = w;
     return true;

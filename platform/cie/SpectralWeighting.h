@@ -4,7 +4,8 @@
 //
 // The samples are interpolated to 5 nm by Sprague's method (CIE 167; the two samples beyond
 // each end that the method needs are extrapolated from the first and last six), held at the
-// last sample's value above 730 nm, and summed with the 5 nm tables from 380 nm to 780 nm.
+// first sample's value below 380 nm and the last one's above 730 nm, as nothing is measured
+// there, and summed with the 5 nm tables from 360 nm to 780 nm.
 // Since the interpolation is linear in the samples, this is one factor per sample and axis.
 
 #include "CieTables.h"
@@ -28,7 +29,7 @@ struct SpectralWeights
     Tristimulus white{};
 };
 
-// The factors under `power` (kCieSampleCount relative powers at 5 nm from 380 nm) for
+// The factors under `power` (kCieSampleCount relative powers at 5 nm from 360 nm) for
 // observer 0 (CIE 1931, 2 degrees) or 1 (CIE 1964, 10 degrees). False, with `out` unchanged,
 // for another observer or a light without power in the visible.
 bool spectralWeights(const double* power, int observer, SpectralWeights& out);

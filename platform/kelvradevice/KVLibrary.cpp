@@ -230,12 +230,6 @@ void Library::scheduleLocked(double delayMs, std::function<void()> task)
     m_wake.notify_all();
 }
 
-double Library::timeScale()
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return m_timeScale;
-}
-
 void Library::setTimeScale(double scale)
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -75,7 +75,6 @@ public:
     // at the same time run in the order they were scheduled.
     void schedule(double delayMs, std::function<void()> task);
     void scheduleLocked(double delayMs, std::function<void()> task); // with the lock held
-    double timeScale();
     void setTimeScale(double scale);
     // Scheduled tasks not yet finished (the one running included).
     int pendingTasks();

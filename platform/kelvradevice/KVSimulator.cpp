@@ -454,11 +454,6 @@ void KVSimulatorSetTimeScale(double scale)
         Library::instance().setTimeScale(scale);
 }
 
-double KVSimulatorGetTimeScale(void)
-{
-    return Library::instance().timeScale();
-}
-
 int KVSimulatorPendingWork(void)
 {
     return Library::instance().pendingTasks();
@@ -684,16 +679,6 @@ int KVSimulatorSetNumberAttribute(int instrument, const char* key, double value)
     return withInstrument(instrument, [&](Instrument& in) {
         const bool integral = value == std::floor(value) && std::fabs(value) < 1e15;
         in.device->setAttribute(key, new KVNumberObject(long(value), value, !integral));
-        return kKVSimOk;
-    });
-}
-
-int KVSimulatorRemoveAttribute(int instrument, const char* key)
-{
-    if (!key || !*key)
-        return kKVSimErrorBadArgument;
-    return withInstrument(instrument, [&](Instrument& in) {
-        in.device->setAttribute(key, nullptr);
         return kKVSimOk;
     });
 }

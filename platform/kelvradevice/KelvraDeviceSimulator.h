@@ -66,7 +66,6 @@ enum {
 /* Multiplies every delay (1.0 realistic, 0 as fast as possible). The environment variable
  * KV_SIMULATOR_TIME_SCALE sets the starting value. */
 void KVSimulatorSetTimeScale(double scale);
-double KVSimulatorGetTimeScale(void);
 /* Timed work not yet done (events and responses still to come); 0 when everything is delivered. */
 int KVSimulatorPendingWork(void);
 /* Library objects alive (for leak checks). */
@@ -129,10 +128,9 @@ int KVSimulatorSetLaunchError(int instrument, int code);
  * response if it has one. code is the error code for kKVSimFaultFail (0 gives kKVDeviceErrorHardware). */
 int KVSimulatorArmFault(int instrument, int fault, const char* commandName, int code);
 
-/* Sets or removes device attributes directly, with a change event (kKVDeviceChangeAttributes). */
+/* Sets device attributes directly, with a change event (kKVDeviceChangeAttributes). */
 int KVSimulatorSetStringAttribute(int instrument, const char* key, const char* value);
 int KVSimulatorSetNumberAttribute(int instrument, const char* key, double value);
-int KVSimulatorRemoveAttribute(int instrument, const char* key);
 /* Sets an entry of the "Features" dictionary (a number, 1 or 0). */
 int KVSimulatorSetFeature(int instrument, const char* key, bool value);
 

@@ -1,5 +1,6 @@
 // CxF3 printer parameters: the tag codec, the reading chain and the document we write.
 
+#include "CieTables.h"
 #include "Cxf3Reader.h"
 #include "IccFile.h"
 #include "Internal.h"
@@ -166,8 +167,8 @@ QByteArray printerParamsDocument(const KVIlluminant& illuminant, int observer)
                                         ? QStringLiteral("F%1").arg(illuminant.type - 9)
                                         : QString();
         w.writeAttribute(QStringLiteral("Name"), fluorescent.isEmpty() ? typeName : fluorescent);
-        w.writeAttribute(QStringLiteral("WLStart"), QStringLiteral("380"));
-        w.writeAttribute(QStringLiteral("List_Increment"), QStringLiteral("5"));
+        w.writeAttribute(QStringLiteral("WLStart"), QString::number(cie::kCieStartWavelength));
+        w.writeAttribute(QStringLiteral("List_Increment"), QString::number(cie::kCieInterval));
         QStringList values;
         for (double v : illuminant.power)
             values.append(QString::number(v, 'g', 8));

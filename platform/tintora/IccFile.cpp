@@ -65,22 +65,6 @@ bool IccFile::parse(const QByteArray& bytes)
     return true;
 }
 
-bool IccFile::hasTag(std::uint32_t signature) const
-{
-    for (const Entry& e : m_entries)
-        if (e.signature == signature)
-            return true;
-    return false;
-}
-
-QByteArray IccFile::tagData(std::uint32_t signature) const
-{
-    for (const Entry& e : m_entries)
-        if (e.signature == signature)
-            return m_bytes.mid(int(e.offset), int(e.size));
-    return QByteArray();
-}
-
 QByteArray IccFile::withTag(std::uint32_t signature, const QByteArray& data) const
 {
     std::vector<Entry> kept;

@@ -16,10 +16,6 @@ public:
     // False when the bytes are not an ICC profile (size, signature or tag table out of bounds).
     bool parse(const QByteArray& bytes);
 
-    bool hasTag(std::uint32_t signature) const;
-    // The stored bytes of the tag (type signature included); empty when absent.
-    QByteArray tagData(std::uint32_t signature) const;
-
     // The profile with `data` as the tag `signature` (replacing any), other tags copied as
     // they are (shared data stays shared), sizes updated, and the profile ID recomputed when
     // the original had one.

@@ -139,8 +139,8 @@ struct KVNameValueMap
 struct KVIlluminant
 {
     int type = kKVIlluminantCustom;
-    // Relative power at 5 nm from 380 to 780 nm.
-    std::array<double, 81> power{};
+    // Relative power at 5 nm from 360 to 780 nm (the CIE tables' wavelengths).
+    std::array<double, 85> power{};
     // Weights of the 36 bands (380..730 nm, 10 nm) per observer and axis, normalised so that
     // a perfect reflector has Y = 100, and the white of that reflector.
     std::array<std::array<tintora::Xyz, tintora::kSpectralCount>, 2> weights{};

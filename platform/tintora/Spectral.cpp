@@ -2,9 +2,10 @@
 //
 // Weighting: the 36 samples of a spectrum (380..730 nm, 10 nm) are weighted with the factors of
 // the shared CIE weighting (SpectralWeighting.h): the samples are interpolated to 5 nm by
-// Sprague's method, held at the last sample's value above 730 nm and summed with the 5 nm
-// tables. The white of a perfect reflector is the sum of the factors, with Y exactly 100, so it
-// converts to Lab 100, 0, 0 exactly (D50, 2 deg: X 96.41, Y 100, Z 82.50).
+// Sprague's method, held at the first sample's value below 380 nm and the last one's above
+// 730 nm, and summed with the 5 nm tables from 360 nm. The white of a perfect reflector is the
+// sum of the factors, with Y exactly 100, so it converts to Lab 100, 0, 0 exactly (D50, 2 deg:
+// X 96.41, Y 100, Z 82.51).
 
 #include "CieTables.h"
 #include "SpectralWeighting.h"
@@ -17,6 +18,9 @@ namespace tintora {
 namespace {
 
 using namespace cie;
+
+static_assert(std::tuple_size<decltype(KVIlluminant::power)>::value == kCieSampleCount,
+              "an illuminant's power at the CIE tables' wavelengths");
 
 void fill(std::array<double, kCieSampleCount>& out, const double* table)
 {
@@ -49,7 +53,7 @@ void planck(std::array<double, kCieSampleCount>& out, double kelvin)
         const double l = (kCieStartWavelength + kCieInterval * i) * 1e-9;
         out[i] = 1.0 / (std::pow(l, 5.0) * (std::exp(c2 / (l * kelvin)) - 1.0));
     }
-    const double at560 = out[(560 - 380) / 5];
+    const double at560 = out[static_cast<size_t>((560.0 - kCieStartWavelength) / kCieInterval)];
     for (double& v : out)
         v = v / at560 * 100.0;
 }
@@ -102,7 +106,7 @@ bool customIlluminant(double start, double interval, const double* values, int c
     if (!values || count < 2 || !(interval > 0.0) || !std::isfinite(start) || !std::isfinite(interval))
         return false;
     const double end = start + interval * (count - 1);
-    if (end < 380.0 || start > 780.0)
+    if (end < kCieStartWavelength || start > kCieStartWavelength + kCieInterval * (kCieSampleCount - 1))
         return false;
     bool anyPower = false;
     for (int i = 0; i < count; ++i) {

@@ -175,7 +175,7 @@ void KVNameValueMapRelease(KVNameValueMapRef map);
 
 KVIlluminantRef KVIlluminantCreateForStandard(int type, int* status);
 /* A Custom illuminant from `count` relative powers starting at `startWavelength` nm, every
- * `interval` nm (count >= 2, the range overlapping 380..780 nm). */
+ * `interval` nm (count >= 2, the range overlapping 360..780 nm). */
 KVIlluminantRef KVIlluminantCreateWithSpectrum(double startWavelength, double interval,
                                                const double* values, int count, int* status);
 KVIlluminantRef KVIlluminantCopy(KVIlluminantRef illuminant, int* status);
@@ -208,8 +208,9 @@ void KVColorSpaceDefinitionRelease(KVColorSpaceDefinitionRef definition);
  * A new colour in the definition's space. Sources: spectral (36 samples at 10 nm, under the
  * definition's illuminant and observer), XYZ, Lab, Yxy, LCh and RGB (sRGB).
  * Spectral weighting: the 36 samples are interpolated to 5 nm by Sprague's method (held at the
- * last sample's value above 730 nm) and summed with the 5 nm CIE tables (380..780 nm). A
- * perfect reflector has the full CIE white of the illuminant (D50 2 deg: 96.41, 100, 82.50)
+ * first sample's value below 380 nm and the last one's above 730 nm) and summed with the 5 nm
+ * CIE tables (360..780 nm). A
+ * perfect reflector has the full CIE white of the illuminant (D50 2 deg: 96.41, 100, 82.51)
  * and Lab exactly 100, 0, 0. The result's white point is the definition's white; sRGB results
  * are clipped to 0..255 (KVColorIsClipped says whether that changed a value). The emissive flag
  * is kept.

@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -59,8 +58,7 @@ public:
         openDialogs.append({caption, directory, filter});
         return fileToOpen;
     }
-    // Records when it beeps, in milliseconds since the prompts were made.
-    void beep() override { beeps.append(clock.elapsed()); }
+    void beep() override { ++beeps; }
     // Answers with `fileToSave`, chosen under the filter `filterToChoose` (the first filter
     // when empty).
     QString saveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter,
@@ -85,12 +83,7 @@ public:
     QList<QWidget*> saveParents;
     QString fileToSave;
     QString filterToChoose;
-    QList<qint64> beeps;
-    QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
+    int beeps = 0;
 };
 
 class RecordingTracker : public AnalyticsTracker

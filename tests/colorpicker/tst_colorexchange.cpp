@@ -448,8 +448,7 @@ private slots:
         QFETCH(QString, kind);
         const auto f = ColorExchangeWriter::Format(format);
         const UnwritableTarget target(kind, ColorExchangeWriter::suffix(f));
-        if (!target.skipReason.isEmpty())
-            QSKIP(qPrintable(target.skipReason));
+        QVERIFY2(target.problem.isEmpty(), qPrintable(target.problem));
         const ColorExchangeWriter writer = writerOf(fixture(QStringLiteral("measured")));
         QString error;
         QVERIFY(!writer.write(target.path, f, &error));

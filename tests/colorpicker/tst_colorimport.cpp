@@ -4,10 +4,9 @@
 // a file that cannot be read adds nothing and names the place at fault; without a printer
 // profile only the usual message comes.
 
+#include "ColordTables.h"
 #include "PageTestSupport.h"
 #include "WriteFile.h"
-#include "SpectralColorValue.h"
-#include "LabColorValue.h"
 #include "Tintora.h"
 
 #include <QSignalSpy>
@@ -35,15 +34,14 @@ QString numbers(const QVector<double>& values)
     return parts.join(QLatin1Char(' '));
 }
 
-// Lab of a spectrum on the library's grid under `illuminant`, 2 degrees.
-QVector<double> labOf(const QVector<double>& samples, int illuminant)
+// Lab of the file's spectra (straight lines, which the interpolation of the samples carries
+// exactly) under `illuminant` (D50 or D65), 2 degrees, summed from colord-data's tables.
+QVector<double> exactLab(const QVector<double>& samples, int illuminant)
 {
-    KVCT::SpectralColorValue spectrum;
-    spectrum.setCoordinates(samples);
-    KVCT::LabColorValue lab;
-    if (!spectrum.convertTo(lab, illuminant, kKVObserver1931_2deg))
-        return {};
-    return {lab.L(), lab.a(), lab.b()};
+    const ColordSum sum(linearBetween(std::vector<double>(samples.begin(), samples.end())),
+                        QString::fromLatin1(KVIlluminantTypeName(illuminant)));
+    const std::array<double, 3> lab = sum.lab();
+    return sum.valid ? QVector<double>{lab[0], lab[1], lab[2]} : QVector<double>();
 }
 
 QByteArray cxfFile()
@@ -216,7 +214,7 @@ private slots:
             QCOMPARE(entry->measured.isEmpty(), conditions[i].isEmpty());
             if (!entry->measured.isEmpty()) {
                 QCOMPARE(entry->measured.reflectance.size(), 36);
-                QVERIFY(near(entry->cieLab, labOf(entry->measured.reflectance, p.page.illuminant()), 1e-9));
+                QVERIFY(near(entry->cieLab, exactLab(entry->measured.reflectance, p.page.illuminant()), 1e-3));
             }
         }
         // The last colour is the current one, with its device values.
@@ -227,15 +225,10 @@ private slots:
             // As the file holds them: float32, L* as 0..1.
             QCOMPARE(p.entry(3)->cieLab[0], double(0.6f) * 100.0);
             QCOMPARE(p.entry(3)->cieLab[1], -40.0);
-            // The CMYK swatch through the press, the RGB one through the display (the printer
-            // is no RGB printer).
-            const double cmyk[4] = {100.0, 50.0, 0.0, double(0.1f) * 100.0};
-            const double rgb[3] = {255.0, 127.5, 0.0};
-            double cmykLab[3], rgbLab[3];
-            QVERIFY(p.page.conversions().cmykToLab(cmyk, cmykLab));
-            QVERIFY(p.page.conversions().rgbToLab(rgb, rgbLab));
-            QVERIFY(near(p.entry(1)->cieLab, {cmykLab[0], cmykLab[1], cmykLab[2]}, 1e-9));
-            QVERIFY(near(p.entry(2)->cieLab, {rgbLab[0], rgbLab[1], rgbLab[2]}, 1e-9));
+            // The CMYK swatch (100 50 0 10) through the press, the RGB one (255 127.5 0) through
+            // sRGB, the display (the printer is no RGB printer): LittleCMS's transicc, intent 3.
+            QVERIFY(near(p.entry(1)->cieLab, {32.8862, -3.0609, -41.8706}, 0.02));
+            QVERIFY(near(p.entry(2)->cieLab, {67.7197, 45.7285, 74.7898}, 0.02));
         }
     }
 
@@ -248,6 +241,7 @@ private slots:
         QTest::addColumn<QString>("profile");
         QTest::addColumn<int>("count");
         QTest::addColumn<QVector<double>>("edited"); // the first entry's; empty: the profile's
+        QTest::addColumn<QVector<double>>("editedLab"); // LittleCMS's transicc (intent 3), or the file's
         QTest::addColumn<QStringList>("logged");
         const QByteArray cmyk("CGATS.17\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\n"
                               "SAMPLE_ID LAB_L LAB_A LAB_B CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
@@ -256,15 +250,18 @@ private slots:
                              "SAMPLE_ID RGB_R RGB_G RGB_B LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
                              "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 100 50 0 65 40 65\nEND_DATA\n");
         QTest::newRow("CMYK of a CMYK press") << write(QStringLiteral("printed.txt"), cmyk) << "Demo-CMYK-Press-D50.icc" << 1
-                                              << QVector<double>{70, 10, 5, 2.5}
+                                              << QVector<double>{70, 10, 5, 2.5} << QVector<double>{57.0105, -21.3167, -33.5204}
                                               << QStringList{"1 colors keep the file's CMYK values as their edited device values"};
         QTest::newRow("CMYK with an RGB printer") << write(QStringLiteral("printed.txt"), cmyk) << "Demo-RGB-Printer-D65.icc"
-                                                  << 1 << QVector<double>() << QStringList{"1 colors imported"};
+                                                  << 1 << QVector<double>() << QVector<double>{60, -20, -30}
+                                                  << QStringList{"1 colors imported"};
         QTest::newRow("RGB in percent of an RGB printer")
             << write(QStringLiteral("printed.ti3"), rgb) << "Demo-RGB-Printer-D65.icc" << 1 << QVector<double>{255, 127.5, 0}
+            << QVector<double>{72.5750, 25.0804, 66.6820}
             << QStringList{"1 colors keep the file's RGB values as their edited device values"};
         QTest::newRow("three tables of a strip") << QStringLiteral("/usr/share/color/argyll/ref/FograStrip2.ti1")
                                                  << "Demo-CMYK-Press-D50.icc" << 63 << QVector<double>{100, 0, 0, 0}
+                                                 << QVector<double>{54.9999, -36.9993, -50.0004}
                                                  << QStringList{"the colors of 3 tables were read",
                                                                 "63 colors keep the file's CMYK values"};
     }
@@ -275,6 +272,7 @@ private slots:
         QFETCH(QString, profile);
         QFETCH(int, count);
         QFETCH(QVector<double>, edited);
+        QFETCH(QVector<double>, editedLab);
         QFETCH(QStringList, logged);
         QVERIFY2(QFile::exists(file), qPrintable(file + " is missing (Debian package argyll-ref; scripts/setup installs it)"));
         Page p;
@@ -292,24 +290,19 @@ private slots:
             QVERIFY2(messages.contains(text), qPrintable(messages));
         QVERIFY2(edited.isEmpty() != messages.contains(QLatin1String("edited device values")), qPrintable(messages));
 
-        // The edited values and their Lab, as an edit of them gives; the device values stay
-        // the profile's.
+        // The edited values and their Lab; the device values stay the profile's.
         ColorObjectWidget* entry = p.entry(0);
-        ColorConversions& conversions = p.page.conversions();
-        double lab[3];
         if (edited.size() == 4) {
             QCOMPARE(QVector<double>(entry->editedCmyk, entry->editedCmyk + 4), edited);
-            QVERIFY(conversions.cmykToLab(entry->editedCmyk, lab));
             QVERIFY(QVector<double>(entry->deviceCmyk, entry->deviceCmyk + 4) != edited);
         } else if (edited.size() == 3) {
             QCOMPARE(QVector<double>(entry->deviceRgb, entry->deviceRgb + 3), edited);
-            QVERIFY(conversions.rgbToLab(entry->deviceRgb, lab));
         } else {
             QCOMPARE(QVector<double>(entry->editedCmyk, entry->editedCmyk + 4),
                      QVector<double>(entry->deviceCmyk, entry->deviceCmyk + 4));
-            std::copy(entry->cieLab, entry->cieLab + 3, lab);
         }
-        QVERIFY(near(entry->editedLab, {lab[0], lab[1], lab[2]}, 1e-9));
+        QVERIFY2(near(entry->editedLab, editedLab, 0.02),
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(entry->editedLab[0]).arg(entry->editedLab[1]).arg(entry->editedLab[2])));
     }
 
     // With an RGB printer a CMYK swatch has no profile to go through: it is left out and the

@@ -8,7 +8,6 @@
 #include "ColorConversions.h"
 #include "ColorObjectWidget.h"
 #include "ColorPickerViewerPage.h"
-#include "ColorDifference.h"
 #include "Exception.h"
 #include "CombinedColorsWidget.h"
 #include "ElidedLabel.h"
@@ -330,19 +329,27 @@ private slots:
         QCOMPARE(p.page.printerProfilePath(), m_cmyk);
         QCOMPARE(p.tracker.count("ProfileSelection", "CMYK"), 1);
 
-        // Edit the second colour, then change the profile: the edits are recomputed away.
+        // Edit the second colour, then change the profile: the edits are recomputed away. The
+        // device values of A (60 20 -30) and B (40 -10 20) as LittleCMS's transicc gives them
+        // (intent 3), to a tenth of a unit.
+        const auto near = [](const double* got, const QList<double>& want) {
+            for (int i = 0; i < want.size(); ++i)
+                if (std::abs(got[i] - want[i]) > 0.1)
+                    return false;
+            return true;
+        };
         p.click(p.entry(1));
         Page::type(p.box("cSpinBox"), QStringLiteral("77"));
         QCOMPARE(p.entry(1)->editedCmyk[0], 77.0);
         p.chooseProfile(QStringLiteral("Demo-RGB-Printer-D65.icc"));
         QCOMPARE(p.page.printerProfilePath(), m_rgb);
-        for (ColorObjectWidget* e : p.page.colorEntries()) {
+        const QList<QList<double>> printerRgb = {{151.1556, 105.1673, 255.0}, {75.4669, 96.0700, 2.1673}};
+        for (int i = 0; i < 2; ++i) {
+            const ColorObjectWidget* e = p.entry(i);
             QCOMPARE(values(e->editedCmyk, 4), values(e->deviceCmyk, 4));
             QCOMPARE(values(e->deviceCmyk, 4), (QList<double>{0, 0, 0, 0}));
             QCOMPARE(values(e->editedLab, 3), values(e->cieLab, 3));
-            double rgb[3];
-            QVERIFY(p.page.conversions().labToDeviceRgb(e->cieLab, rgb));
-            QCOMPARE(values(e->deviceRgb, 3), values(rgb, 3));
+            QVERIFY2(near(e->deviceRgb, printerRgb[i]), qPrintable(QString::number(e->deviceRgb[0])));
         }
         QCOMPARE(p.page.currentColor(), p.entry(0));
         QCOMPARE(p.selectedFlags(), (QList<bool>{true, false}));
@@ -351,11 +358,11 @@ private slots:
 
         // Back to CMYK: the values are the printer's again.
         p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
-        for (ColorObjectWidget* e : p.page.colorEntries()) {
-            double cmyk[4];
-            QVERIFY(p.page.conversions().labToCmyk(e->cieLab, cmyk));
-            QCOMPARE(values(e->deviceCmyk, 4), values(cmyk, 4));
-            QCOMPARE(values(e->editedCmyk, 4), values(cmyk, 4));
+        const QList<QList<double>> pressCmyk = {{38.4863, 43.4928, 0, 0}, {53.8094, 29.7993, 77.4090, 23.4241}};
+        for (int i = 0; i < 2; ++i) {
+            const ColorObjectWidget* e = p.entry(i);
+            QVERIFY2(near(e->deviceCmyk, pressCmyk[i]), qPrintable(QString::number(e->deviceCmyk[0])));
+            QCOMPARE(values(e->editedCmyk, 4), values(e->deviceCmyk, 4));
         }
     }
 
@@ -852,22 +859,23 @@ private slots:
         QCOMPARE(values(e->deviceCmyk, 4), before);
         QVERIFY(p.tracker.count("DeviceColor", "CMYK") >= 1);
 
-        double lab[3], rgb[3];
-        QVERIFY(p.page.conversions().cmykToLab(e->editedCmyk, lab));
-        QCOMPARE(values(e->editedLab, 3), values(lab, 3));
-        QCOMPARE(values(p.preview()->editedLab(), 3), values(lab, 3));
-        QVERIFY(p.page.conversions().cmykToScreenRgb(e->editedCmyk, rgb));
+        // What LittleCMS's transicc gives (intent 3) for 55 30 -25 on the press, 33.3608
+        // 55.4467 0 0, with C at 12.5: its Lab, and its sRGB on the screen; their CIEDE2000 from
+        // 55 30 -25 by LittleCMS.
+        const QList<double> lab = {59.4913, 39.0572, -9.7387};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::abs(e->editedLab[i] - lab[i]) < 0.02, qPrintable(QString::number(e->editedLab[i])));
+        QCOMPARE(values(p.preview()->editedLab(), 3), values(e->editedLab, 3));
         QCOMPARE(p.preview()->findChild<HoverLabel*>(QStringLiteral("editedDeviceColorLabel"))->color(),
-                 QColor(int(rgb[0]), int(rgb[1]), int(rgb[2])));
-        double expected = 0;
-        QVERIFY(ColorDifference::computeDeltaE(5, e->cieLab, lab, &expected));
-        QCOMPARE(p.text("editedDeviceDeltaEvalueLabel"), QString::number(expected, 'g', 6));
+                 QColor(201, 115, 161));
+        QVERIFY2(std::abs(p.text("editedDeviceDeltaEvalueLabel").toDouble() - 10.6905) < 0.01,
+                 qPrintable(p.text("editedDeviceDeltaEvalueLabel")));
 
         // Another entry and back: the edit is kept and shown.
         p.add(70, 0, 0, QStringLiteral("B"));
         p.click(e);
         QCOMPARE(p.box("cSpinBox")->value(), 12.5);
-        QCOMPARE(values(p.preview()->editedLab(), 3), values(lab, 3));
+        QCOMPARE(values(p.preview()->editedLab(), 3), values(e->editedLab, 3));
     }
 
     void editingRgb()
@@ -882,11 +890,12 @@ private slots:
         QCOMPARE(e->deviceRgb[1], g);
         QCOMPARE(e->deviceRgb[2], b);
         QVERIFY(p.tracker.count("DeviceColor", "RGB") >= 1);
-        double lab[3];
-        const double rgb[3] = {300.99, g, b};
-        QVERIFY(p.page.conversions().rgbToLab(rgb, lab));
-        QCOMPARE(values(e->editedLab, 3), values(lab, 3));
-        QCOMPARE(values(p.preview()->editedLab(), 3), values(lab, 3));
+        // R beyond 255 counts as 255: LittleCMS's transicc (intent 3) gives 67.0266 46.0213
+        // -4.3802 for 255 73.5720 250.0311, the printer's values of 55 30 -25.
+        const QList<double> lab = {67.0266, 46.0213, -4.3802};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::abs(e->editedLab[i] - lab[i]) < 0.02, qPrintable(QString::number(e->editedLab[i])));
+        QCOMPARE(values(p.preview()->editedLab(), 3), values(e->editedLab, 3));
         QVERIFY(p.preview()->findChild<HoverLabel*>(QStringLiteral("editedDeviceColorLabel"))->color().isValid());
     }
 
@@ -895,10 +904,15 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("1976") << 1 << 1 << QStringLiteral("\u2206E");
-        QTest::newRow("1994") << 2 << 4 << QStringLiteral("\u2206E\u2079\u2074");
-        QTest::newRow("CMC") << 3 << 3 << QStringLiteral("\u2206E CMC 1:1");
-        QTest::newRow("2000") << 0 << 5 << QStringLiteral("\u2206E\u2070\u2070");
+        // 55 30 -25 against what the press makes of it, 51.9482 28.0995 -20.9122 (LittleCMS's
+        // transicc, intent 3, there and back); the differences by LittleCMS, but 1994 worked by
+        // hand with the colour's own chroma as the reference (LittleCMS takes the mean of both
+        // chromas, 3.6343).
+        QTest::addColumn<double>("difference");
+        QTest::newRow("1976") << 1 << 1 << QStringLiteral("\u2206E") << 5.4438;
+        QTest::newRow("1994") << 2 << 4 << QStringLiteral("\u2206E\u2079\u2074") << 3.6174;
+        QTest::newRow("CMC") << 3 << 3 << QStringLiteral("\u2206E CMC 1:1") << 3.4510;
+        QTest::newRow("2000") << 0 << 5 << QStringLiteral("\u2206E\u2070\u2070") << 3.5711;
     }
 
     void formulas()
@@ -906,6 +920,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, type);
         QFETCH(QString, caption);
+        QFETCH(double, difference);
         Page p;
         p.chooseProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         p.add(55, 30, -25);
@@ -915,9 +930,8 @@ private slots:
         QCOMPARE(p.page.deltaEType(), type);
         QCOMPARE(p.text("deviceColorLabel"), caption);
         QCOMPARE(p.text("editedDeviceColorLabel"), caption);
-        double expected = 0;
-        QVERIFY(ColorDifference::computeDeltaE(type, p.preview()->cieLab(), p.preview()->deviceLab(), &expected));
-        QCOMPARE(p.text("deviceDeltaEvalueLabel"), QString::number(expected, 'g', 6));
+        QVERIFY2(std::abs(p.text("deviceDeltaEvalueLabel").toDouble() - difference) < 0.01,
+                 qPrintable(p.text("deviceDeltaEvalueLabel")));
     }
 
     // Hovering the device or the edited patch refreshes its own read-out only.

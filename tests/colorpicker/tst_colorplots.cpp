@@ -124,6 +124,25 @@ int pixelsOf(const QImage& image, const QColor& color)
     return n;
 }
 
+// The smallest rectangle holding every pixel of `color`.
+QRect boxOf(const QImage& image, const QColor& color)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == color)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Whether the gamut's outline is drawn: its fill, a light grey (225) laid at 150/255 over the
+// white diagram, gives thousands of pixels of 237 at the page's size (hundreds in the widest
+// range); the edges of the text give some tens.
+bool showsGamut(const QImage& image)
+{
+    return pixelsOf(image, QColor(237, 237, 237)) > 300;
+}
+
 } // namespace
 
 class TestColorPlots : public QObject
@@ -267,7 +286,9 @@ private slots:
 
     // Every state of the panel draws, at the page's size and at sizes too small for a plot:
     // values that are no numbers or far out of range, a spectrum with gaps or of the wrong
-    // length, a printer being sampled and one without an outline.
+    // length, a printer being sampled and one without an outline. The edited point, drawn over
+    // the others, shows in its colour in the legend and, where its values are numbers, in the
+    // diagram too; the printer's outline shows where it has one at the colour's lightness.
     void drawsEveryState_data()
     {
         QTest::addColumn<bool>("hasEntry");
@@ -276,6 +297,8 @@ private slots:
         QTest::addColumn<double>("b");
         QTest::addColumn<QVector<double>>("reflectance");
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("markers"); // places of the edited point: the legend, the diagram
+        QTest::addColumn<bool>("outline");   // once the printer is sampled
         QVector<double> gaps = smoothSpectrum();
         gaps[3] = kNaN;
         gaps[20] = kInf;
@@ -285,18 +308,20 @@ private slots:
         bright[11] = 40;
         bright[12] = -0.3;
         const QSize page(384, 180);
-        QTest::newRow("no entry") << false << 0.0 << 0.0 << 0.0 << QVector<double>() << page;
-        QTest::newRow("typed") << true << 60.0 << -30.0 << 40.0 << QVector<double>() << page;
-        QTest::newRow("measured") << true << 60.0 << -30.0 << 40.0 << smoothSpectrum() << page;
-        QTest::newRow("spectrum with gaps") << true << 60.0 << -30.0 << 40.0 << gaps << page;
-        QTest::newRow("fluorescent") << true << 60.0 << -30.0 << 40.0 << bright << page;
-        QTest::newRow("short spectrum") << true << 60.0 << -30.0 << 40.0 << QVector<double>{0.5, 0.5} << page;
-        QTest::newRow("NaN Lab") << true << kNaN << kNaN << kNaN << smoothSpectrum() << page;
-        QTest::newRow("infinite Lab") << true << kInf << -kInf << kInf << QVector<double>() << page;
-        QTest::newRow("far out") << true << 50.0 << 1e9 << -1e9 << QVector<double>() << page;
-        QTest::newRow("beyond white") << true << 140.0 << 0.0 << 0.0 << QVector<double>() << page;
-        QTest::newRow("tiny") << true << 60.0 << -30.0 << 40.0 << smoothSpectrum() << QSize(30, 12);
-        QTest::newRow("wide and flat") << true << 60.0 << -30.0 << 40.0 << smoothSpectrum() << QSize(900, 60);
+        QTest::newRow("no entry") << false << 0.0 << 0.0 << 0.0 << QVector<double>() << page << 0 << false;
+        QTest::newRow("typed") << true << 60.0 << -30.0 << 40.0 << QVector<double>() << page << 2 << true;
+        QTest::newRow("measured") << true << 60.0 << -30.0 << 40.0 << smoothSpectrum() << page << 2 << true;
+        QTest::newRow("spectrum with gaps") << true << 60.0 << -30.0 << 40.0 << gaps << page << 2 << true;
+        QTest::newRow("fluorescent") << true << 60.0 << -30.0 << 40.0 << bright << page << 2 << true;
+        QTest::newRow("short spectrum") << true << 60.0 << -30.0 << 40.0 << QVector<double>{0.5, 0.5} << page << 2
+                                        << true;
+        QTest::newRow("NaN Lab") << true << kNaN << kNaN << kNaN << smoothSpectrum() << page << 1 << false;
+        QTest::newRow("infinite Lab") << true << kInf << -kInf << kInf << QVector<double>() << page << 1 << false;
+        QTest::newRow("far out") << true << 50.0 << 1e9 << -1e9 << QVector<double>() << page << 2 << true;
+        QTest::newRow("beyond white") << true << 140.0 << 0.0 << 0.0 << QVector<double>() << page << 2 << false;
+        QTest::newRow("tiny") << true << 60.0 << -30.0 << 40.0 << smoothSpectrum() << QSize(30, 12) << 0 << false;
+        QTest::newRow("too low for the plots") << true << 60.0 << -30.0 << 40.0 << smoothSpectrum() << QSize(900, 60)
+                                               << 0 << false;
     }
     void drawsEveryState()
     {
@@ -306,6 +331,14 @@ private slots:
         QFETCH(double, b);
         QFETCH(QVector<double>, reflectance);
         QFETCH(QSize, size);
+        QFETCH(int, markers);
+        QFETCH(bool, outline);
+        const QColor edited = plotEntry(l, a, b).color[ColorPlotsWidget::EditedMarker];
+        // No pixel of the colour, one marker's worth in one place, or two places apart.
+        const auto placesOf = [&](const QImage& image) {
+            const QRect box = boxOf(image, edited);
+            return box.isEmpty() ? 0 : std::max(box.width(), box.height()) <= 11 ? 1 : 2; // a marker is 9 px across
+        };
         for (const QString& printer : {QString(), demoProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"))}) {
             ColorPlotsWidget plots;
             plots.resize(size);
@@ -314,12 +347,12 @@ private slots:
                 plots.setEntry(plotEntry(l, a, b, reflectance));
             for (int marker : {ColorPlotsWidget::NoMarker, ColorPlotsWidget::EditedMarker}) {
                 plots.setHighlight(ColorPlotsWidget::Marker(marker));
-                QCOMPARE(plots.grab().size(), size);
+                QCOMPARE(placesOf(plots.grab().toImage()), markers);
             }
-            if (!printer.isEmpty()) {
-                QTRY_VERIFY_WITH_TIMEOUT(!plots.isSampling(), 60000);
-                QCOMPARE(plots.grab().size(), size);
-            }
+            QTRY_VERIFY_WITH_TIMEOUT(!plots.isSampling(), 60000);
+            const QImage image = plots.grab().toImage();
+            QCOMPARE(placesOf(image), markers);
+            QCOMPARE(showsGamut(image), outline && !printer.isEmpty());
         }
     }
 
@@ -382,7 +415,7 @@ private slots:
         auto* plots = p.child<ColorPlotsWidget>("colorPlotsWidget");
         QVERIFY(plots->isVisible());
         QVERIFY(!plots->hasEntry());
-        QCOMPARE(plots->grab().size(), plots->size());
+        QVERIFY(!showsGamut(plots->grab().toImage())); // no printer yet
 
         const QString cmyk = demoProfile(QStringLiteral("Demo-CMYK-Press-D50.icc"));
         QVERIFY(p.page.setPrinterProfile(cmyk));
@@ -438,7 +471,7 @@ private slots:
         QVERIFY(plots->gamutOutline().containsPoint(QPointF(plots->entry().lab[ColorPlotsWidget::DeviceMarker][1],
                                                             plots->entry().lab[ColorPlotsWidget::DeviceMarker][2]),
                                                     Qt::OddEvenFill));
-        QCOMPARE(plots->grab().size(), plots->size());
+        QVERIFY(showsGamut(plots->grab().toImage()));
 
         p.click("selectAllColorsButton");
         QVERIFY(!plots->hasEntry());

@@ -18,9 +18,9 @@
 #include <Tintora.h>
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -252,40 +252,30 @@ private slots:
     {
         support::Page p;
         const int id = attach();
+        QTimer* blink = p.page.findChild<QTimer*>(QStringLiteral("calibrationBlinkTimer"));
+        QVERIFY(blink);
+        QVERIFY(!blink->isActive());
         KVSimulatorSetOnPlate(id, true);
         QTRY_VERIFY(quiet());
-        KVSimulatorSetTimeScale(1.0); // a real calibration takes about 1.5 s
+        KVSimulatorSetTimeScale(3.0); // the calibration takes some 5 s
 
-        QList<qint64> changes;
-        QElapsedTimer clock;
-        clock.start();
-        bool last = lamp(p)->isOn();
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, [&] {
-            if (lamp(p)->isOn() != last) {
-                last = lamp(p)->isOn();
-                changes << clock.elapsed();
-            }
-        });
-        watch.start(5);
         KVSimulatorPressButton(id);
         QTRY_COMPARE(calibrateText(p), QStringLiteral("Calibrating..."));
-        QTRY_COMPARE_WITH_TIMEOUT(controller()->state(), int(DeviceController::ReadyForSpot), 5000);
-        const qint64 finished = clock.elapsed();
-        QTest::qWait(900);
-        watch.stop();
-
-        // The blink starts from the process's blink phase, so the first tick may leave the lit
-        // lamp lit; a 1.5 s calibration shows at least two changes.
-        QVERIFY2(changes.size() >= 2, qPrintable(QStringLiteral("%1 lamp changes").arg(changes.size())));
-        for (int i = 1; i < changes.size(); ++i) {
-            if (changes[i] > finished)
-                break;
-            const qint64 step = changes[i] - changes[i - 1];
-            QVERIFY2(step > 250 && step < 800, qPrintable(QStringLiteral("lamp changed after %1 ms").arg(step)));
+        QVERIFY(blink->isActive());
+        QCOMPARE(blink->interval(), 400);
+        // Each tick turns the lamp off or on; the first may leave a lit lamp lit, as the blink
+        // goes on from the process's blink phase. The ticks are made here, one after the other
+        // without the event loop, so that the end of the calibration cannot come between them.
+        QVERIFY(QMetaObject::invokeMethod(blink, "timeout"));
+        for (int tick = 0; tick < 4; ++tick) {
+            const bool wasOn = lamp(p)->isOn();
+            QVERIFY(QMetaObject::invokeMethod(blink, "timeout"));
+            QCOMPARE(lamp(p)->isOn(), !wasOn);
         }
-        // Over: the lamp is lit in the ready colour and stays so.
-        QVERIFY(changes.last() <= finished + 300);
+
+        // Over: the timer stops and the lamp is lit in the ready colour.
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->state(), int(DeviceController::ReadyForSpot), 30000);
+        QVERIFY(!blink->isActive());
         QVERIFY(lamp(p)->isOn());
         QCOMPARE(lamp(p)->color, QColor(55, 132, 233));
         QCOMPARE(calibrateText(p), QStringLiteral("Calibrate"));
@@ -353,51 +343,44 @@ private slots:
         QSignalSpy errors(&p.page, &ColorPickerViewerPage::sgLogError);
         KVSimulatorInjectError(id, nullptr, code);
         controller()->measure(); // answered with the code
-        QTRY_VERIFY(errors.size() + p.prompts->beeps.size() > 0);
+        QTRY_VERIFY(errors.size() + p.prompts->beeps > 0);
         QTRY_VERIFY(quiet());
         QStringList texts;
         for (const QList<QVariant>& e : qAsConst(errors))
             texts << e.at(0).toString();
         QCOMPARE(texts, logged.isEmpty() ? QStringList() : QStringList{logged});
-        QCOMPARE(p.prompts->beeps.size() > 0, beep);
+        QCOMPARE(p.prompts->beeps > 0, beep);
         QCOMPARE(p.child<QPushButton>("calibrateButton")->isEnabled(), calibrateEnabled);
         QCOMPARE(p.page.colorEntries().size(), 0);
     }
 
-    // The beep after a measurement by the instrument's button comes 900 ms later, and the window
-    // goes on working meanwhile: the entry is in the list before the beep, and timers keep firing
-    // between the two.
+    // The beep after a measurement by the instrument's button comes 900 ms later, from a timer
+    // of its own: the window goes on working meanwhile, and the entry is in the list before the
+    // beep.
     void buttonBeepWaitsWithoutBlocking()
     {
         support::Page p;
         const int id = attach();
         calibrate(p, id);
         QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
-        int ticksAfterEntry = 0;
-        int ticksAtBeep = -1;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, [&] {
-            if (!p.page.colorEntries().isEmpty())
-                ++ticksAfterEntry;
-            if (ticksAtBeep < 0 && !p.prompts->beeps.isEmpty())
-                ticksAtBeep = ticksAfterEntry;
-        });
-        watch.start(10);
-        const qint64 pressed = p.prompts->clock.elapsed();
         KVSimulatorPressButton(id);
-        QTRY_COMPARE_WITH_TIMEOUT(p.prompts->beeps.size(), 1, 5000);
-        QTRY_VERIFY(ticksAtBeep >= 0);
-        watch.stop();
-        const qint64 delay = p.prompts->beeps.first() - pressed;
-        QVERIFY2(delay >= 900, qPrintable(QStringLiteral("beep after %1 ms").arg(delay)));
-        QCOMPARE(p.page.colorEntries().size(), 1);
-        QVERIFY2(ticksAtBeep >= 3, qPrintable(QStringLiteral("%1 timer ticks between the entry and the beep").arg(ticksAtBeep)));
+        QTRY_COMPARE(p.page.colorEntries().size(), 1);
+        QPointer<QTimer> beep = p.page.findChild<QTimer*>(QStringLiteral("buttonBeepTimer"));
+        QVERIFY(beep);
+        QCOMPARE(beep->interval(), 900);
+        QVERIFY(beep->isSingleShot());
+        QCOMPARE(beep->timerType(), Qt::PreciseTimer); // never shorter than its interval
+        QVERIFY(beep->isActive());
+        QCOMPARE(p.prompts->beeps, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!beep || !beep->isActive(), 10000);
+        QCOMPARE(p.prompts->beeps, 1);
 
-        // A measurement started by the software does not beep.
+        // A measurement started by the software does not beep: no beep is on its way.
         controller()->measure();
         QTRY_COMPARE(p.page.colorEntries().size(), 2);
-        QTest::qWait(1000);
-        QCOMPARE(p.prompts->beeps.size(), 1);
+        QTRY_VERIFY(quiet());
+        QVERIFY(p.page.findChildren<QTimer*>(QStringLiteral("buttonBeepTimer")).isEmpty());
+        QCOMPARE(p.prompts->beeps, 1);
     }
 
     // The device row and the log tell what happens: a calibration off the plate says what to
@@ -468,7 +451,7 @@ private slots:
         auto beepsPending = [&p] { return !p.page.findChildren<QTimer*>(QStringLiteral("buttonBeepTimer")).isEmpty(); };
         QVERIFY(beepsPending());
         QTRY_VERIFY_WITH_TIMEOUT(!beepsPending(), 5000);
-        QCOMPARE(p.prompts->beeps.size(), 2);
+        QCOMPARE(p.prompts->beeps, 2);
     }
 
     // Leaving the step while the instrument calibrates and coming back after the calibration

@@ -344,8 +344,7 @@ private slots:
     {
         QFETCH(QString, kind);
         const UnwritableTarget target(kind, QStringLiteral("ase"));
-        if (!target.skipReason.isEmpty())
-            QSKIP(qPrintable(target.skipReason));
+        QVERIFY2(target.problem.isEmpty(), qPrintable(target.problem));
         Page p;
         QVERIFY(p.page.setPrinterProfile(m_demo + QStringLiteral("Demo-CMYK-Press-D50.icc")));
         QVERIFY(p.page.addColor(ManualLab, 50, 0, 0, QStringLiteral("Grey")));

@@ -9,6 +9,8 @@
 #include "DeviceKeys.h"
 #include "MeasurementRep.h"
 
+#include "SimulatedDevices.h"
+
 #include <KelvraDeviceSimulator.h>
 #include <Tintora.h>
 
@@ -217,18 +219,9 @@ class TestChartReaders : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        KVSimulatorSetTimeScale(0.02);
-        DeviceCenter::distributedCenter();
-    }
+    void initTestCase() { support::startSimulatedDevices(); }
 
-    void cleanup()
-    {
-        KVSimulatorDetachAll();
-        QTRY_VERIFY(DeviceCenter::distributedCenter().devices().empty());
-        QTRY_VERIFY(quiet());
-    }
+    void cleanup() { support::unplugSimulatedDevices(); }
 
     void wholeTabulaScan_data()
     {

@@ -6,6 +6,8 @@
 #include "DeviceCenter.h"
 #include "DeviceKeys.h"
 
+#include "SimulatedDevices.h"
+
 #include <KelvraDeviceSimulator.h>
 
 #include <QtTest>
@@ -46,18 +48,9 @@ class TestControllerRegistry : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        KVSimulatorSetTimeScale(0.02);
-        DeviceCenter::distributedCenter();
-    }
+    void initTestCase() { support::startSimulatedDevices(); }
 
-    void cleanup()
-    {
-        KVSimulatorDetachAll();
-        QTRY_VERIFY(DeviceCenter::distributedCenter().devices().empty());
-        QTRY_VERIFY(quiet());
-    }
+    void cleanup() { support::unplugSimulatedDevices(); }
 
     void createController_data()
     {

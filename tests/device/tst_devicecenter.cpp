@@ -6,6 +6,8 @@
 #include "DeviceCenter.h"
 #include "DeviceException.h"
 
+#include "SimulatedDevices.h"
+
 #include <KelvraDeviceSimulator.h>
 
 #include <QtTest>
@@ -85,18 +87,9 @@ class TestDeviceCenter : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        KVSimulatorSetTimeScale(0.02);
-        DeviceCenter::distributedCenter();
-    }
+    void initTestCase() { support::startSimulatedDevices(); }
 
-    void cleanup()
-    {
-        KVSimulatorDetachAll();
-        QTRY_VERIFY(DeviceCenter::distributedCenter().devices().empty());
-        QTRY_COMPARE(KVSimulatorPendingWork(), 0);
-    }
+    void cleanup() { support::unplugSimulatedDevices(); }
 
     void oneCentre()
     {

@@ -10,6 +10,8 @@
 #include "DeviceKeys.h"
 #include "MeasurementRep.h"
 
+#include "SimulatedDevices.h"
+
 #include <KelvraDeviceSimulator.h>
 
 #include <QtTest>
@@ -93,18 +95,9 @@ class TestHandheldControllers : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        KVSimulatorSetTimeScale(0.02);
-        DeviceCenter::distributedCenter();
-    }
+    void initTestCase() { support::startSimulatedDevices(); }
 
-    void cleanup()
-    {
-        KVSimulatorDetachAll();
-        QTRY_VERIFY(DeviceCenter::distributedCenter().devices().empty());
-        QTRY_VERIFY(quiet());
-    }
+    void cleanup() { support::unplugSimulatedDevices(); }
 
     void connectCalibrateAndMeasure()
     {

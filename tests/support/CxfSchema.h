@@ -1,8 +1,8 @@
 #pragma once
 // Checks documents against the CxF3 core schema with xmllint, for the suites that write CxF3.
-// The build names the schema in KV_CXF3_SCHEMA (tests/CMakeLists.txt). It lies beside the
-// repository, which CI always has: there a missing schema fails the test, elsewhere it skips.
-// The set-up installs xmllint, so its absence is a fault of the machine, not a reason to pass.
+// The build names the schema in KV_CXF3_SCHEMA (tests/CMakeLists.txt), a copy kept with the
+// tests. The set-up installs xmllint, so its absence is a fault of the machine, not a reason to
+// pass: either fails the check.
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,7 +13,6 @@ namespace support {
 
 struct SchemaCheck
 {
-    bool schemaFound = false;
     bool valid = false;
     QString message;
 };
@@ -22,11 +21,10 @@ inline SchemaCheck checkCxf3Schema(const QStringList& files)
 {
     SchemaCheck check;
     const QString schema = QStringLiteral(KV_CXF3_SCHEMA);
-    if (schema.isEmpty() || !QFileInfo::exists(schema)) {
-        check.message = QStringLiteral("The CxF3 core schema is not available to this build");
+    if (!QFileInfo::exists(schema)) {
+        check.message = QStringLiteral("The CxF3 core schema %1 is missing").arg(schema);
         return check;
     }
-    check.schemaFound = true;
     if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
         check.message = QStringLiteral("xmllint is not installed (Debian package libxml2-utils)");
         return check;
@@ -44,15 +42,9 @@ inline SchemaCheck checkCxf3Schema(const QStringList& files)
 
 } // namespace support
 
-// Fails the test unless every file of `files` is valid CxF3; skips where the schema is missing
-// outside CI.
+// Fails the test unless every file of `files` is valid CxF3.
 #define KV_VERIFY_CXF3_SCHEMA(files)                                                                     \
     do {                                                                                                 \
         const support::SchemaCheck schemaCheck = support::checkCxf3Schema(files);                       \
-        if (!schemaCheck.schemaFound) {                                                                  \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                     \
-                QFAIL(qPrintable(schemaCheck.message));                                                  \
-            QSKIP(qPrintable(schemaCheck.message));                                                      \
-        }                                                                                                \
         QVERIFY2(schemaCheck.valid, qPrintable(schemaCheck.message));                                   \
     } while (false)

@@ -3,7 +3,8 @@
 // partial file or touching what was there: a file in a read-only folder, a path below a regular
 // file, a name too long for the temporary file written beside it, and a folder. Each lives in a
 // temporary folder of its own, with an earlier export in place; intact() tells whether a refused
-// write left that folder as it was.
+// write left that folder as it was. The read-only folder is also immutable where the user may
+// write into read-only folders (root), so that it is refused to everyone.
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +12,11 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 struct UnwritableTarget
 {
@@ -43,14 +49,18 @@ struct UnwritableTarget
         writeEarlier(path);
         if (kind == QLatin1String("read-only folder")) {
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-            QFile probe(dir.filePath(QStringLiteral("probe")));
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.remove();
-                skipReason = QStringLiteral("this user may write into read-only folders");
-            }
+            if (writable())
+                immutable = setImmutable(true);
+            if (writable())
+                problem = QStringLiteral("the folder %1 cannot be made unwritable").arg(dir.path());
         }
     }
-    ~UnwritableTarget() { QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    ~UnwritableTarget()
+    {
+        if (immutable)
+            setImmutable(false);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     UnwritableTarget(const UnwritableTarget&) = delete;
     UnwritableTarget& operator=(const UnwritableTarget&) = delete;
 
@@ -74,10 +84,38 @@ struct UnwritableTarget
     QTemporaryDir dir;
     QString kind;
     QString path;
-    // Not empty when the target cannot be made unwritable here; the test skips then.
-    QString skipReason;
+    // Not empty when the target could not be made unwritable: a fault of the machine.
+    QString problem;
 
 private:
+    // Whether a file can be made in the folder.
+    bool writable() const
+    {
+        QFile probe(dir.filePath(QStringLiteral("probe")));
+        if (!probe.open(QIODevice::WriteOnly))
+            return false;
+        probe.remove();
+        return true;
+    }
+
+    // Sets or clears the folder's immutable attribute, which binds root as well.
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    bool immutable = false;
+
     static void writeEarlier(const QString& file)
     {
         QFile f(file);

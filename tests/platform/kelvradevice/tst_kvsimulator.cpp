@@ -2,6 +2,8 @@
 // the button, heads, injected errors and faults, and measurements whose spectra have the sample's
 // colour when computed independently (CIE tables from colord-data, CIELAB and CIEDE2000 by LittleCMS).
 
+#include "ColordTables.h"
+
 #include <KelvraDevice.h>
 #include <KelvraDeviceSimulator.h>
 
@@ -9,7 +11,6 @@
 
 #include <QtTest>
 
-#include <QFile>
 #include <mutex>
 #include <QThread>
 
@@ -156,56 +157,17 @@ bool hasMode(KVDeviceRef device, KVStringRef mode)
     return false;
 }
 
-// One CGATS data set of colord-data: the values and the first wavelength (5 nm steps).
-std::vector<std::vector<double>> readCgats(const QString& path, double* start)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    std::vector<std::vector<double>> sets;
-    bool inData = false;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith("SPECTRAL_START_NM"))
-            *start = line.split('\t').last().toDouble();
-        if (line == "BEGIN_DATA") {
-            inData = true;
-        } else if (line == "END_DATA") {
-            inData = false;
-        } else if (inData && !line.isEmpty()) {
-            std::vector<double> values;
-            for (const QByteArray& v : line.simplified().split(' '))
-                values.push_back(v.toDouble());
-            sets.push_back(values);
-        }
-    }
-    return sets;
-}
-
-// CIELAB (D50, 2-degree observer) of a 380..730 nm / 10 nm reflectance, at 5 nm with linear
-// interpolation and the reflectance held beyond its ends, white point from LittleCMS.
+// CIELAB (D50, 2-degree observer) of a 380..730 nm / 10 nm reflectance, summed at 5 nm from
+// 360 to 780 nm from colord-data's tables with linear interpolation and the reflectance held
+// beyond its ends, white point from LittleCMS.
 bool independentLab(const std::vector<double>& reflectance, cmsCIELab* lab)
 {
-    double cmfStart = 0, d50Start = 0;
-    const auto cmf = readCgats(QStringLiteral("/usr/share/colord/cmf/CIE1931-2deg-XYZ.cmf"), &cmfStart);
-    const auto d50 = readCgats(QStringLiteral("/usr/share/colord/illuminant/CIE-D50.sp"), &d50Start);
-    if (cmf.size() != 3 || d50.size() != 1 || reflectance.size() != 36)
+    if (reflectance.size() != 36)
         return false;
-    double X = 0, Y = 0, Z = 0, norm = 0;
-    for (double nm = 380; nm <= 780; nm += 5) {
-        const size_t c = size_t((nm - cmfStart) / 5), d = size_t((nm - d50Start) / 5);
-        const double pos = std::min((nm - 380.0) / 10.0, 35.0);
-        const size_t i = std::min(size_t(pos), size_t(34));
-        const double t = pos - double(i);
-        const double r = reflectance[i] * (1 - t) + reflectance[i + 1] * t;
-        X += r * d50[0][d] * cmf[0][c];
-        Y += r * d50[0][d] * cmf[1][c];
-        Z += r * d50[0][d] * cmf[2][c];
-        norm += d50[0][d] * cmf[1][c];
-    }
-    const cmsCIEXYZ xyz = {X / norm, Y / norm, Z / norm};
+    const ColordSum sum(linearBetween(reflectance), QStringLiteral("D50"));
+    const cmsCIEXYZ xyz = {sum.xyz[0], sum.xyz[1], sum.xyz[2]};
     cmsXYZ2Lab(cmsD50_XYZ(), lab, &xyz);
-    return true;
+    return sum.valid;
 }
 
 } // namespace
@@ -673,11 +635,9 @@ private slots:
         QFETCH(QString, command);
         Recorder recorder;
         Recorder softwareOnly(false);
-        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
-        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
-        KVDeviceRef device = KVSimulatorCopyDevice(id);
-        KVSimulatorSetOnPlate(id, true);
-        send(device, kKVDeviceCommandCalibrate);
+        int id = 0;
+        KVDeviceRef device = nullptr;
+        attachCalibrated(recorder, kKVSimFamilyVireo3, kKVSimVireo3Standard, &id, &device);
         if (calibratesOnButton)
             send(device, kKVDeviceCommandSetAttribute,
                  {{kKVDeviceCommandArgKey, text(kKVDeviceAttributeCalibratesOnButtonPress)}, {kKVDeviceCommandArgValue, "true"}});
@@ -701,11 +661,9 @@ private slots:
     void headChange()
     {
         Recorder recorder;
-        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Plus);
-        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
-        KVDeviceRef device = KVSimulatorCopyDevice(id);
-        KVSimulatorSetOnPlate(id, true);
-        send(device, kKVDeviceCommandCalibrate);
+        int id = 0;
+        KVDeviceRef device = nullptr;
+        attachCalibrated(recorder, kKVSimFamilyVireo3, kKVSimVireo3Plus, &id, &device);
         QTRY_COMPARE(KVDeviceGetCalibrationStatus(device), 1);
         QTRY_COMPARE(KVSimulatorPendingWork(), 0);
         KVDeviceGetChanges(device);
@@ -867,13 +825,9 @@ private slots:
     void cancelMeasure()
     {
         Recorder recorder;
-        const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
-        QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
-        KVDeviceRef device = KVSimulatorCopyDevice(id);
-        KVSimulatorSetOnPlate(id, true);
-        send(device, kKVDeviceCommandCalibrate);
-        Response calibrated;
-        QTRY_VERIFY(recorder.find("Calibrate", calibrated));
+        int id = 0;
+        KVDeviceRef device = nullptr;
+        attachCalibrated(recorder, kKVSimFamilyVireo3, kKVSimVireo3Standard, &id, &device);
         // Four times slower than a real instrument, the measurement is surely still running
         // when the cancel arrives (2.8 s between its start and its end), however slow the build.
         KVSimulatorSetTimeScale(4.0);
@@ -958,11 +912,9 @@ private slots:
         const long before = KVSimulatorLiveObjectCount();
         {
             Recorder recorder;
-            const int id = KVSimulatorAttach(kKVSimFamilyVireo3, kKVSimVireo3Standard);
-            QTRY_VERIFY(recorder.hasEvent(kKVDeviceEventAttached));
-            KVDeviceRef device = KVSimulatorCopyDevice(id);
-            KVSimulatorSetOnPlate(id, true);
-            send(device, kKVDeviceCommandCalibrate);
+            int id = 0;
+            KVDeviceRef device = nullptr;
+            attachCalibrated(recorder, kKVSimFamilyVireo3, kKVSimVireo3Standard, &id, &device);
             send(device, kKVDeviceCommandMeasure);
             QTRY_COMPARE(recorder.responses().size(), size_t(4));
             KVRelease(device);

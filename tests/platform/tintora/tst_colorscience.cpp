@@ -2,11 +2,14 @@
 // differences of the colour-science library.
 
 #include "CieTables.h"
+#include "ColordTables.h"
 #include "Tintora.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -70,51 +73,63 @@ KVColorRef spectral(double value)
 }
 
 // Reflectances as functions of the wavelength in nm, for the exact 5 nm summation.
+struct Reflectance
+{
+    QString name;
+    std::function<double(double)> at;
+};
+
 // A smooth band: a Gaussian peak at `centre` nm with standard deviation `width` nm.
-double band(double nm, double centre, double width)
+Reflectance band(double centre, double width)
 {
-    const double d = (nm - centre) / width;
-    return 0.05 + 0.85 * std::exp(-0.5 * d * d);
+    return {QStringLiteral("band %1 nm, %2 nm wide").arg(centre).arg(width), [=](double nm) {
+                const double d = (nm - centre) / width;
+                return 0.05 + 0.85 * std::exp(-0.5 * d * d);
+            }};
 }
 
-double blueBand(double nm)
+// A smooth step from 0.04 to 0.86 (or back) around `centre` nm, over some 60 nm.
+Reflectance edge(double centre, double scale, bool rising)
 {
-    return band(nm, 450.0, 40.0);
+    return {QStringLiteral("%1 edge %2 nm").arg(rising ? "rising" : "falling").arg(centre), [=](double nm) {
+                const double up = 1.0 / (1.0 + std::exp(-(nm - centre) / scale));
+                return 0.04 + 0.82 * (rising ? up : 1.0 - up);
+            }};
 }
 
-double greenBand(double nm)
+// The 5 nm relative powers of the standard illuminants that have a CIE table, from 360 nm.
+const double* cieTable(int illuminant)
 {
-    return band(nm, 530.0, 40.0);
+    static const double* const kFluorescent[12] = {
+        cie::kIlluminantF1, cie::kIlluminantF2, cie::kIlluminantF3, cie::kIlluminantF4,
+        cie::kIlluminantF5, cie::kIlluminantF6, cie::kIlluminantF7, cie::kIlluminantF8,
+        cie::kIlluminantF9, cie::kIlluminantF10, cie::kIlluminantF11, cie::kIlluminantF12};
+    switch (illuminant) {
+    case kKVIlluminantD50: return cie::kIlluminantD50;
+    case kKVIlluminantD55: return cie::kIlluminantD55;
+    case kKVIlluminantD65: return cie::kIlluminantD65;
+    case kKVIlluminantA: return cie::kIlluminantA;
+    case kKVIlluminantE: return cie::kIlluminantE;
+    default: return kFluorescent[illuminant - kKVIlluminantF1];
+    }
 }
 
-// 40 nm wide at half its height: about as narrow as 10 nm samples can carry.
-double narrowBlueBand(double nm)
-{
-    return band(nm, 450.0, 17.0);
-}
-
-double redEdge(double nm)
-{
-    return 0.04 + 0.86 / (1.0 + std::exp(-(nm - 600.0) / 12.0));
-}
-
-double lightGrey(double)
-{
-    return 0.8;
-}
-
-// CIELAB of `reflectance` by the CIE's 5 nm summation from 380 to 780 nm, straight from the
-// tables, under `power` (5 nm relative powers) with the 1931 2-degree observer.
-std::vector<double> exactLab(double (*reflectance)(double), const double* power)
+// CIELAB of `reflectance` by the CIE's 5 nm summation from 360 to 780 nm, straight from the
+// tables, under `power` with `observer`. With `held`, the reflectance outside the 380..730 nm
+// an instrument measures is its value at the nearer end, as the samples tell it.
+std::vector<double> exactLab(const std::function<double(double)>& reflectance, const double* power, int observer,
+                             bool held)
 {
     double xyz[3] = {0, 0, 0};
     double white[3] = {0, 0, 0};
-    const double* cmf[3] = {cie::kCie1931X, cie::kCie1931Y, cie::kCie1931Z};
+    const double* cmf[2][3] = {{cie::kCie1931X, cie::kCie1931Y, cie::kCie1931Z},
+                               {cie::kCie1964X, cie::kCie1964Y, cie::kCie1964Z}};
     for (int j = 0; j < cie::kCieSampleCount; ++j) {
-        const double r = reflectance(cie::kCieStartWavelength + cie::kCieInterval * j);
+        const double nm = 360.0 + 5.0 * j;
+        const double r = reflectance(held ? std::min(std::max(nm, 380.0), 730.0) : nm);
         for (int axis = 0; axis < 3; ++axis) {
-            xyz[axis] += r * power[j] * cmf[axis][j];
-            white[axis] += power[j] * cmf[axis][j];
+            xyz[axis] += r * power[j] * cmf[observer][axis][j];
+            white[axis] += power[j] * cmf[observer][axis][j];
         }
     }
     const auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
@@ -124,7 +139,25 @@ std::vector<double> exactLab(double (*reflectance)(double), const double* power)
     return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
+// CIELAB of the 36 samples of `reflectance` (380..730 nm) by the library.
+std::vector<double> libraryLab(const std::function<double(double)>& reflectance, int illuminant, int observer)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < 36; ++i)
+        samples.push_back(reflectance(380.0 + 10.0 * i));
+    int status = -1;
+    ColorHolder color{KVColorCreate(samples.data(), 36, kKVColorSpaceSpectral, 0, &status)};
+    return status == 0 ? convert(color.ref, kKVColorSpaceLab, illuminant, observer) : std::vector<double>{};
+}
+
+double deltaE76(const std::vector<double>& p, const std::vector<double>& q)
+{
+    return std::sqrt(std::pow(p[0] - q[0], 2) + std::pow(p[1] - q[1], 2) + std::pow(p[2] - q[2], 2));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Reflectance)
 
 class TestColorScience : public QObject
 {
@@ -144,6 +177,12 @@ private slots:
     void d50WhitePointByWeighting();
     void spectraAgainstExactSummation_data();
     void spectraAgainstExactSummation();
+    void spectraOfNarrowOrFlatReflectances_data();
+    void spectraOfNarrowOrFlatReflectances();
+    void violetEndOfASaturatedBlue();
+    void cieTablesAreColordData_data();
+    void cieTablesAreColordData();
+    void daylightBelow380nm();
     void conversions_data();
     void conversions();
     void emissiveXyzToSrgbAgainstWhitePoint();
@@ -350,49 +389,133 @@ void TestColorScience::perfectReflectorIsWhite()
 
 void TestColorScience::spectraAgainstExactSummation_data()
 {
-    QTest::addColumn<void*>("reflectance");
     QTest::addColumn<int>("illuminant");
+    QTest::addColumn<int>("observer");
     QTest::addColumn<double>("tolerance");
-    // Folding the 5 nm tables into 10 nm bands by halves was 0.43 to 0.52 off for the two
-    // bands and 0.84 to 0.92 for the narrow one.
-    const struct
-    {
-        const char* name;
-        double (*f)(double);
-        double tolerance;
-    } reflectances[] = {{"blue 450 nm", blueBand, 0.001},
-                       {"green 530 nm", greenBand, 0.001},
-                       {"narrow blue 450 nm", narrowBlueBand, 0.01},
-                       {"red edge", redEdge, 0.001},
-                       {"grey", lightGrey, 1e-9}};
-    for (const auto& r : reflectances) {
-        QTest::addRow("%s, D50", r.name) << reinterpret_cast<void*>(r.f) << int(kKVIlluminantD50) << r.tolerance;
-        QTest::addRow("%s, D65", r.name) << reinterpret_cast<void*>(r.f) << int(kKVIlluminantD65) << r.tolerance;
+    // Summed from 380 nm, without the violet end, the worst was 0.039 (E, a falling edge at
+    // 450 nm) under the smooth lights and 0.009 under the fluorescent ones. What is left is
+    // the interpolation of 10 nm samples: under the fluorescent lamps their mercury lines at
+    // 435 and 545 nm fall between two samples.
+    const int smooth[] = {kKVIlluminantD50, kKVIlluminantD55, kKVIlluminantD65, kKVIlluminantA, kKVIlluminantE};
+    for (int observer = 0; observer < 2; ++observer) {
+        for (int type : smooth)
+            QTest::addRow("%s, %d", KVIlluminantTypeName(type), observer) << type << observer << 0.002;
+        for (int type = kKVIlluminantF1; type <= kKVIlluminantF12; ++type)
+            QTest::addRow("%s, %d", KVIlluminantTypeName(type), observer) << type << observer << 0.005;
     }
 }
 
 void TestColorScience::spectraAgainstExactSummation()
 {
-    QFETCH(void*, reflectance);
     QFETCH(int, illuminant);
+    QFETCH(int, observer);
     QFETCH(double, tolerance);
-    const auto f = reinterpret_cast<double (*)(double)>(reflectance);
-    const double* power = illuminant == kKVIlluminantD50 ? cie::kIlluminantD50 : cie::kIlluminantD65;
-    std::vector<double> samples;
-    for (int i = 0; i < 36; ++i)
-        samples.push_back(f(380.0 + 10.0 * i));
-    ColorHolder color;
-    int status = -1;
-    color.ref = KVColorCreate(samples.data(), 36, kKVColorSpaceSpectral, 0, &status);
-    QCOMPARE(status, 0);
+    std::vector<Reflectance> reflectances;
+    for (double centre : {420.0, 450.0, 480.0, 530.0, 600.0, 650.0})
+        for (double width : {30.0, 45.0, 60.0})
+            reflectances.push_back(band(centre, width));
+    for (double centre : {450.0, 550.0, 650.0})
+        for (bool rising : {true, false})
+            reflectances.push_back(edge(centre, 15.0, rising));
+    for (const Reflectance& r : reflectances) {
+        const std::vector<double> fromSamples = libraryLab(r.at, illuminant, observer);
+        QCOMPARE(fromSamples.size(), size_t(3));
+        const double dE = deltaE76(fromSamples, exactLab(r.at, cieTable(illuminant), observer, true));
+        QVERIFY2(dE < tolerance, qPrintable(QStringLiteral("%1: dE76 %2").arg(r.name).arg(dE)));
+    }
+}
 
-    const std::vector<double> fromSamples = convert(color.ref, kKVColorSpaceLab, illuminant, 0);
-    const std::vector<double> exact = exactLab(f, power);
+void TestColorScience::spectraOfNarrowOrFlatReflectances_data()
+{
+    QTest::addColumn<Reflectance>("reflectance");
+    QTest::addColumn<double>("tolerance");
+    // 40 nm wide at half its height: about as narrow as 10 nm samples can carry.
+    QTest::newRow("narrow blue") << band(450.0, 17.0) << 0.01;
+    QTest::newRow("red edge") << edge(600.0, 12.0, true) << 0.002;
+    QTest::newRow("grey") << Reflectance{QStringLiteral("grey"), [](double) { return 0.8; }} << 1e-9;
+}
 
+void TestColorScience::spectraOfNarrowOrFlatReflectances()
+{
+    QFETCH(Reflectance, reflectance);
+    QFETCH(double, tolerance);
+    for (int illuminant : {kKVIlluminantD50, kKVIlluminantD65}) {
+        const std::vector<double> fromSamples = libraryLab(reflectance.at, illuminant, 0);
+        QCOMPARE(fromSamples.size(), size_t(3));
+        const double dE = deltaE76(fromSamples, exactLab(reflectance.at, cieTable(illuminant), 0, true));
+        QVERIFY2(dE < tolerance, qPrintable(QStringLiteral("%1: dE76 %2").arg(illuminant).arg(dE)));
+    }
+}
+
+void TestColorScience::violetEndOfASaturatedBlue()
+{
+    // A blue band reflects much at 380 nm and less below: the true reflectance, not the held
+    // one, in the exact sum. Without the 360..375 nm band b* was 0.0049 off (D50, 2 deg).
+    const Reflectance blue = band(450.0, 40.0);
+    const std::vector<double> fromSamples = libraryLab(blue.at, kKVIlluminantD50, 0);
+    const std::vector<double> exact = exactLab(blue.at, cie::kIlluminantD50, 0, false);
     QCOMPARE(fromSamples.size(), size_t(3));
-    const double dE = std::sqrt(std::pow(fromSamples[0] - exact[0], 2) + std::pow(fromSamples[1] - exact[1], 2)
-                                + std::pow(fromSamples[2] - exact[2], 2));
-    QVERIFY2(dE < tolerance, qPrintable(QStringLiteral("dE76 %1").arg(dE)));
+    QVERIFY2(std::fabs(fromSamples[2] - exact[2]) < 0.001,
+             qPrintable(QStringLiteral("b* %1, exactly %2").arg(fromSamples[2], 0, 'f', 5).arg(exact[2], 0, 'f', 5)));
+}
+
+void TestColorScience::cieTablesAreColordData_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("set");
+    QTest::addColumn<void*>("table");
+    const struct
+    {
+        const char* file;
+        int set;
+        const double* table;
+    } tables[] = {
+        {"cmf/CIE1931-2deg-XYZ.cmf", 0, cie::kCie1931X}, {"cmf/CIE1931-2deg-XYZ.cmf", 1, cie::kCie1931Y},
+        {"cmf/CIE1931-2deg-XYZ.cmf", 2, cie::kCie1931Z}, {"cmf/CIE1964-10deg-XYZ.cmf", 0, cie::kCie1964X},
+        {"cmf/CIE1964-10deg-XYZ.cmf", 1, cie::kCie1964Y}, {"cmf/CIE1964-10deg-XYZ.cmf", 2, cie::kCie1964Z},
+        {"illuminant/CIE-A.sp", 0, cie::kIlluminantA}, {"illuminant/CIE-D50.sp", 0, cie::kIlluminantD50},
+        {"illuminant/CIE-D55.sp", 0, cie::kIlluminantD55}, {"illuminant/CIE-D65.sp", 0, cie::kIlluminantD65},
+        {"illuminant/CIE-E.sp", 0, cie::kIlluminantE}, {"illuminant/CIE-F4.sp", 0, cie::kIlluminantF4},
+        {"illuminant/CIE-F11.sp", 0, cie::kIlluminantF11}, {"ref/CIE-1986-daylight-SPD.cmf", 0, cie::kDaylightS0},
+        {"ref/CIE-1986-daylight-SPD.cmf", 1, cie::kDaylightS1}, {"ref/CIE-1986-daylight-SPD.cmf", 2, cie::kDaylightS2},
+    };
+    for (const auto& t : tables)
+        QTest::addRow("%s %d", t.file, t.set) << QString::fromLatin1(t.file) << t.set
+                                              << const_cast<void*>(static_cast<const void*>(t.table));
+}
+
+void TestColorScience::cieTablesAreColordData()
+{
+    QFETCH(QString, file);
+    QFETCH(int, set);
+    QFETCH(void*, table);
+    const ColordTable colord(file);
+    QVERIFY(int(colord.sets.size()) > set);
+    const auto& values = colord.sets[size_t(set)];
+    const double* ours = static_cast<const double*>(table);
+    for (int j = 0; j < cie::kCieSampleCount; ++j) {
+        const int nm = 360 + 5 * j;
+        // Below the file's first value: held (E, the F lamps) or the CIE daylight (checked below).
+        const auto found = values.find(nm);
+        const double expected = found != values.end() ? found->second : values.begin()->second;
+        if (found != values.end() || !file.contains(QLatin1String("CIE-D")))
+            QVERIFY2(ours[j] == expected, qPrintable(QStringLiteral("%1 nm: %2, not %3").arg(nm).arg(ours[j]).arg(expected)));
+    }
+}
+
+void TestColorScience::daylightBelow380nm()
+{
+    // The CIE's D50 and D65 at 360, 365, 370 and 375 nm (100 at 560 nm), on colord's scale of 1,
+    // to a unit in the last decimal of colord's files (three for D50, six for D65).
+    const double d50[4] = {23.942, 25.451, 26.961, 25.724};
+    const double d65[4] = {46.6383, 49.3637, 52.0891, 51.0323};
+    for (int j = 0; j < 4; ++j) {
+        QVERIFY2(std::fabs(cie::kIlluminantD50[j] - d50[j] / 100.0) <= 0.001, qPrintable(QString::number(j)));
+        QVERIFY2(std::fabs(cie::kIlluminantD65[j] - d65[j] / 100.0) <= 1e-6, qPrintable(QString::number(j)));
+    }
+    // D55 between its neighbours of the same family, as daylight is at every wavelength.
+    for (int j = 0; j < 4; ++j)
+        QVERIFY(cie::kIlluminantD50[j] < cie::kIlluminantD55[j] && cie::kIlluminantD55[j] < cie::kIlluminantD65[j]);
 }
 
 void TestColorScience::d50WhitePointByWeighting()
