@@ -427,7 +427,7 @@
     </message>
     <message>
         <source>Gamut tolerance</source>
-        <translation>Gamut-Toleranz</translation>
+        <translation>Toleranz</translation>
     </message>
     <message>
         <source>Printer values</source>

@@ -83,6 +83,49 @@ private slots:
         ImageInspectorPage page;
         QCOMPARE(page.stepTitle(), QStringLiteral("Image Inspector"));
     }
+
+    // The colour picker page in German at its narrowest (the least the host's step area ever
+    // gives it before it scrolls): no label or button shows less than its whole text (labels
+    // that wrap or elide on purpose aside).
+    void nothingClippedInGerman()
+    {
+        ColorPickerWorkflow workflow;
+        QList<WorkflowButtonBase*> buttons;
+        QList<QLabel*> labels;
+        workflow.initButtonAndLabelLists(100, buttons, labels);
+        QLabel title;
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        workflow.setViewForStep(static_cast<eWorkflowStep>(100), &title, &area);
+        area.resize(area.widget()->minimumSizeHint() + QSize(2 * area.frameWidth(), 2 * area.frameWidth()));
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QWidget* page = area.widget();
+        QStringList clipped;
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(page) || label->wordWrap() || label->text().isEmpty() || label->inherits("ElidedLabel")
+                || !label->pixmap(Qt::ReturnByValue).isNull())
+                continue;
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            if (needed > label->contentsRect().width())
+                clipped << QStringLiteral("%1 \"%2\" (%3 of %4 px)")
+                               .arg(label->objectName(), label->text())
+                               .arg(label->contentsRect().width())
+                               .arg(needed);
+        }
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(page) || button->text().isEmpty())
+                continue;
+            if (button->sizeHint().width() > button->width())
+                clipped << QStringLiteral("%1 \"%2\" (%3 of %4 px)")
+                               .arg(button->objectName(), button->text())
+                               .arg(button->width())
+                               .arg(button->sizeHint().width());
+        }
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        area.takeWidget();
+        delete workflow.workflowWidget();
+    }
 };
 
 int main(int argc, char** argv)
