@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <QHash>
+
 #include <cerrno>
 #include <cstring>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcColorBooks, "kv.colorbooks")
 
@@ -39,6 +42,48 @@ bool folderListable(const QString& folder, ColorBookLoadFailure* failure)
     return false;
 }
 
+// What tells a book file from itself as it was: the same file (device and inode) of the same
+// size, neither its contents nor its metadata changed since (nanoseconds).
+struct FileStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool stampOf(const QString& path, FileStamp* stamp)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    *stamp = {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    return true;
+}
+
+// The colours of the books read before, by path, with the stamp of the file they came from:
+// the host asks for the books each time the step is shown, and a file that did not change
+// need not be unscrambled and parsed again.
+struct ReadBook
+{
+    FileStamp stamp;
+    std::vector<ColorBookColor> colors;
+};
+
+QHash<QString, ReadBook>& readBooks()
+{
+    static QHash<QString, ReadBook> books;
+    return books;
+}
+
 } // namespace
 
 QString ColorBookLoadFailure::text() const
@@ -50,6 +95,11 @@ QString ColorBookLoadFailure::text() const
     return QCoreApplication::translate("ColorBookLoader", "The colour book %1 cannot be read: %2. "
                                                           "It and the books after it are not loaded.")
         .arg(path, error.text());
+}
+
+void forgetReadColorBooks()
+{
+    readBooks().clear();
 }
 
 void loadColorBooks(ColorBookMap& books)
@@ -69,8 +119,18 @@ void loadColorBooks(ColorBookMap& books, ColorBookLoadFailure* failure)
     }
     QDirIterator files(colorBookFolder(), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
     std::vector<ColorBookEntry*> entries;
+    QHash<QString, ReadBook>& cache = readBooks();
+    QHash<QString, ReadBook> seen;
     while (files.hasNext()) {
         const QString path = files.next();
+        FileStamp stamp;
+        const bool stamped = stampOf(path, &stamp);
+        const auto cached = cache.constFind(path);
+        if (stamped && cached != cache.constEnd() && cached->stamp == stamp) {
+            books.insert(path, ColorBookWidgets(cached->colors));
+            seen.insert(path, *cached);
+            continue;
+        }
         ColorBookError error;
         const bool ok = readColorBook(QFile::encodeName(path).toStdString(), entries, kColorBookKey, &error);
         if (!ok) {
@@ -86,8 +146,14 @@ void loadColorBooks(ColorBookMap& books, ColorBookLoadFailure* failure)
         colors.reserve(entries.size());
         for (const ColorBookEntry* entry : entries)
             colors.push_back(ColorBookColor::fromEntry(*entry));
-        books.insert(path, ColorBookWidgets(std::move(colors)));
         deleteColorBookEntries(entries);
+        // A file that changed while it was read is read again next time.
+        FileStamp after;
+        if (stamped && stampOf(path, &after) && after == stamp)
+            seen.insert(path, ReadBook{stamp, colors});
+        books.insert(path, ColorBookWidgets(std::move(colors)));
     }
+    // Books removed, changed or not reached (after a failing file) are forgotten.
+    cache = std::move(seen);
     Os::beep();
 }

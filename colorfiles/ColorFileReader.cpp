@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,8 +62,17 @@ bool ColorFileReader::readFile(const QString& path, QByteArray* bytes, QString* 
         *error = fileError(path, tr("the file cannot be read"));
         return false;
     }
-    // Never more than the limit, also when the file grew since it was looked at.
-    QByteArray data = file.read(kMaxFileSize + 1);
+    // What the file holds, never more than the limit, also when the file grew since it was
+    // looked at; a buffer of the limit's size is never made for a small file.
+    QByteArray data;
+    data.reserve(int(std::min(info.size(), kMaxFileSize)) + 1);
+    char chunk[65536];
+    while (data.size() <= kMaxFileSize) {
+        const qint64 n = file.read(chunk, std::min<qint64>(sizeof chunk, kMaxFileSize + 1 - data.size()));
+        if (n <= 0)
+            break;
+        data.append(chunk, int(n));
+    }
     if (data.size() > kMaxFileSize) {
         *error = fileError(path, tr("the file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
         return false;

@@ -1,5 +1,6 @@
 // Colour books: loading 20 books of 2,000 colours into a book map against reading, unscrambling
-// and parsing the same files alone; showing a book of 2,000 colours in the colour book dialog
+// and parsing the same files alone; loading them again while no file changed (as each showing of
+// the step does) against that first loading; showing a book of 2,000 colours in the colour book dialog
 // (construction to the list filled) against filling a bare list widget with the same rows; and
 // the cipher's throughput. For the record, making one book's 2,000 colour entry widgets at once,
 // which the book map avoids. The ratios (ours / bare, CPU time; medians when repeated) are
@@ -81,6 +82,9 @@ void BM_LoadColorBooks(benchmark::State& state)
 {
     books();
     for (auto _ : state) {
+        state.PauseTiming();
+        forgetReadColorBooks();
+        state.ResumeTiming();
         ColorBookMap map;
         loadColorBooks(map);
         if (map.size() != kBooks)
@@ -89,6 +93,22 @@ void BM_LoadColorBooks(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadColorBooks)->Unit(benchmark::kMillisecond);
+
+// Each showing of the step asks for the books again; no file changed since the last time.
+void BM_LoadUnchangedColorBooks(benchmark::State& state)
+{
+    books();
+    ColorBookMap first;
+    loadColorBooks(first);
+    for (auto _ : state) {
+        ColorBookMap map;
+        loadColorBooks(map);
+        if (map.size() != kBooks)
+            state.SkipWithError("not every book was loaded");
+        benchmark::DoNotOptimize(map);
+    }
+}
+BENCHMARK(BM_LoadUnchangedColorBooks)->Unit(benchmark::kMillisecond);
 
 // The bare work: every file read, unscrambled and parsed, nothing kept.
 void BM_DecryptAndParse(benchmark::State& state)
@@ -189,10 +209,15 @@ BENCHMARK(BM_Cipher)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Headless unless a platform is asked for, as the other benchmarks run.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::printf("%d books of %d colours, %.1f MB of JSON\n", kBooks, kColors, double(books().bytes) / 1e6);
-    RatioReporter reporter({{"BM_LoadColorBooks", "BM_DecryptAndParse"}, {"BM_ShowBookInDialog", "BM_BareListWidget"}});
+    RatioReporter reporter({{"BM_LoadColorBooks", "BM_DecryptAndParse"},
+                            {"BM_LoadUnchangedColorBooks", "BM_LoadColorBooks"},
+                            {"BM_ShowBookInDialog", "BM_BareListWidget"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

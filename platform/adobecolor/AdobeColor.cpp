@@ -434,8 +434,17 @@ ACPaletteRef ACPaletteReadASEFromFile(ACStringRef path, int* status)
         *s = kACStatusCannotOpen;
         return nullptr;
     }
-    // Never more than the limit, also when the file grew since it was looked at.
-    const QByteArray bytes = file.read(qint64(kACMaxFileSize) + 1);
+    // What the file holds, never more than the limit, also when the file grew since it was
+    // looked at; a buffer of the limit's size is never made for a small file.
+    QByteArray bytes;
+    bytes.reserve(int(std::min<qint64>(info.size(), kACMaxFileSize)) + 1);
+    char chunk[65536];
+    while (bytes.size() <= kACMaxFileSize) {
+        const qint64 n = file.read(chunk, std::min<qint64>(sizeof chunk, qint64(kACMaxFileSize) + 1 - bytes.size()));
+        if (n <= 0)
+            break;
+        bytes.append(chunk, int(n));
+    }
     if (bytes.size() > kACMaxFileSize) {
         *s = kACStatusTooLarge;
         return nullptr;

@@ -306,6 +306,43 @@ private slots:
     // A second loading reads every file again into new widgets; those of the replaced books
     // go, unless a copy of the map (as a dialog holds) still shows them; books whose files are
     // gone stay.
+    // A book file read before is taken from memory while it stays as it was; whatever happens
+    // to the files, the books are what reading them afresh gives: a file rewritten (with the
+    // same size), removed, added or broken counts as such.
+    void booksFollowTheirFiles()
+    {
+        const QString a = books::write(QStringLiteral("A.json"), books::book("A", 3));
+        const QString b = books::write(QStringLiteral("B.json"), books::book("B", 2));
+        auto names = [](const ColorBookMap& map, const QString& path) {
+            QStringList n;
+            for (int i = 0; i < map.value(path).size(); ++i)
+                n << map.value(path).at(i)->name;
+            return n;
+        };
+        ColorBookMap first;
+        loadColorBooks(first);
+        ColorBookMap again;
+        loadColorBooks(again);
+        QCOMPARE(names(again, a), (QStringList{"A 1", "A 2", "A 3"}));
+        QCOMPARE(names(again, b), (QStringList{"B 1", "B 2"}));
+        QVERIFY(!again.value(a).sharesWith(first.value(a))); // a book of its own, as when read
+
+        books::write(QStringLiteral("A.json"), books::book("Z", 3)); // the same size
+        QFile::remove(b);
+        const QString c = books::write(QStringLiteral("C.json"), books::book("C", 1));
+        ColorBookMap changed;
+        loadColorBooks(changed);
+        QCOMPARE(changed.keys(), (QStringList{a, c}));
+        QCOMPARE(names(changed, a), (QStringList{"Z 1", "Z 2", "Z 3"}));
+
+        books::write(QStringLiteral("C.json"), QByteArray("[{\"code\":7}]"));
+        ColorBookMap broken;
+        ColorBookLoadFailure failure;
+        loadColorBooks(broken, &failure);
+        QCOMPARE(failure.path, c);
+        QVERIFY(!broken.contains(c));
+    }
+
     void reloadingReplacesAndReleases()
     {
         const QString a = books::write(QStringLiteral("A.json"), books::book("A", 3));
