@@ -8,7 +8,7 @@
 // the same colours as a CxF3 file: the CGATS import may take at most 1.5 times as long. And the
 // list of 1,000 colours with spectra kept across leaving the step: the time "Restore" takes to
 // bring it back (the session file's size is reported with it), against the import of the same
-// colours.
+// colours; and writing that list, as happens at most once a second while the user works.
 
 #include "ApplicationPaths.h"
 #include "ColorExchangeWriter.h"
@@ -208,11 +208,34 @@ void PageRestoreSession(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kColors);
 }
 
+// Writing the kept list of those 1,000 colours, as happens at most once a second while the
+// user works on the list.
+void PageSaveSession(benchmark::State& state)
+{
+    const QString installed = installedProfilesFolder();
+    setDefaultDisplayProfile(installed + QLatin1String(ProfileFiles::kSrgb));
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    auto prompts = std::make_shared<FilePrompts>(importFile());
+    page.setPrompts(prompts);
+    page.resize(968, 714);
+    page.show();
+    if (!page.setPrinterProfile(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc")))
+        state.SkipWithError("no printer profile");
+    QMetaObject::invokeMethod(&page, "on_importColorsButton_clicked");
+    auto* session = page.findChild<SessionFile*>();
+    for (auto _ : state) {
+        if (!session || !session->save())
+            state.SkipWithError("the list was not written");
+    }
+    state.SetItemsProcessed(state.iterations() * kColors);
+}
+
 BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImportFogra39Cgats)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImportFogra39Cxf3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageRestoreSession)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageSaveSession)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
