@@ -345,30 +345,30 @@ void ColorList::deleteSelected()
     // Ctrl+Z comes with its mark.
     while (gamutChecksPending())
         continueGamutChecks();
-    QList<QListWidgetItem*> selected = m_list->selectedItems();
-    std::sort(selected.begin(), selected.end(),
-              [this](QListWidgetItem* x, QListWidgetItem* y) { return m_list->row(x) < m_list->row(y); });
-    if (!selected.isEmpty()) {
+    // The selected rows in order, found in one pass (asking each item for its row is a search
+    // through the list).
+    QVector<int> rows;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->isSelected())
+            rows.append(row);
+    }
+    if (!rows.isEmpty()) {
         m_lastDeleted.clear();
-        for (QListWidgetItem* item : qAsConst(selected)) {
-            const ColorObjectWidget* entry = qobject_cast<ColorObjectWidget*>(m_list->itemWidget(item));
+        m_lastDeleted.reserve(rows.size());
+        for (int row : qAsConst(rows)) {
+            const ColorObjectWidget* entry = entryAt(row);
             if (!entry)
                 continue;
             DeletedEntry kept;
-            kept.row = m_list->row(item);
-            kept.origin = ColorOrigin(item->data(Qt::UserRole).toInt());
-            kept.copy = std::make_shared<ColorObjectWidget>();
-            kept.copy->copyValuesFrom(*entry);
+            kept.row = row;
+            kept.origin = ColorOrigin(m_list->item(row)->data(Qt::UserRole).toInt());
+            kept.values = entry->values();
             m_lastDeleted.append(kept);
         }
     }
     // Each run of neighbouring rows goes out at once (its entry widgets with it), from the bottom
     // up so that the rows above keep their numbers: one at a time, the list would lay out all
     // its entries again after each.
-    QVector<int> rows;
-    rows.reserve(selected.size());
-    for (QListWidgetItem* item : qAsConst(selected))
-        rows.append(m_list->row(item));
     for (int end = rows.size(); end > 0;) {
         int start = end - 1;
         while (start > 0 && rows[start - 1] == rows[start] - 1)
@@ -376,7 +376,7 @@ void ColorList::deleteSelected()
         m_list->model()->removeRows(rows[start], end - start);
         end = start;
     }
-    if (selected.isEmpty())
+    if (rows.isEmpty())
         return;
     emit changed();
     clearCurrent(true);
@@ -393,7 +393,7 @@ void ColorList::undoDelete()
     // In ascending order every row lands where it was.
     for (const DeletedEntry& kept : restored) {
         auto* entry = new ColorObjectWidget(m_page);
-        entry->copyValuesFrom(*kept.copy);
+        entry->setValues(kept.values);
         entry->setUnselectedLook();
         // The tolerance may have changed since the entry went.
         updateGamutMark(entry);

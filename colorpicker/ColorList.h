@@ -6,6 +6,7 @@
 // of view in idle time). The page shows the current entry as the list's signals tell it.
 
 #include "ColorConversions.h"
+#include "ColorObjectWidget.h"
 #include "ColorOrigin.h"
 #include "MeasuredSpectrum.h"
 
@@ -16,10 +17,8 @@
 #include <QVector>
 
 #include <functional>
-#include <memory>
 #include <utility>
 
-class ColorObjectWidget;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -148,12 +147,12 @@ private:
     int m_nextGamutCheck = 0;
     QTimer* m_gamutCheckTimer;
     // What the last Delete removed, in row order, for undoDelete: each entry's row, origin and
-    // a hidden copy of the entry.
+    // values (a widget is made again only for what comes back).
     struct DeletedEntry
     {
         int row = 0;
         ColorOrigin origin = Measured;
-        std::shared_ptr<ColorObjectWidget> copy;
+        ColorEntryValues values;
     };
     QVector<DeletedEntry> m_lastDeleted;
 };

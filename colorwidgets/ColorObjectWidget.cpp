@@ -124,18 +124,41 @@ void ColorObjectWidget::copyFrom(const ColorObjectWidget& other)
 
 void ColorObjectWidget::copyValuesFrom(const ColorObjectWidget& other)
 {
-    measured = other.measured;
-    setName(other.name);
-    setColor(other.color);
-    std::copy(std::begin(other.cieLab), std::end(other.cieLab), cieLab);
-    std::copy(std::begin(other.editedLab), std::end(other.editedLab), editedLab);
-    std::copy(std::begin(other.displayRgb), std::end(other.displayRgb), displayRgb);
-    std::copy(std::begin(other.deviceRgb), std::end(other.deviceRgb), deviceRgb);
-    std::copy(std::begin(other.deviceCmyk), std::end(other.deviceCmyk), deviceCmyk);
-    std::copy(std::begin(other.editedCmyk), std::end(other.editedCmyk), editedCmyk);
-    std::copy(std::begin(other.printerLab), std::end(other.printerLab), printerLab);
-    gamutDeltaE = other.gamutDeltaE;
-    setOutOfGamut(other.m_outOfGamut);
+    setValues(other.values());
+}
+
+ColorEntryValues ColorObjectWidget::values() const
+{
+    ColorEntryValues v;
+    v.name = name;
+    v.color = color;
+    v.measured = measured;
+    std::copy(std::begin(cieLab), std::end(cieLab), v.cieLab);
+    std::copy(std::begin(editedLab), std::end(editedLab), v.editedLab);
+    std::copy(std::begin(displayRgb), std::end(displayRgb), v.displayRgb);
+    std::copy(std::begin(deviceRgb), std::end(deviceRgb), v.deviceRgb);
+    std::copy(std::begin(deviceCmyk), std::end(deviceCmyk), v.deviceCmyk);
+    std::copy(std::begin(editedCmyk), std::end(editedCmyk), v.editedCmyk);
+    std::copy(std::begin(printerLab), std::end(printerLab), v.printerLab);
+    v.gamutDeltaE = gamutDeltaE;
+    v.outOfGamut = m_outOfGamut;
+    return v;
+}
+
+void ColorObjectWidget::setValues(const ColorEntryValues& v)
+{
+    measured = v.measured;
+    setName(v.name);
+    setColor(v.color);
+    std::copy(std::begin(v.cieLab), std::end(v.cieLab), cieLab);
+    std::copy(std::begin(v.editedLab), std::end(v.editedLab), editedLab);
+    std::copy(std::begin(v.displayRgb), std::end(v.displayRgb), displayRgb);
+    std::copy(std::begin(v.deviceRgb), std::end(v.deviceRgb), deviceRgb);
+    std::copy(std::begin(v.deviceCmyk), std::end(v.deviceCmyk), deviceCmyk);
+    std::copy(std::begin(v.editedCmyk), std::end(v.editedCmyk), editedCmyk);
+    std::copy(std::begin(v.printerLab), std::end(v.printerLab), printerLab);
+    gamutDeltaE = v.gamutDeltaE;
+    setOutOfGamut(v.outOfGamut);
 }
 
 void ColorObjectWidget::setOutOfGamut(bool out)

@@ -14,6 +14,24 @@ namespace Ui {
 class ColorObjectWidgetForm;
 }
 
+// What an entry holds, without its widget: kept for an entry taken out of the list until it may
+// come back.
+struct ColorEntryValues
+{
+    QString name;
+    QColor color;
+    MeasuredSpectrum measured;
+    double cieLab[3];
+    double editedLab[3];
+    double displayRgb[3];
+    double deviceRgb[3];
+    double deviceCmyk[4];
+    double editedCmyk[4];
+    double printerLab[3];
+    double gamutDeltaE;
+    bool outOfGamut;
+};
+
 class ColorObjectWidget : public QWidget
 {
     Q_OBJECT
@@ -37,6 +55,9 @@ public:
     void copyFrom(const ColorObjectWidget& other);
     // Takes name, colour and every value of `other` as they are, the edits included.
     void copyValuesFrom(const ColorObjectWidget& other);
+    // The same as values, and back.
+    ColorEntryValues values() const;
+    void setValues(const ColorEntryValues& values);
     // Puts the out-of-gamut sign on the patch or takes it off; nothing happens when it already
     // shows so. The sign's tool tip (gamutWarning()) is made when the pointer rests on it.
     void setOutOfGamut(bool out);
