@@ -18,10 +18,6 @@
 #include "ui_ColorPickerViewerPage.h"
 
 #include <QDir>
-#include <QLocale>
-#include <QVBoxLayout>
-#include <QHBoxLayout>
-#include <QFrame>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -68,7 +64,10 @@ ColorPickerViewerPage::ColorPickerViewerPage(std::shared_ptr<WorkflowEvents> eve
     m_sessionFile = new SessionFile(SessionFile::defaultPath(), m_list, pageConversions, this);
     connect(m_sessionFile, &SessionFile::saveFailed, this, &ColorPickerViewerPage::sgLogError);
     connect(m_list, &ColorList::changed, this, &ColorPickerViewerPage::onListChanged);
-    makeRestoreBar();
+    m_restoreBar = new SavedListBar(this);
+    ui->colorListLayout->insertWidget(ui->colorListLayout->indexOf(ui->listWidget), m_restoreBar);
+    connect(m_restoreBar, &SavedListBar::restoreClicked, this, &ColorPickerViewerPage::restoreSavedList);
+    connect(m_restoreBar, &SavedListBar::discardClicked, this, &ColorPickerViewerPage::discardSavedList);
 
     m_deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
     m_undoShortcut = new QShortcut(QKeySequence::Undo, ui->listWidget, nullptr, nullptr, Qt::WindowShortcut);
@@ -592,33 +591,6 @@ void ColorPickerViewerPage::hideEvent(QHideEvent* event)
 
 // ---- The list of the last session ------------------------------------------------------------
 
-void ColorPickerViewerPage::makeRestoreBar()
-{
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("sessionRestoreBar"));
-    bar->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(bar);
-    layout->setContentsMargins(6, 4, 6, 4);
-    m_restoreLabel = new QLabel(bar);
-    m_restoreLabel->setObjectName(QStringLiteral("sessionRestoreLabel"));
-    m_restoreLabel->setWordWrap(true);
-    layout->addWidget(m_restoreLabel);
-    auto* buttons = new QHBoxLayout;
-    auto* restore = new QPushButton(tr("Restore"), bar);
-    restore->setObjectName(QStringLiteral("restoreSessionButton"));
-    auto* discard = new QPushButton(tr("Discard"), bar);
-    discard->setObjectName(QStringLiteral("discardSessionButton"));
-    buttons->addWidget(restore);
-    buttons->addWidget(discard);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    connect(restore, &QPushButton::clicked, this, &ColorPickerViewerPage::restoreSavedList);
-    connect(discard, &QPushButton::clicked, this, &ColorPickerViewerPage::discardSavedList);
-    ui->colorListLayout->insertWidget(ui->colorListLayout->indexOf(ui->listWidget), bar);
-    bar->hide();
-    m_restoreBar = bar;
-}
-
 void ColorPickerViewerPage::offerSavedList()
 {
     if (m_sessionFile->isActive() || !m_list->isEmpty()) {
@@ -635,9 +607,7 @@ void ColorPickerViewerPage::offerSavedList()
         endRestoreOffer();
         return;
     }
-    m_restoreLabel->setText(tr("The color list of your last session holds %1 colors.")
-                                .arg(QLocale().toString(m_savedList.colors.colors.size())));
-    m_restoreBar->show();
+    m_restoreBar->offer(m_savedList.colors.colors.size());
 }
 
 void ColorPickerViewerPage::endRestoreOffer()

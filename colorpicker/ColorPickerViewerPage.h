@@ -16,6 +16,7 @@
 #include "InstrumentSession.h"
 #include "MeasuredSpectrum.h"
 #include "PrinterProfileCatalog.h"
+#include "SavedListBar.h"
 #include "SessionFile.h"
 #include "VireoDeviceControllerListener.h"
 #include "WorkflowPage.h"
@@ -27,7 +28,6 @@
 #include <memory>
 
 class ColorObjectWidget;
-class QLabel;
 class QListWidgetItem;
 class QShortcut;
 class UserPrompts;
@@ -191,8 +191,6 @@ private:
     void noteTableValuesKept();
     // True when a printer profile is loaded; else tells the user to load one.
     bool profileLoaded();
-    // Makes the bar that offers the last session's list, above the list, hidden.
-    void makeRestoreBar();
     // When the step is shown with an empty list: offers the list the session file keeps, or
     // sets a damaged file aside and says so; the list is kept from then on.
     void offerSavedList();
@@ -229,6 +227,5 @@ private:
     SessionFile* m_sessionFile = nullptr;
     // What the session file held when the step was shown, while it is offered.
     SessionFile::Saved m_savedList;
-    QWidget* m_restoreBar = nullptr;
-    QLabel* m_restoreLabel = nullptr;
+    SavedListBar* m_restoreBar = nullptr;
 };

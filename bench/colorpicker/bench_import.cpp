@@ -127,25 +127,37 @@ void ParseOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kColors);
 }
 
+// A shown page with the demo CMYK press whose open dialog answers with `path`.
+struct ImportPage
+{
+    std::shared_ptr<FilePrompts> prompts;
+    ColorPickerViewerPage page{std::make_shared<WorkflowEvents>()};
+
+    ImportPage(benchmark::State& state, const QString& path)
+        : prompts(std::make_shared<FilePrompts>(path))
+    {
+        const QString installed = installedProfilesFolder();
+        setDefaultDisplayProfile(installed + QLatin1String(ProfileFiles::kSrgb));
+        page.setPrompts(prompts);
+        page.resize(968, 714);
+        page.show();
+        if (!page.setPrinterProfile(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc")))
+            state.SkipWithError("no printer profile");
+    }
+    void import() { QMetaObject::invokeMethod(&page, "on_importColorsButton_clicked"); }
+};
+
 // The import of the file at `path` (`count` colours) on the page, with the demo CMYK press.
 void importOnPage(benchmark::State& state, const QString& path, int count)
 {
-    const QString installed = installedProfilesFolder();
-    setDefaultDisplayProfile(installed + QLatin1String(ProfileFiles::kSrgb));
-    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
-    auto prompts = std::make_shared<FilePrompts>(path);
-    page.setPrompts(prompts);
-    page.resize(968, 714);
-    page.show();
-    if (!page.setPrinterProfile(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc")))
-        state.SkipWithError("no printer profile");
+    ImportPage p(state, path);
     for (auto _ : state) {
-        QMetaObject::invokeMethod(&page, "on_importColorsButton_clicked");
+        p.import();
         QApplication::processEvents(); // what the user sees before the next click
         state.PauseTiming();
-        if (page.colorEntries().size() != count || prompts->messages != 0)
+        if (p.page.colorEntries().size() != count || p.prompts->messages != 0)
             state.SkipWithError("the colours were not imported");
-        page.removeAllColors();
+        p.page.removeAllColors();
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -179,29 +191,21 @@ void PageImportFogra39Cxf3(benchmark::State& state)
 // "Restore" when it is shown again.
 void PageRestoreSession(benchmark::State& state)
 {
-    const QString installed = installedProfilesFolder();
-    setDefaultDisplayProfile(installed + QLatin1String(ProfileFiles::kSrgb));
-    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
-    auto prompts = std::make_shared<FilePrompts>(importFile());
-    page.setPrompts(prompts);
-    page.resize(968, 714);
-    page.show();
-    if (!page.setPrinterProfile(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc")))
-        state.SkipWithError("no printer profile");
-    QMetaObject::invokeMethod(&page, "on_importColorsButton_clicked");
-    page.hide(); // keeps the list
+    ImportPage p(state, importFile());
+    p.import();
+    p.page.hide(); // keeps the list
     state.counters["file_bytes"] = double(QFileInfo(SessionFile::defaultPath()).size());
     for (auto _ : state) {
         state.PauseTiming();
-        page.show();
+        p.page.show();
         QApplication::processEvents();
         state.ResumeTiming();
-        QMetaObject::invokeMethod(&page, "restoreSavedList");
+        QMetaObject::invokeMethod(&p.page, "restoreSavedList");
         QApplication::processEvents();
         state.PauseTiming();
-        if (page.colorEntries().size() != kColors)
+        if (p.page.colorEntries().size() != kColors)
             state.SkipWithError("the list was not restored");
-        page.hide();
+        p.page.hide();
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -212,17 +216,9 @@ void PageRestoreSession(benchmark::State& state)
 // user works on the list.
 void PageSaveSession(benchmark::State& state)
 {
-    const QString installed = installedProfilesFolder();
-    setDefaultDisplayProfile(installed + QLatin1String(ProfileFiles::kSrgb));
-    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
-    auto prompts = std::make_shared<FilePrompts>(importFile());
-    page.setPrompts(prompts);
-    page.resize(968, 714);
-    page.show();
-    if (!page.setPrinterProfile(installed + QStringLiteral("Demo/Demo-CMYK-Press-D50.icc")))
-        state.SkipWithError("no printer profile");
-    QMetaObject::invokeMethod(&page, "on_importColorsButton_clicked");
-    auto* session = page.findChild<SessionFile*>();
+    ImportPage p(state, importFile());
+    p.import();
+    auto* session = p.page.findChild<SessionFile*>();
     for (auto _ : state) {
         if (!session || !session->save())
             state.SkipWithError("the list was not written");

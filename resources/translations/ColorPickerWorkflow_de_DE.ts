@@ -177,20 +177,8 @@
         <translation>%1: Die %2-Werte von „%3“ lassen sich nicht umrechnen; die Farbe zeigt die des Profils.</translation>
     </message>
     <message>
-        <source>Restore</source>
-        <translation>Wiederherstellen</translation>
-    </message>
-    <message>
-        <source>Discard</source>
-        <translation>Verwerfen</translation>
-    </message>
-    <message>
         <source>The color list kept from the last session cannot be read (%1); the file was set aside as %2.</source>
         <translation>Die aus der letzten Sitzung aufbewahrte Farbliste kann nicht gelesen werden (%1); die Datei wurde als %2 beiseitegelegt.</translation>
-    </message>
-    <message>
-        <source>The color list of your last session holds %1 colors.</source>
-        <translation>Die Farbliste Ihrer letzten Sitzung enthält %1 Farben.</translation>
     </message>
     <message>
         <source>The color list of the last session was kept as %1.</source>
@@ -1198,6 +1186,21 @@
     <message>
         <source>ColorRGB needs R, G and B</source>
         <translation>ColorRGB braucht R, G und B</translation>
+    </message>
+</context>
+<context>
+    <name>SavedListBar</name>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>The color list of your last session holds %1 colors.</source>
+        <translation>Die Farbliste Ihrer letzten Sitzung enthält %1 Farben.</translation>
     </message>
 </context>
 <context>
