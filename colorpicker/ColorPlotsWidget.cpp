@@ -160,7 +160,7 @@ QSize ColorPlotsWidget::sizeHint() const
 
 QSize ColorPlotsWidget::minimumSizeHint() const
 {
-    return QSize(240, 110);
+    return QSize(240, 90);
 }
 
 QFont ColorPlotsWidget::smallFont() const
@@ -178,7 +178,15 @@ void ColorPlotsWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF all = QRectF(rect());
-    // The diagram wants to be square and carries its legend beside it: it takes the larger part.
+    if (all.height() > 0.75 * all.width()) {
+        // Tall room: the curve across the top, the diagram under it, each as wide as the room.
+        const double top = std::floor((all.height() - kGap) * 0.4);
+        paintSpectrum(painter, QRectF(all.left(), all.top(), all.width(), top));
+        paintDiagram(painter, QRectF(all.left(), all.top() + top + kGap, all.width(), all.height() - top - kGap));
+        return;
+    }
+    // Side by side: the diagram wants to be square and carries its legend beside it, so it takes
+    // the larger part.
     const double left = std::floor((all.width() - kGap) * 0.42);
     paintSpectrum(painter, QRectF(all.left(), all.top(), left, all.height()));
     paintDiagram(painter, QRectF(all.left() + left + kGap, all.top(), all.width() - left - kGap, all.height()));

@@ -1,5 +1,7 @@
 #include "SavedListBar.h"
 
+#include "WrappingLabel.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -8,14 +10,13 @@
 
 SavedListBar::SavedListBar(QWidget* parent)
     : QFrame(parent)
-    , m_label(new QLabel(this))
+    , m_label(new WrappingLabel(this))
 {
     setObjectName(QStringLiteral("sessionRestoreBar"));
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     m_label->setObjectName(QStringLiteral("sessionRestoreLabel"));
-    m_label->setWordWrap(true);
     layout->addWidget(m_label);
     auto* buttons = new QHBoxLayout;
     auto* restore = new QPushButton(tr("Restore"), this);

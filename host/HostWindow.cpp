@@ -18,7 +18,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,17 +71,22 @@ std::unique_ptr<QSettings> hostSettings()
                                        QString::fromLatin1(kSettingsApplication));
 }
 
-// A size that fits the primary screen's free area (less a margin for the window frame).
-// What the page needs to show whole, with the host's bar, side panel and log line.
+// What the page needs to show whole, with the host's bar, workflow list and log line.
 constexpr QSize kPageRoom(1340, 740);
+constexpr int kWorkflowListWidth = 170;
+constexpr int kStepMargin = 6;
+
+// The primary screen's free area, less a margin for the window frame.
+QSize screenRoom()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() - QSize(0, 28) : QSize();
+}
 
 QSize withinScreen(const QSize& size)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return size;
-    const QSize room = screen->availableGeometry().size() - QSize(0, 28);
-    return size.boundedTo(room).expandedTo(QSize(640, 480));
+    const QSize room = screenRoom();
+    return room.isValid() ? size.boundedTo(room).expandedTo(QSize(640, 480)) : size;
 }
 
 } // namespace
@@ -165,7 +172,7 @@ void HostWindow::buildUi()
     // The workflow list: a header and the container the workflows put their selector buttons in.
     auto* panel = new QFrame(central);
     panel->setObjectName(QStringLiteral("workflowPanel"));
-    panel->setFixedWidth(170);
+    panel->setFixedWidth(kWorkflowListWidth);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
     auto* header = new QLabel(tr("Workflows"), panel);
@@ -196,7 +203,7 @@ void HostWindow::buildUi()
     stepColumn->setSpacing(0);
     auto* stepBox = new QWidget(central);
     auto* stepLayout = new QVBoxLayout(stepBox);
-    stepLayout->setContentsMargins(6, 4, 6, 4);
+    stepLayout->setContentsMargins(kStepMargin, 4, kStepMargin, 4);
     m_stepArea = new QScrollArea(stepBox);
     m_stepArea->setObjectName(QStringLiteral("stepScrollArea"));
     m_stepArea->setWidgetResizable(true);
@@ -391,10 +398,23 @@ QSize HostWindow::defaultSize()
 
 bool HostWindow::showInstrumentsBesideThePage()
 {
-    const QSize wanted(qMax(width(), kPageRoom.width()) + m_instruments->sizeHint().width(), height());
-    if (withinScreen(wanted).width() < wanted.width())
+    return showInstrumentsBesideThePage(screenRoom().width());
+}
+
+bool HostWindow::showInstrumentsBesideThePage(int roomAcross)
+{
+    // The page at its narrowest (with room for a vertical scroll bar), the workflow list and
+    // the panel at its narrowest, with the separator between page and panel.
+    const QWidget* page = m_stepArea->widget();
+    const int pageWidth = (page ? page->minimumSizeHint().width() : 0) + 2 * m_stepArea->frameWidth()
+        + m_stepArea->verticalScrollBar()->sizeHint().width();
+    const int needed = kWorkflowListWidth + 2 * kStepMargin + pageWidth
+        + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this)
+        + m_instruments->minimumSizeHint().width();
+    if (needed > roomAcross)
         return false;
-    resize(wanted);
+    if (width() < needed)
+        resize(needed, height());
     m_instruments->show();
     return true;
 }

@@ -48,6 +48,8 @@ public:
     // both; otherwise the panel waits for its button, so that the page stays whole. Returns
     // whether it is shown.
     bool showInstrumentsBesideThePage();
+    // The same for a screen `roomAcross` pixels wide.
+    bool showInstrumentsBesideThePage(int roomAcross);
     // The workflow's flow buttons, as placed in the workflow bar.
     QList<WorkflowButtonBase*> flowButtons() const { return m_flowButtons; }
 

@@ -16,6 +16,8 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -58,6 +60,14 @@ const double kSmallChart[3][4][3] = {
     {{22, 2, -3}, {85, -5, 15}, {45, 35, -10}, {65, 15, 45}},
 };
 constexpr double kChartX = 40, kChartY = 30, kChartRowPitch = 20, kChartColumnPitch = 25;
+
+// A combo box that shows as much of its current text as there is room for, instead of
+// widening the panel to its longest item.
+void narrow(QComboBox* combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(10);
+}
 
 bool isChartReader(int family)
 {
@@ -232,6 +242,7 @@ void InstrumentsPanel::buildUi()
     auto* attachRow = new QHBoxLayout();
     m_model = new QComboBox(body);
     m_model->setObjectName(QStringLiteral("modelCombo"));
+    narrow(m_model);
     for (const Model& m : kModels)
         m_model->addItem(tr(m.label));
     auto* attachButton = new QPushButton(tr("Plug in"), body);
@@ -248,15 +259,15 @@ void InstrumentsPanel::buildUi()
     m_controls = new QWidget(body);
     auto* form = new QFormLayout(m_controls);
     form->setContentsMargins(0, 0, 0, 0);
+    // Captions above their fields: the panel stays narrow enough to sit beside the page.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
 
     auto* detachButton = new QPushButton(tr("Unplug"), m_controls);
     detachButton->setObjectName(QStringLiteral("detachButton"));
     m_onPlate = new QCheckBox(tr("On the calibration plate"), m_controls);
     m_onPlate->setObjectName(QStringLiteral("onPlateCheck"));
-    auto* plateRow = new QHBoxLayout();
-    plateRow->addWidget(m_onPlate, 1);
-    plateRow->addWidget(detachButton);
-    form->addRow(plateRow);
+    attachRow->addWidget(detachButton);
+    form->addRow(m_onPlate);
 
     auto* caption = new QLabel(tr("Sample under the aperture"), m_controls);
     caption->setObjectName(QStringLiteral("instrumentsCaption"));
@@ -284,12 +295,13 @@ void InstrumentsPanel::buildUi()
     setLabButton->setObjectName(QStringLiteral("setLabButton"));
     auto* pickButton = new QPushButton(tr("Pick a screen colour..."), m_controls);
     pickButton->setObjectName(QStringLiteral("pickColorButton"));
-    auto* sampleButtons = new QHBoxLayout();
+    auto* sampleButtons = new QVBoxLayout();
     sampleButtons->addWidget(setLabButton);
     sampleButtons->addWidget(pickButton);
     form->addRow(sampleButtons);
     m_spectrum = new QComboBox(m_controls);
     m_spectrum->setObjectName(QStringLiteral("spectrumCombo"));
+    narrow(m_spectrum);
     for (int i = 0; i < int(std::size(kSpectra)); ++i) {
         const QVector<double> values = storedSpectrum(i);
         m_spectrum->addItem(swatchIcon(screenColor(values.constData(), kSpectrumSamples, kKVColorSpaceSpectral)),
@@ -304,6 +316,8 @@ void InstrumentsPanel::buildUi()
     m_swatch = new QLabel(m_controls);
     m_swatch->setObjectName(QStringLiteral("sampleSwatch"));
     m_swatch->setMinimumHeight(28);
+    // A long sample text wraps instead of widening the panel.
+    m_swatch->setWordWrap(true);
     form->addRow(tr("Sample"), m_swatch);
 
     auto* pressButton = new QPushButton(tr("Press the instrument's button"), m_controls);
@@ -313,6 +327,7 @@ void InstrumentsPanel::buildUi()
 
     m_head = new QComboBox(m_controls);
     m_head->setObjectName(QStringLiteral("headCombo"));
+    narrow(m_head);
     for (const char* head : kHeads)
         m_head->addItem(tr(head));
     m_headButton = new QPushButton(tr("Change"), m_controls);
@@ -324,20 +339,19 @@ void InstrumentsPanel::buildUi()
 
     m_errorCode = new QComboBox(m_controls);
     m_errorCode->setObjectName(QStringLiteral("errorCombo"));
+    narrow(m_errorCode);
     for (const ErrorCode& e : kErrors)
         m_errorCode->addItem(tr(e.label), e.code);
     auto* injectButton = new QPushButton(tr("Next command fails"), m_controls);
     injectButton->setObjectName(QStringLiteral("injectErrorButton"));
-    auto* errorRow = new QHBoxLayout();
-    errorRow->addWidget(m_errorCode, 1);
-    errorRow->addWidget(injectButton);
-    form->addRow(tr("Error"), errorRow);
+    form->addRow(tr("Error"), m_errorCode);
+    form->addRow(injectButton);
     auto* vanishButton = new QPushButton(tr("Vanish during the next command"), m_controls);
     vanishButton->setObjectName(QStringLiteral("vanishButton"));
     form->addRow(vanishButton);
 
     m_chartRow = new QWidget(m_controls);
-    auto* chartButtons = new QHBoxLayout(m_chartRow);
+    auto* chartButtons = new QVBoxLayout(m_chartRow);
     chartButtons->setContentsMargins(0, 0, 0, 0);
     auto* layChartButton = new QPushButton(tr("Lay a 3 x 4 chart"), m_chartRow);
     layChartButton->setObjectName(QStringLiteral("layChartButton"));
@@ -349,16 +363,18 @@ void InstrumentsPanel::buildUi()
     chartButtons->addWidget(removeChartButton);
     form->addRow(tr("Chart"), m_chartRow);
     m_headPosition = new QWidget(m_controls);
-    auto* headPosition = new QHBoxLayout(m_headPosition);
+    auto* headPosition = new QVBoxLayout(m_headPosition);
     headPosition->setContentsMargins(0, 0, 0, 0);
     m_headX = makeSpin("headX", 0, 300, kChartX);
     m_headY = makeSpin("headY", 0, 230, kChartY);
     auto* moveHeadButton = new QPushButton(tr("Move the head"), m_headPosition);
     moveHeadButton->setObjectName(QStringLiteral("moveHeadButton"));
-    headPosition->addWidget(new QLabel(QStringLiteral("x"), m_headPosition));
-    headPosition->addWidget(m_headX);
-    headPosition->addWidget(new QLabel(QStringLiteral("y"), m_headPosition));
-    headPosition->addWidget(m_headY);
+    auto* headXY = new QHBoxLayout();
+    headXY->addWidget(new QLabel(QStringLiteral("x"), m_headPosition));
+    headXY->addWidget(m_headX);
+    headXY->addWidget(new QLabel(QStringLiteral("y"), m_headPosition));
+    headXY->addWidget(m_headY);
+    headPosition->addLayout(headXY);
     headPosition->addWidget(moveHeadButton);
     form->addRow(tr("Table head (mm)"), m_headPosition);
     layout->addWidget(m_controls);
@@ -368,7 +384,15 @@ void InstrumentsPanel::buildUi()
     m_report->setWordWrap(true);
     layout->addWidget(m_report);
     layout->addStretch();
-    setWidget(body);
+    // The panel scrolls up and down where the window is not tall enough, never sideways.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("instrumentsScrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    scroll->setMinimumWidth(body->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    setWidget(scroll);
 
     connect(attachButton, &QPushButton::clicked, this, &InstrumentsPanel::onAttach);
     connect(detachButton, &QPushButton::clicked, this, &InstrumentsPanel::onDetach);
@@ -384,6 +408,11 @@ void InstrumentsPanel::buildUi()
     connect(removeChartButton, &QPushButton::clicked, this, &InstrumentsPanel::onRemoveChart);
     connect(moveHeadButton, &QPushButton::clicked, this, &InstrumentsPanel::onMoveHead);
     connect(m_list, &QListWidget::currentRowChanged, this, &InstrumentsPanel::updateControls);
+}
+
+QSize InstrumentsPanel::sizeHint() const
+{
+    return QSize(minimumSizeHint().width(), QDockWidget::sizeHint().height());
 }
 
 void InstrumentsPanel::showEvent(QShowEvent* event)

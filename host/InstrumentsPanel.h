@@ -46,6 +46,9 @@ public:
     static QStringList storedSpectrumNames();
     static QVector<double> storedSpectrum(int index);
 
+    // As narrow as its controls allow: the page beside it gets the rest of the window.
+    QSize sizeHint() const override;
+
 public slots:
     // Reads the instruments' states from the simulator and shows them.
     void refresh();

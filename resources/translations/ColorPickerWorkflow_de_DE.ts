@@ -415,7 +415,7 @@
     </message>
     <message>
         <source>Gamut tolerance</source>
-        <translation>Toleranz</translation>
+        <translation>Gamut-Toleranz</translation>
     </message>
     <message>
         <source>Printer values</source>
@@ -439,7 +439,7 @@
     </message>
     <message>
         <source>Import Colors…</source>
-        <translation>Farben importieren…</translation>
+        <translation>Importieren…</translation>
     </message>
     <message>
         <source>Add the colors of a CxF3, CGATS text or swatch exchange (.ase) file to the list</source>

@@ -134,6 +134,8 @@ struct Page
         page.setPrompts(prompts);
         page.resize(968, 714);
         page.show();
+        // Rows that rearrange for the width they get settle before the first entry comes.
+        QCoreApplication::processEvents();
     }
 
     template<typename T> T* child(const char* name) const

@@ -153,6 +153,7 @@ private slots:
 
     // At 1366 × 768, the commonest laptop screen, the whole page shows without scrolling, with
     // four entries in its list.
+
     void pageFitsALaptopScreen()
     {
         QVERIFY(installPressProfile());
@@ -378,16 +379,47 @@ private slots:
         QFile::remove(broken);
     }
 
-    // Asked for by --simulate, the Instruments panel comes beside the page only where the screen
-    // has room for both (the offscreen screen is 800 px wide): the page stays whole.
-    void instrumentsPanelOnlyWhereThereIsRoom()
+    // Asked for by --simulate, the Instruments panel comes beside the page where the screen has
+    // room for both: on a laptop's 1366 pixels the page shows whole beside it (the panel's texts
+    // wrap instead of widening it); on a narrower screen the panel waits for its button.
+    void instrumentsPanelBesideThePage()
     {
         HostWindow window(pluginPath());
         window.show();
-        const int width = window.width();
-        QVERIFY(!window.showInstrumentsBesideThePage());
+        window.resize(800, 768 - 60);
+        QVERIFY(!window.showInstrumentsBesideThePage(1000));
         QVERIFY(!window.instrumentsPanel()->isVisible());
-        QCOMPARE(window.width(), width);
+        QCOMPARE(window.width(), 800);
+
+        QVERIFY(window.showInstrumentsBesideThePage(1366));
+        QVERIFY(window.width() <= 1366);
+        InstrumentsPanel* panel = window.instrumentsPanel();
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->attach(kKVSimFamilyVireo3, kKVSimVireo3Standard) > 0);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int panelWidth = panel->width();
+        // On the plate, the sample's text is at its longest.
+        childOf<QCheckBox>(panel, "onPlateCheck")->click();
+        QTRY_VERIFY(childOf<QLabel>(panel, "sampleSwatch")->text().contains(QLatin1Char('(')));
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->width(), panelWidth);
+
+        QScrollArea* area = window.stepArea();
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        QWidget* page = area->widget();
+        for (const char* name : {"selectAllColorsButton", "importColorsButton", "exportColorsButton", "calibrateButton",
+                                 "loadProfileButton", "readingsSpinBox", "kSpinBox", "gamutToleranceSpinBox"}) {
+            QWidget* w = childOf<QWidget>(page, name);
+            const QRect inArea(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            QVERIFY2(area->viewport()->rect().contains(inArea), name);
+        }
+        for (const char* name : {"attachButton", "detachButton", "pressButton", "sampleSwatch"}) {
+            QWidget* w = childOf<QWidget>(panel, name);
+            QVERIFY2(w->mapTo(panel, QPoint(w->width(), 0)).x() <= panel->width(), name);
+        }
+        childOf<QPushButton>(panel, "detachButton")->click();
+        QTRY_COMPARE(childOf<QLabel>(childOf<QWidget>(page, "deviceTitleWidget"), "textLabel")->text(),
+                     QStringLiteral("Please connect your Vireo 3"));
     }
 
     void missingPlugin()
