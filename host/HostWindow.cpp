@@ -65,12 +65,6 @@ constexpr int kFlowIconSize = 40;
 constexpr int kBarHeight = 60;
 constexpr int kExpandedLogHeight = 150;
 
-std::unique_ptr<QSettings> hostSettings()
-{
-    return std::make_unique<QSettings>(QString::fromLatin1(kSettingsOrganization),
-                                       QString::fromLatin1(kSettingsApplication));
-}
-
 // What the page needs to show whole, with the host's bar, workflow list and log line.
 constexpr QSize kPageRoom(1340, 740);
 constexpr int kWorkflowListWidth = 170;
@@ -378,7 +372,7 @@ void HostWindow::setLogExpanded(bool expanded)
     if (!m_log || expanded == isLogExpanded())
         return;
     showLog(expanded);
-    hostSettings()->setValue(QString::fromLatin1(kLogExpandedKey), expanded);
+    settings()->setValue(QString::fromLatin1(kLogExpandedKey), expanded);
 }
 
 void HostWindow::showLog(bool expanded)
@@ -389,6 +383,12 @@ void HostWindow::showLog(bool expanded)
     m_logToggle->setText(expanded ? tr("Hide log") : tr("Show log"));
     if (expanded)
         m_log->ensureCursorVisible();
+}
+
+std::unique_ptr<QSettings> HostWindow::settings()
+{
+    return std::make_unique<QSettings>(QString::fromLatin1(kSettingsOrganization),
+                                       QString::fromLatin1(kSettingsApplication));
 }
 
 QSize HostWindow::defaultSize()
@@ -421,11 +421,11 @@ bool HostWindow::showInstrumentsBesideThePage(int roomAcross)
 
 void HostWindow::restoreSettings()
 {
-    const std::unique_ptr<QSettings> settings = hostSettings();
-    const QSize size = settings->value(QString::fromLatin1(kWindowSizeKey)).toSize();
+    const std::unique_ptr<QSettings> stored = settings();
+    const QSize size = stored->value(QString::fromLatin1(kWindowSizeKey)).toSize();
     if (size.isValid() && !size.isEmpty())
         resize(withinScreen(size));
-    showLog(settings->value(QString::fromLatin1(kLogExpandedKey), false).toBool());
+    showLog(stored->value(QString::fromLatin1(kLogExpandedKey), false).toBool());
 }
 
 void HostWindow::closeEvent(QCloseEvent* event)
@@ -433,7 +433,7 @@ void HostWindow::closeEvent(QCloseEvent* event)
     // A maximised or full-screen window keeps the size it had before.
     const QSize size = (isMaximized() || isFullScreen()) ? normalGeometry().size() : this->size();
     if (size.isValid())
-        hostSettings()->setValue(QString::fromLatin1(kWindowSizeKey), size);
+        settings()->setValue(QString::fromLatin1(kWindowSizeKey), size);
     QMainWindow::closeEvent(event);
 }
 

@@ -23,6 +23,7 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 class QScrollArea;
+class QSettings;
 class QWidget;
 class WorkflowButtonBase; // kept incomplete here: the host never needs the plug-in's code for it
 
@@ -61,6 +62,9 @@ public:
     // The log in full (true) or as its last line only.
     bool isLogExpanded() const;
     void setLogExpanded(bool expanded);
+
+    // The host's own settings (Kelvra/Pravix.conf in the user's configuration folder).
+    static std::unique_ptr<QSettings> settings();
 
     // The size a window takes when it has none remembered, within the screen's free area.
     static QSize defaultSize();

@@ -3,6 +3,8 @@
 // FILE it renders its window to a PNG and exits. --help and --version print and exit without a
 // window, so also where there is no display.
 
+#include "ApplicationPaths.h"
+#include "DemoData.h"
 #include "HostWindow.h"
 #include "InstrumentsPanel.h"
 #include "WorkflowPluginLoader.h"
@@ -16,6 +18,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
+#include <QSettings>
 #include <QTimer>
 #include <QTranslator>
 
@@ -142,6 +145,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Pravix"));
+    // The desktop entry and icon the desktop shows for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.kelvra.Pravix"));
     const Translations translations;
     if (!readCommandLine(&line))
         return 2;
@@ -157,7 +162,13 @@ int main(int argc, char** argv)
         }
     }
 
+    // A new user's first start: the demo printer profiles and colour books go where the page
+    // finds them, before the window has the page load them.
+    const QStringList demoLines = copyDemoDataOnFirstStart(*HostWindow::settings(), installedDemoDataFolders());
     HostWindow window(pluginPath);
+    for (const QString& line : demoLines)
+        window.appendLog(line);
+    window.appendLog(colorBooksLine(colorBookFolder()));
     window.show();
     // Whoever asks for a simulated instrument means to play it: the panel is shown where the
     // screen has room for it beside the page (else the "Instruments" button shows it).

@@ -73,6 +73,30 @@
         <source>The step cannot be shown: %1</source>
         <translation>Der Schritt kann nicht angezeigt werden: %1</translation>
     </message>
+    <message>
+        <source>The folder %1 could not be made for the demo files.</source>
+        <translation>Der Ordner %1 für die Demo-Dateien konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The demo file %1 could not be copied to %2.</source>
+        <translation>Die Demo-Datei %1 konnte nicht nach %2 kopiert werden.</translation>
+    </message>
+    <message>
+        <source>Demo printer profiles copied to %1: %2</source>
+        <translation>Demo-Druckerprofile nach %1 kopiert: %2</translation>
+    </message>
+    <message>
+        <source>Demo colour books copied to %1: %2</source>
+        <translation>Demo-Farbbücher nach %1 kopiert: %2</translation>
+    </message>
+    <message>
+        <source>No colour books in %1</source>
+        <translation>Keine Farbbücher in %1</translation>
+    </message>
+    <message>
+        <source>Colour books in %1: %2</source>
+        <translation>Farbbücher in %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>InstrumentsPanel</name>
