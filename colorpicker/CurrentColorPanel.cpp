@@ -39,13 +39,6 @@ CurrentColorPanel::CurrentColorPanel(const Widgets& widgets, ColorList& list,
 
     m_w.deviceCaption->setText(ColorDifference::deltaECaption(m_deltaEType));
     m_w.editedCaption->setText(ColorDifference::deltaECaption(m_deltaEType));
-    // Room for the widest caption of any formula, so that none is ever cut.
-    int captionWidth = 0;
-    for (int type : {1, 3, 4, 5})
-        captionWidth = std::max(captionWidth,
-                                m_w.deviceCaption->fontMetrics().horizontalAdvance(ColorDifference::deltaECaption(type)));
-    for (QLabel* caption : {m_w.deviceCaption, m_w.editedCaption})
-        caption->setMinimumWidth(std::max(caption->minimumWidth(), captionWidth + 2 * caption->margin() + 4));
     showNoEntry(false);
 }
 

@@ -810,13 +810,15 @@ private slots:
         QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(0))));
     }
 
-    // Every formula's caption fits its label.
+    // Every formula's caption shows whole in its label (on one line, or broken between words
+    // where the row is narrow).
     void deltaECaptionsFit()
     {
         Page p;
         QComboBox* formulas = p.child<QComboBox>("cbDeltaE");
         for (int index = 0; index < formulas->count(); ++index) {
             Page::choose(formulas, index);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             for (const char* name : {"deviceColorLabel", "editedDeviceColorLabel"}) {
                 // The row's caption, not the preview's patch of the same name.
                 QLabel* caption = nullptr;
@@ -824,8 +826,12 @@ private slots:
                     if (!qobject_cast<HoverLabel*>(label))
                         caption = label;
                 QVERIFY(caption);
-                QVERIFY2(caption->contentsRect().width() >= caption->fontMetrics().horizontalAdvance(caption->text()),
-                         qPrintable(caption->text()));
+                const QRect room = caption->contentsRect();
+                const QRect lines = caption->fontMetrics().boundingRect(room, Qt::TextWordWrap, caption->text());
+                bool fits = lines.height() <= room.height();
+                for (const QString& word : caption->text().split(QLatin1Char(' ')))
+                    fits = fits && caption->fontMetrics().horizontalAdvance(word) <= room.width();
+                QVERIFY2(fits, qPrintable(caption->text()));
             }
         }
     }
