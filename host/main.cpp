@@ -83,18 +83,41 @@ QString unknownModel(const QStringList& names, QList<QPair<int, int>>* models)
     return QString();
 }
 
+// The options QApplication takes out of the command line itself (-platform, -style ...).
+bool isQtOption(const QString& name)
+{
+    static const QStringList names = {
+        QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),     QStringLiteral("qmljsdebugger"),      QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),      QStringLiteral("reverse"),
+        QStringLiteral("session"),    QStringLiteral("display"),            QStringLiteral("geometry"),
+        QStringLiteral("style"),      QStringLiteral("stylesheet"),         QStringLiteral("widgetcount"),
+        QStringLiteral("nograb"),     QStringLiteral("dograb"),             QStringLiteral("sync"),
+        QStringLiteral("title"),      QStringLiteral("visual"),             QStringLiteral("ncols"),
+        QStringLiteral("cmap"),       QStringLiteral("im"),                 QStringLiteral("inputstyle"),
+        QStringLiteral("fn"),         QStringLiteral("font"),               QStringLiteral("bg"),
+        QStringLiteral("background"), QStringLiteral("fg"),                 QStringLiteral("foreground"),
+        QStringLiteral("btn"),        QStringLiteral("button"),             QStringLiteral("name"),
+        QStringLiteral("testability")};
+    return names.contains(name);
+}
+
 // Whether the command line is answered in text alone: the help, the version, an unknown
-// instrument. Looked at before any application object exists; options of Qt's own (-platform,
-// -style ...) count as unknown here and do not matter.
+// instrument, an unknown option (Qt's own options aside). Looked at before any application
+// object exists.
 bool answeredInText(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const Options options;
     options.addTo(parser);
     parser.parse(arguments);
+    for (const QString& name : parser.unknownOptionNames())
+        if (!isQtOption(name))
+            return true;
     QList<QPair<int, int>> models;
     return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
            || parser.isSet(QStringLiteral("version")) || !unknownModel(parser.values(options.simulate), &models).isEmpty();

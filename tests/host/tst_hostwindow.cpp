@@ -565,6 +565,7 @@ private slots:
         QTest::newRow("--version") << QStringList{"--version"} << "en" << 0 << "Pravix [0-9]+\\.[0-9]+\n" << "";
         QTest::newRow("unknown instrument") << QStringList{"--simulate", "vireo9"} << "en" << 2 << ""
                                             << "Unknown instrument \"vireo9\" for --simulate";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "en" << 1 << "" << "Unknown option 'bogus'.";
     }
 
     // What the command line answers in text needs no window, so no display: it is printed, and
