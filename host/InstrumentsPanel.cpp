@@ -1,5 +1,7 @@
 #include "InstrumentsPanel.h"
 
+#include "SpotreadInstruments.h"
+
 #include <KelvraDevice.h>
 #include <KelvraDeviceSimulator.h>
 #include <Tintora.h>
@@ -367,6 +369,8 @@ void InstrumentsPanel::buildUi()
     m_report->setObjectName(QStringLiteral("instrumentsReport"));
     m_report->setWordWrap(true);
     layout->addWidget(m_report);
+    m_spotread = new SpotreadInstruments(body);
+    layout->addWidget(m_spotread);
     layout->addStretch();
     setWidget(body);
 
