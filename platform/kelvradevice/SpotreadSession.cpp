@@ -328,13 +328,6 @@ void SpotreadSession::handle(const SpotreadEvent& event, ChildProcess& child)
 {
     const bool reading = m_job == Job::Read || m_job == Job::ButtonRead;
     const bool calibrating = m_job == Job::Calibrate || m_job == Job::CalibratePrompt;
-    // A reading or calibration that the instrument started by itself answers as from its hardware.
-    auto startedByInstrument = [this](bool measure) {
-        if (m_device)
-            beginJob(measure ? Job::ButtonRead : Job::Calibrate,
-                     hardwareCommand(measure ? kKVDeviceCommandMeasure->chars : kKVDeviceCommandCalibrate->chars),
-                     measure ? kKVDeviceCommandBeginMeasure->chars : kKVDeviceCommandBeginCalibrate->chars, false);
-    };
     switch (event.kind) {
     case SpotreadEvent::InstrumentName:
         m_name = event.text;
@@ -343,14 +336,21 @@ void SpotreadSession::handle(const SpotreadEvent& event, ChildProcess& child)
         m_serial = event.text;
         break;
     case SpotreadEvent::ReadingPrompt:
+        m_prompt = event.kind;
+        m_atPrompt = true;
+        if (m_job == Job::CalibratePrompt && !m_calibrationShown && !m_stop) {
+            // The K went to something else (a reading with the instrument's switch took it as
+            // its abort): it is asked again.
+            sendKey(child, 'k');
+            break;
+        }
         becomeReady(true);
         setCalibrated(true);
         if (calibrating)
-            endJob(kKVDeviceErrorNone);
+            endJob(kKVDeviceErrorNone); // done without anything for the user to do
         else if (reading)
             endJob(kKVDeviceErrorMeasureAgain, "spotread gave no reading");
-        m_prompt = event.kind;
-        m_atPrompt = true;
+        m_calibrationShown = false;
         break;
     case SpotreadEvent::CalibrationPrompt:
     case SpotreadEvent::CalibrationByClick:
@@ -359,6 +359,7 @@ void SpotreadSession::handle(const SpotreadEvent& event, ChildProcess& child)
             endJob(kKVDeviceErrorNotCalibrated, "the instrument needs calibrating");
         if (!calibrating) // spotread asks for a calibration of its own accord
             setCalibrated(false);
+        m_calibrationShown = true;
         m_prompt = event.kind;
         m_atPrompt = true;
         if (m_job == Job::CalibratePrompt) {
@@ -389,30 +390,36 @@ void SpotreadSession::handle(const SpotreadEvent& event, ChildProcess& child)
         sendKey(child, 'N'); // readings kept in the instrument are not ours to take
         break;
     case SpotreadEvent::CalibrationComplete:
-        setCalibrated(true);
-        if (!calibrating)
-            startedByInstrument(false);
-        endJob(kKVDeviceErrorNone);
+    case SpotreadEvent::CalibrationFailed: {
+        const bool done = event.kind == SpotreadEvent::CalibrationComplete;
+        const int code = done ? kKVDeviceErrorNone : kKVDeviceErrorNotOnPlate;
+        setCalibrated(done);
+        if (calibrating)
+            endJob(code, event.text);
+        else // the instrument was clicked on its white reference
+            answerByInstrument(false, code, event.text, nullptr);
+        m_calibrationShown = false;
         break;
-    case SpotreadEvent::CalibrationFailed:
-        setCalibrated(false);
-        if (!calibrating)
-            startedByInstrument(false);
-        endJob(kKVDeviceErrorNotOnPlate, event.text);
-        break;
+    }
     case SpotreadEvent::Reading:
     case SpotreadEvent::NeedsCalibration:
     case SpotreadEvent::Misread:
     case SpotreadEvent::CommunicationFailed: {
-        if (!reading)
-            startedByInstrument(true);
-        if (event.kind == SpotreadEvent::Reading)
-            endJob(event.reading.problem.empty() ? kKVDeviceErrorNone : kKVDeviceErrorMeasureAgain, event.reading.problem,
-                   &event.reading);
-        else if (event.kind == SpotreadEvent::NeedsCalibration)
-            endJob(kKVDeviceErrorNotCalibrated, event.text);
-        else
-            endJob(event.kind == SpotreadEvent::Misread ? kKVDeviceErrorMeasureAgain : kKVDeviceErrorHardware, event.text);
+        const SpotReading* taken = event.kind == SpotreadEvent::Reading ? &event.reading : nullptr;
+        int code = kKVDeviceErrorMeasureAgain;
+        std::string why = event.text;
+        if (taken) {
+            code = taken->problem.empty() ? kKVDeviceErrorNone : kKVDeviceErrorMeasureAgain;
+            why = taken->problem;
+        } else if (event.kind == SpotreadEvent::NeedsCalibration) {
+            code = kKVDeviceErrorNotCalibrated;
+        } else if (event.kind == SpotreadEvent::CommunicationFailed) {
+            code = kKVDeviceErrorHardware;
+        }
+        if (reading)
+            endJob(code, why, taken);
+        else // a reading with the instrument's switch
+            answerByInstrument(true, code, why, taken);
         if (event.kind == SpotreadEvent::NeedsCalibration)
             setCalibrated(false);
         break;
@@ -428,6 +435,8 @@ void SpotreadSession::handle(const SpotreadEvent& event, ChildProcess& child)
         }
         break;
     case SpotreadEvent::Line:
+        if (event.text == "Doing a calibration")
+            m_calibrationShown = true;
         break;
     }
     if (m_stop && m_atPrompt) // a quit that a reading took as its abort is asked again
@@ -567,17 +576,33 @@ void SpotreadSession::endJob(int code, const std::string& why, const SpotReading
 {
     if (!m_current)
         return;
-    const KVMeasurementSetObject* set = reading && code == kKVDeviceErrorNone ? measurementOf(*reading) : nullptr;
-    if (code != kKVDeviceErrorNone)
-        log(kKVLogLevelWarning, kvlib::text(m_current->name) + " failed (error " + std::to_string(code)
-                                    + "): " + (why.empty() ? m_endWhy : why) + "; spotread printed last: " + m_lastWords);
-    post(makeResponse(m_current, code, std::string(), set));
-    kvlib::release(m_current);
+    answer(m_current, code, why, reading);
     m_current = nullptr;
     m_job = Job::None;
     m_hasDeadline = false;
     if (m_state == kKVSpotreadBusy)
         m_state = kKVSpotreadReady;
+}
+
+void SpotreadSession::answer(KVDeviceCommandObject* command, int code, const std::string& why, const SpotReading* reading)
+{
+    const KVMeasurementSetObject* set = reading && code == kKVDeviceErrorNone ? measurementOf(*reading) : nullptr;
+    if (code != kKVDeviceErrorNone)
+        log(kKVLogLevelWarning, kvlib::text(command->name) + " failed (error " + std::to_string(code)
+                                    + "): " + (why.empty() ? m_endWhy : why) + "; spotread printed last: " + m_lastWords);
+    post(makeResponse(command, code, std::string(), set));
+    kvlib::release(command);
+}
+
+void SpotreadSession::answerByInstrument(bool measure, int code, const std::string& why, const SpotReading* reading)
+{
+    if (!m_device)
+        return;
+    KVDeviceCommandObject* command =
+        hardwareCommand(measure ? kKVDeviceCommandMeasure->chars : kKVDeviceCommandCalibrate->chars);
+    post(makeResponse(command, kKVDeviceErrorNone,
+                      measure ? kKVDeviceCommandBeginMeasure->chars : kKVDeviceCommandBeginCalibrate->chars));
+    answer(command, code, why, reading);
 }
 
 KVDeviceCommandObject* SpotreadSession::hardwareCommand(const char* name) const

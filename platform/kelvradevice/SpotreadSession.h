@@ -73,6 +73,11 @@ private:
     void beginJob(Job job, KVDeviceCommandObject* command, const char* beginName, bool timed);
     // Answers the job's command with `code` (the reading's measurement with it, when there is one).
     void endJob(int code, const std::string& why = std::string(), const SpotReading* reading = nullptr);
+    // Answers `command` (and gives its count back); a failure goes to the log with `why`.
+    void answer(KVDeviceCommandObject* command, int code, const std::string& why, const SpotReading* reading);
+    // A reading or calibration the instrument took by itself (its switch, a click on its white
+    // reference) answers as started by the hardware, whatever job is under way.
+    void answerByInstrument(bool measure, int code, const std::string& why, const SpotReading* reading);
     // Responses and device events, in order, through the library's worker.
     void post(const KVDeviceCommandResponseObject* response);
     void postChanges();
@@ -102,6 +107,7 @@ private:
     Job m_job = Job::None;
     SpotreadEvent::Kind m_prompt = SpotreadEvent::Line; // the prompt waiting for a key
     bool m_atPrompt = false;
+    bool m_calibrationShown = false; // spotread has begun the calibration the job asked for
     bool m_button = false;
     bool m_stop = false, m_silent = false, m_quitSent = false;
     bool m_hasDeadline = false;

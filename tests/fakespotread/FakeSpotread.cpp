@@ -14,6 +14,7 @@
 //   die-reading        the program dies in the middle of its first reading
 //   silent-reading     the first reading never ends
 //   silent-start       the program never reaches the instrument
+//   switch-reading     the instrument's switch takes the first reading (no key)
 // FAKE_SPOTREAD_DELAY_MS is the time a reading or a calibration takes (20 ms unless set),
 // FAKE_SPOTREAD_FIRST the line of the file the first reading takes (0 unless set), and the
 // program adds its arguments as a line to the file FAKE_SPOTREAD_LOG when that is set.
@@ -246,9 +247,11 @@ int main(int argc, char** argv)
         std::printf("'r' to set reference, 's' to save spectrum,\n");
         std::printf("'f' to report cal. refresh rate, 'F' to measure refresh rate\n");
         std::printf("'h' to toggle high res., 'k' to do a calibration\n");
-        std::printf("Hit ESC or Q to exit, any other key to take a reading: ");
+        const bool bySwitch = fault("switch-reading");
+        std::printf(bySwitch ? "Hit ESC or Q to exit, instrument switch or any other key to take a reading: "
+                             : "Hit ESC or Q to exit, any other key to take a reading: ");
         std::fflush(stdout);
-        const int key = nextKey();
+        const int key = bySwitch ? ' ' : nextKey();
         if (quits(key))
             break;
         if (key == 'k' || key == 'K') {

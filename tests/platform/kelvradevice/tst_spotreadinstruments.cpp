@@ -217,13 +217,22 @@ private slots:
         KVRelease(device);
     }
 
+    void readingByTheSwitch_data()
+    {
+        QTest::addColumn<bool>("pressed"); // by KVSpotreadPressButton, else by the instrument itself
+        QTest::newRow("the instrument's switch") << false;
+        QTest::newRow("as if by the switch") << true;
+    }
+
     // A reading with the instrument's switch (or as if) comes as the hardware's.
     void readingByTheSwitch()
     {
+        QFETCH(bool, pressed);
         Recorder recorder;
         KVDeviceRef device = nullptr;
-        const int id = attach(recorder, "calibrated", &device);
-        QCOMPARE(KVSpotreadPressButton(id), int(kKVSpotreadOk));
+        const int id = attach(recorder, pressed ? "calibrated" : "calibrated,switch-reading", &device);
+        if (pressed)
+            QCOMPARE(KVSpotreadPressButton(id), int(kKVSpotreadOk));
         QTRY_COMPARE(recorder.codes("Measure"), std::vector<int>{0});
         Response begin, measured;
         QVERIFY(recorder.find("BeginMeasure", begin) && recorder.find("Measure", measured));
