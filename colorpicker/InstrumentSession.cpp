@@ -1,5 +1,6 @@
 #include "InstrumentSession.h"
 
+#include "Device.h"
 #include "DeviceKeys.h"
 #include "MeasuredColorValue.h"
 #include "MeasurementConversion.h"
@@ -165,6 +166,12 @@ bool InstrumentSession::deviceConnected(KelvraDevice::DeviceController* controll
     const std::map<int, QString> names = KelvraDevice::DeviceController::deviceModelNames();
     const auto name = names.find(m_deviceType);
     m_deviceName = name != names.end() ? name->second : QString();
+    // An instrument that tells its own name (one driven through spotread) goes by it.
+    if (const KelvraDevice::Device* device = vireo3->device()) {
+        const std::string own = device->stringAttributeForKey(KelvraDevice::DeviceKeys::texts().kKVDeviceAttributeProductName);
+        if (!own.empty())
+            m_deviceName = QString::fromStdString(own);
+    }
 
     m_row.showNeedsCalibration(m_deviceName);
     updateConditionChoices(true);

@@ -6,6 +6,7 @@
 #include "GenericLabProfile.h"
 #include "HostAnalyticsTracker.h"
 #include "InstrumentsPanel.h"
+#include "SpotreadInstruments.h"
 #include "WorkflowButtonBase.h"
 #include "WorkflowPluginLoader.h"
 
@@ -181,6 +182,7 @@ void HostWindow::buildUi()
     panelLayout->addStretch();
     m_instruments = new InstrumentsPanel(this);
     addDockWidget(Qt::RightDockWidgetArea, m_instruments);
+    connect(m_instruments->spotreadInstruments(), &SpotreadInstruments::logLine, this, &HostWindow::appendLog);
     // Hidden until asked for (the button below, or --simulate): beside the page it would leave
     // too little room on a laptop screen.
     m_instruments->hide();

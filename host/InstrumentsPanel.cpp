@@ -1,5 +1,7 @@
 #include "InstrumentsPanel.h"
 
+#include "SpotreadInstruments.h"
+
 #include <KelvraDevice.h>
 #include <KelvraDeviceSimulator.h>
 #include <Tintora.h>
@@ -383,6 +385,8 @@ void InstrumentsPanel::buildUi()
     m_report->setObjectName(QStringLiteral("instrumentsReport"));
     m_report->setWordWrap(true);
     layout->addWidget(m_report);
+    m_spotread = new SpotreadInstruments(body);
+    layout->addWidget(m_spotread);
     layout->addStretch();
     // The panel scrolls up and down where the window is not tall enough, never sideways.
     auto* scroll = new QScrollArea(this);

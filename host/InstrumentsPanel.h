@@ -5,7 +5,7 @@
 // instrument's button, changes the head of a PLUS, injects an error code and lets the instrument
 // vanish in the middle of its next command. Chart readers (the Tabula tables and the Strator) get
 // a small chart laid on the table or fed into the reader, and the table's head is moved by hand.
-// It shows each instrument's state.
+// It shows each instrument's state, and that of the real instruments driven through spotread.
 
 #include <QColor>
 #include <QDockWidget>
@@ -20,6 +20,7 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 class QWidget;
+class SpotreadInstruments;
 
 class InstrumentsPanel : public QDockWidget
 {
@@ -41,6 +42,8 @@ public:
     QColor sampleColor(int instrument) const { return m_samples.value(instrument).color; }
     // The panel's last report ("" when the last action succeeded).
     QString report() const;
+    // The real instruments driven through spotread (shown while there is one).
+    SpotreadInstruments* spotreadInstruments() const { return m_spotread; }
 
     // The stored reflectances (36 samples, 380 nm to 730 nm in 10 nm steps), by name.
     static QStringList storedSpectrumNames();
@@ -102,6 +105,7 @@ private:
     QDoubleSpinBox* m_headX = nullptr;
     QDoubleSpinBox* m_headY = nullptr;
     QLabel* m_report = nullptr;
+    SpotreadInstruments* m_spotread = nullptr;
     QTimer* m_poll = nullptr;
     QMap<int, Sample> m_samples;
     QString m_shownState;

@@ -1,12 +1,14 @@
 // pravix: the host application. Loads the Color Picker workflow plug-in from its own folder and
-// shows it. With --simulate MODEL it plugs in a simulated instrument at start; with --screenshot
-// FILE it renders its window to a PNG and exits. --help and --version print and exit without a
+// shows it. With --simulate MODEL it plugs in a simulated instrument at start, with --spotread
+// [PROGRAM] a real one driven through Argyll's spotread; with --screenshot FILE it renders its
+// window to a PNG and exits. --help and --version print and exit without a
 // window, so also where there is no display.
 
 #include "ApplicationPaths.h"
 #include "DemoData.h"
 #include "HostWindow.h"
 #include "InstrumentsPanel.h"
+#include "SpotreadInstruments.h"
 #include "WorkflowPluginLoader.h"
 #include "WorkflowTypes.h"
 
@@ -60,15 +62,48 @@ struct Options
         QCoreApplication::translate("main", "Plug in a simulated instrument at start: %1. May be given more than once.")
             .arg(InstrumentsPanel::modelNames().join(QStringLiteral(", "))),
         QStringLiteral("model")};
+    QCommandLineOption spotread{
+        QStringLiteral("spotread"),
+        QCoreApplication::translate("main", "Connect a real instrument at start through Argyll's spotread; <program> "
+                                            "may be left out (spotread from PATH)."),
+        QStringLiteral("program")};
+    QCommandLineOption spotreadPort{
+        QStringLiteral("spotread-port"),
+        QCoreApplication::translate("main", "The instrument's port for spotread (its -c), 1 unless given."),
+        QStringLiteral("port"), QStringLiteral("1")};
 
     void addTo(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(QCoreApplication::translate("main", "Host application of the Color Picker workflow."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({screenshot, plugin, simulate});
+        parser.addOptions({screenshot, plugin, simulate, spotread, spotreadPort});
     }
 };
+
+// The arguments with --spotread given a value where none follows it: the program is optional.
+QStringList withSpotreadProgram(const QStringList& arguments)
+{
+    QStringList result;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (i > 0 && (a == QLatin1String("--spotread") || a == QLatin1String("-spotread"))) {
+            const bool named = i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'));
+            result << QStringLiteral("--spotread=") + (named ? arguments[++i] : QString());
+        } else {
+            result << a;
+        }
+    }
+    return result;
+}
+
+// The port given with --spotread-port, or 0 when it is no port number.
+int spotreadPort(const QCommandLineParser& parser, const Options& options)
+{
+    bool number = false;
+    const int port = parser.value(options.spotreadPort).toInt(&number);
+    return number && port >= 1 ? port : 0;
+}
 
 // The first of `names` that is no instrument to simulate, or empty; the models of the others go
 // to `models`.
@@ -114,13 +149,14 @@ bool answeredInText(int argc, char** argv)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const Options options;
     options.addTo(parser);
-    parser.parse(arguments);
+    parser.parse(withSpotreadProgram(arguments));
     for (const QString& name : parser.unknownOptionNames())
         if (!isQtOption(name))
             return true;
     QList<QPair<int, int>> models;
     return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
-           || parser.isSet(QStringLiteral("version")) || !unknownModel(parser.values(options.simulate), &models).isEmpty();
+           || parser.isSet(QStringLiteral("version")) || !unknownModel(parser.values(options.simulate), &models).isEmpty()
+           || spotreadPort(parser, options) == 0;
 }
 
 struct CommandLine
@@ -129,6 +165,9 @@ struct CommandLine
     QString screenshotFile;
     QString plugin;
     QList<QPair<int, int>> simulated;
+    bool spotread = false;
+    QString spotreadProgram;
+    int spotreadPort = 1;
 };
 
 // Reads the command line of the application. The help, the version and a wrong option are
@@ -138,7 +177,7 @@ bool readCommandLine(CommandLine* line)
     QCommandLineParser parser;
     const Options options;
     options.addTo(parser);
-    parser.process(QCoreApplication::arguments());
+    parser.process(withSpotreadProgram(QCoreApplication::arguments()));
     const QString unknown = unknownModel(parser.values(options.simulate), &line->simulated);
     if (!unknown.isEmpty()) {
         std::fprintf(stderr, "%s\n",
@@ -146,6 +185,15 @@ bool readCommandLine(CommandLine* line)
                                     .arg(unknown, InstrumentsPanel::modelNames().join(QStringLiteral(", ")))));
         return false;
     }
+    line->spotreadPort = spotreadPort(parser, options);
+    if (line->spotreadPort == 0) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate("main", "--spotread-port takes a port number from 1 on, not \"%1\"")
+                                    .arg(parser.value(options.spotreadPort))));
+        return false;
+    }
+    line->spotread = parser.isSet(options.spotread);
+    line->spotreadProgram = parser.value(options.spotread);
     line->screenshot = parser.isSet(options.screenshot);
     line->screenshotFile = parser.value(options.screenshot);
     line->plugin = parser.value(options.plugin);
@@ -199,6 +247,11 @@ int main(int argc, char** argv)
         window.showInstrumentsBesideThePage();
     for (const auto& model : qAsConst(line.simulated))
         window.instrumentsPanel()->attach(model.first, model.second);
+    if (line.spotread) {
+        window.showInstrumentsBesideThePage();
+        window.instrumentsPanel()->spotreadInstruments()->attach(
+            line.spotreadProgram.isEmpty() ? QStringLiteral("spotread") : line.spotreadProgram, line.spotreadPort);
+    }
 
     if (line.screenshot) {
         const QString file = line.screenshotFile;

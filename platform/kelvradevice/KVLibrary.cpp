@@ -654,7 +654,10 @@ KVReceiptRef KVDeviceSendCommand(KVDeviceRef device, KVDeviceCommandRef command)
     retain(d->path);
     release(c->devicePath);
     c->devicePath = d->path;
-    kvsim::submitCommand(d, c->copy());
+    if (d->submit)
+        d->submit(d, c->copy());
+    else
+        kvsim::submitCommand(d, c->copy());
     retain(receipt);
     return receipt;
 }

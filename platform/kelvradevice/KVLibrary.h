@@ -19,7 +19,10 @@ struct KVDeviceObject : KVObjectBase
                    const std::string& serial);
     ~KVDeviceObject();
 
-    const int instrument; // simulator instrument id
+    const int instrument; // the id of the instrument behind it (simulator or spotread)
+    // Takes the commands sent to the device (a copy of each, owned from then on); null for the
+    // simulated instruments. Set before the device is first listed.
+    void (*submit)(const KVDeviceObject* device, KVDeviceCommandObject* command) = nullptr;
     const KVStringObject* const path;
     const KVStringObject* const name;
     const KVStringObject* const serialNumber;
@@ -128,6 +131,18 @@ private:
     uint64_t m_receipts = 0;
     std::thread m_worker;
 };
+
+// What every instrument answers with (KVDelivery.cpp).
+// A response to `command` (renamed to `renamed` when given) with `code`, taking the caller's
+// count on `set`; marked as from the hardware when the command's source says so.
+const KVDeviceCommandResponseObject* makeResponse(const KVDeviceCommandObject* command, int code,
+                                                  const std::string& renamed = std::string(),
+                                                  const KVMeasurementSetObject* set = nullptr,
+                                                  const std::string& data = std::string());
+// Delivers the response and gives its count back (worker thread, lock not held).
+void deliver(KVDeviceObject* device, const KVDeviceCommandResponseObject* response);
+// Announces the device's unsent changes (worker thread, lock not held).
+void flushChanges(KVDeviceObject* device);
 
 } // namespace kvlib
 

@@ -10,6 +10,9 @@
 #include <memory>
 
 using kvlib::Library;
+using kvlib::deliver;
+using kvlib::flushChanges;
+using kvlib::makeResponse;
 
 namespace kvsim {
 
@@ -63,18 +66,6 @@ void setUpDevice(Instrument& in)
     setString(in, kKVDeviceAttributeCalibrationMatrixToken->chars, "CMT-" + kvlib::text(d.serialNumber));
 }
 
-// Announces the device's unsent changes (worker thread, lock not held).
-void flushChanges(KVDeviceObject* device)
-{
-    {
-        Library::Lock lock(Library::instance().mutex);
-        if (!device->present || !device->unsentChanges)
-            return;
-        device->unsentChanges = 0;
-    }
-    Library::instance().deliverDeviceEvent(device, kKVDeviceEventChanged);
-}
-
 void scheduleFlush(KVDeviceObject* device)
 {
     kvlib::retain(device);
@@ -82,32 +73,6 @@ void scheduleFlush(KVDeviceObject* device)
         flushChanges(device);
         kvlib::release(device);
     });
-}
-
-const KVDeviceCommandResponseObject* makeResponse(const KVDeviceCommandObject* command, int code,
-                                                  const std::string& renamed = std::string(),
-                                                  const KVMeasurementSetObject* set = nullptr,
-                                                  const std::string& data = std::string())
-{
-    auto* r = new KVDeviceCommandResponseObject;
-    KVDeviceCommandObject* copy = command->copy();
-    if (!renamed.empty()) {
-        kvlib::release(copy->name);
-        copy->name = kvlib::makeString(renamed);
-    }
-    r->command = copy;
-    r->code = code;
-    r->measurements = set; // takes the caller's count
-    if (!data.empty())
-        r->data = new KVDataObject(std::vector<uint8_t>(data.begin(), data.end()));
-    r->fromHardware = command->argumentText(kKVDeviceCommandArgSource->chars) == kKVDeviceCommandArgHardware->chars;
-    return r;
-}
-
-void deliver(KVDeviceObject* device, const KVDeviceCommandResponseObject* response)
-{
-    Library::instance().deliverResponse(device, response);
-    kvlib::release(response);
 }
 
 // ---- Commands ----------------------------------------------------------------------------

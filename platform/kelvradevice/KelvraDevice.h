@@ -150,7 +150,10 @@ enum {
     kKVDeviceErrorUnknownCommand = 1,
     kKVDeviceErrorBadArgument = 2,
     kKVDeviceErrorNotConnected = 3,
+    kKVDeviceErrorTimedOut = 4, /* the instrument gave no answer within its time limit */
     kKVDeviceErrorCancelled = 5,
+    kKVDeviceErrorNoInstrument = 6,   /* no instrument answered where one was looked for */
+    kKVDeviceErrorProgramMissing = 7, /* the program that drives the instrument cannot be started */
     kKVDeviceErrorUnsupportedMode = 9,
     kKVDeviceErrorNotCalibrated = 20,
     kKVDeviceErrorHardware = 28,

@@ -71,6 +71,7 @@ extern "C" {
     X(kKVDeviceAttributeCalibrationMatrixToken, "CalibrationMatrixToken") \
     X(kKVDeviceAttributeAutoCalibratesOnButtonPress, "AutoCalibratesOnButtonPress") \
     X(kKVDeviceAttributeReset, "Reset") \
+    X(kKVDeviceAttributeProductName, "ProductName") \
     /* Sensor positions (values of kKVDeviceAttributeSensorPosition) */ \
     X(kKVDeviceSensorPositionWhiteTile, "WhiteTile") \
     X(kKVDeviceSensorPositionSubstrate, "Substrate") \
@@ -85,6 +86,7 @@ extern "C" {
     X(kKVDeviceVireoDeviceTypeKey, "DeviceType") \
     X(kKVDeviceVireoDeviceTypeVireo3SA, "Vireo3SA") \
     X(kKVDeviceVireoDeviceTypeVireo3Plus, "Vireo3Plus") \
+    X(kKVDeviceVireoDeviceTypeSpotread, "Spotread") \
     X(kKVDeviceVireoHeadStandard, "Standard") \
     X(kKVDeviceVireoHeadM3, "M3") \
     X(kKVDeviceVireoDeviceAmientHead, "Ambient") \

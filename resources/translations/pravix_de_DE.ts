@@ -54,10 +54,6 @@
         <translation>Bildschirmprofil: %1</translation>
     </message>
     <message>
-        <source>Error: %1</source>
-        <translation>Fehler: %1</translation>
-    </message>
-    <message>
         <source>The generic Lab profile could not be copied from %1 to %2.</source>
         <translation>Das generische Lab-Profil konnte nicht von %1 nach %2 kopiert werden.</translation>
     </message>
@@ -370,6 +366,93 @@
     </message>
 </context>
 <context>
+    <name>SpotreadInstruments</name>
+    <message>
+        <source>Instruments through spotread</source>
+        <translation>Messgeräte über spotread</translation>
+    </message>
+    <message>
+        <source>Take a reading</source>
+        <translation>Messung auslösen</translation>
+    </message>
+    <message>
+        <source>End spotread</source>
+        <translation>spotread beenden</translation>
+    </message>
+    <message>
+        <source>Takes a reading as the instrument&apos;s button does; the instrument must be on the sample.</source>
+        <translation>Löst eine Messung aus wie die Taste des Messgeräts; das Messgerät muss auf der Probe stehen.</translation>
+    </message>
+    <message>
+        <source>spotread cannot be started for port %1.</source>
+        <translation>spotread kann für Anschluss %1 nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>looking for the instrument...</source>
+        <translation>sucht das Messgerät...</translation>
+    </message>
+    <message>
+        <source>ready</source>
+        <translation>bereit</translation>
+    </message>
+    <message>
+        <source>calibration needed</source>
+        <translation>Kalibrierung nötig</translation>
+    </message>
+    <message>
+        <source>measuring or calibrating...</source>
+        <translation>misst oder kalibriert...</translation>
+    </message>
+    <message>
+        <source>ended</source>
+        <translation>beendet</translation>
+    </message>
+    <message>
+        <source>ended: no instrument at the port</source>
+        <translation>beendet: kein Messgerät an diesem Anschluss</translation>
+    </message>
+    <message>
+        <source>ended: the program %1 cannot be started</source>
+        <translation>beendet: das Programm %1 kann nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>ended: no answer within the time limit</source>
+        <translation>beendet: keine Antwort innerhalb der Frist</translation>
+    </message>
+    <message>
+        <source>ended: the instrument takes no reflective spot readings</source>
+        <translation>beendet: das Messgerät misst keine einzelnen Farben in Remission</translation>
+    </message>
+    <message>
+        <source>ended: spotread stopped</source>
+        <translation>beendet: spotread hat aufgehört</translation>
+    </message>
+    <message>
+        <source>%1 (serial number %2) is connected through spotread (port %3).</source>
+        <translation>%1 (Seriennummer %2) ist über spotread angeschlossen (Anschluss %3).</translation>
+    </message>
+    <message>
+        <source>%1 (serial number %2) is connected through spotread (port %3) and needs calibrating.</source>
+        <translation>%1 (Seriennummer %2) ist über spotread angeschlossen (Anschluss %3) und muss kalibriert werden.</translation>
+    </message>
+    <message>
+        <source>spotread (port %1) %2.</source>
+        <translation>spotread (Anschluss %1) %2.</translation>
+    </message>
+    <message>
+        <source>spotread (port %1) %2. It printed last: %3</source>
+        <translation>spotread (Anschluss %1) %2. Zuletzt ausgegeben: %3</translation>
+    </message>
+    <message>
+        <source>#%1 spotread, port %2: %3</source>
+        <translation>#%1 spotread, Anschluss %2: %3</translation>
+    </message>
+    <message>
+        <source>#%1 %2 (serial number %3), port %4: %5</source>
+        <translation>#%1 %2 (Seriennummer %3), Anschluss %4: %5</translation>
+    </message>
+</context>
+<context>
     <name>WorkflowPluginLoader</name>
     <message>
         <source>Cannot load %1: %2</source>
@@ -413,6 +496,18 @@
     <message>
         <source>Unknown instrument &quot;%1&quot; for --simulate; known are: %2</source>
         <translation>Unbekanntes Messgerät „%1“ für --simulate; bekannt sind: %2</translation>
+    </message>
+    <message>
+        <source>Connect a real instrument at start through Argyll&apos;s spotread; &lt;program&gt; may be left out (spotread from PATH).</source>
+        <translation>Beim Start ein echtes Messgerät über spotread von Argyll anschließen; &lt;program&gt; kann entfallen (dann spotread aus PATH).</translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s port for spotread (its -c), 1 unless given.</source>
+        <translation>Der Anschluss des Messgeräts für spotread (dessen -c), sonst 1.</translation>
+    </message>
+    <message>
+        <source>--spotread-port takes a port number from 1 on, not &quot;%1&quot;</source>
+        <translation>--spotread-port erwartet eine Anschlussnummer ab 1, nicht „%1“</translation>
     </message>
 </context>
 </TS>
