@@ -1,114 +1,133 @@
 #include "ARACrypt.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
-// Feedback masks and the masks applied after a 0 or a 1 bit, per register.
-constexpr std::uint32_t kFeedbackA = 0x80000062, kMask0A = 0x7FFFFFFF, kMask1A = 0x80000000;
-constexpr std::uint32_t kFeedbackB = 0x40000020, kMask0B = 0x3FFFFFFF, kMask1B = 0xC0000000;
-constexpr std::uint32_t kFeedbackC = 0x10000002, kMask0C = 0x0FFFFFFF, kMask1C = 0xF0000000;
+// Bit streams are kept as 32-bit words in little-endian byte order, so that bit j of a stream
+// is bit j % 8 of its byte j / 8.
+inline std::uint32_t littleEndian(std::uint32_t v)
+{
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap32(v);
+#else
+    return v;
+#endif
+}
 
-// One step of a register: with its lowest bit 1 it takes ((r ^ feedback) >> 1) | mask1, with 0
-// it takes (r >> 1) & mask0. Returns the bit.
-inline std::uint32_t step(std::uint32_t& r, std::uint32_t feedback, std::uint32_t mask0, std::uint32_t mask1)
+// The three registers. A step with the lowest bit 1 gives ((r ^ feedback) >> 1) | mask1, with 0
+// it gives (r >> 1) & mask0. As mask1 is the complement of mask0, every step is
+// ((r >> 1) & mask0) XOR (bit ? mask1 | ((feedback >> 1) & mask0) : 0): a linear map of the 32
+// bits over GF(2), and so is any number of steps.
+struct Feedback
+{
+    std::uint32_t feedback, mask0, mask1;
+};
+constexpr Feedback kA{0x80000062, 0x7FFFFFFF, 0x80000000};
+constexpr Feedback kB{0x40000020, 0x3FFFFFFF, 0xC0000000};
+constexpr Feedback kC{0x10000002, 0x0FFFFFFF, 0xF0000000};
+
+// One step; returns the bit given out (the lowest bit before the step).
+inline std::uint32_t step(std::uint32_t& r, const Feedback& f)
 {
     const std::uint32_t bit = r & 1u;
-    r = bit ? ((r ^ feedback) >> 1) | mask1 : (r >> 1) & mask0;
+    r = bit ? ((r ^ f.feedback) >> 1) | f.mask1 : (r >> 1) & f.mask0;
     return bit;
 }
 
-// The eight steps of a byte, worked out in advance.
-//
-// A step of any register is (r >> 1) & mask0, XOR a constant when the lowest bit was 1:
-// n steps give ((r >> n) & (mask0 >> (n - 1))) XOR a value that depends only on the bits the
-// register gave out, and those bits depend only on its lowest eight bits. So for each register,
-// each number of steps n (0 to 8) and each lowest byte, a table holds the bits given out and
-// the value to XOR. A's eight bits then say which steps clock B (1) and which clock C (0); a
-// second table spreads the bits B gave out over the eight steps of the key byte, each step
-// holding B's last output (B's lowest bit before the first clock counts as output), and the
-// same for C. The key byte is the XOR of the two.
-struct Steps
+// Thirty-two steps at once. By linearity the register after 32 steps, and the 32 bits given out
+// on the way, are the XOR of what each of its four bytes alone gives: per byte position and
+// value, the register after the steps (low half) and the bits, the first in bit 0 (high half).
+struct Jump
 {
-    std::uint8_t bits; // the bits given out, the first in bit 0
-    std::uint8_t ones; // how many of them are 1
-    std::uint32_t xorValue;
-};
+    Feedback f;
+    std::array<std::array<std::uint64_t, 256>, 4> byByte;
 
-struct Register
-{
-    std::array<std::array<Steps, 256>, 9> steps; // [n][lowest byte]
-    std::array<std::uint32_t, 9> keep; // mask0 >> (n - 1), all bits for n = 0
-};
-
-Register makeRegister(std::uint32_t feedback, std::uint32_t mask0, std::uint32_t mask1)
-{
-    Register reg;
-    for (int n = 0; n <= 8; ++n) {
-        reg.keep[size_t(n)] = n == 0 ? 0xFFFFFFFFu : mask0 >> (n - 1);
-        for (std::uint32_t low = 0; low < 256; ++low) {
-            std::uint32_t r = low;
-            std::uint8_t bits = 0, ones = 0;
-            for (int j = 0; j < n; ++j) {
-                const std::uint32_t bit = step(r, feedback, mask0, mask1);
-                bits = std::uint8_t(bits | (bit << j));
-                ones = std::uint8_t(ones + bit);
+    explicit Jump(const Feedback& feedback) : f(feedback)
+    {
+        for (int k = 0; k < 4; ++k) {
+            for (std::uint32_t x = 0; x < 256; ++x) {
+                std::uint32_t r = x << (8 * k);
+                std::uint64_t bits = 0;
+                for (int j = 0; j < 32; ++j)
+                    bits |= std::uint64_t(step(r, f)) << j;
+                byByte[size_t(k)][x] = r | bits << 32;
             }
-            reg.steps[size_t(n)][low] = {bits, ones, r ^ ((low >> n) & reg.keep[size_t(n)])};
         }
     }
-    return reg;
-}
+
+    // The 32 bits the next 32 steps give out; moves `r` on by those steps.
+    std::uint32_t next32(std::uint32_t& r) const
+    {
+        const std::uint64_t v = byByte[0][r & 0xFFu] ^ byByte[1][(r >> 8) & 0xFFu] ^ byByte[2][(r >> 16) & 0xFFu]
+                                ^ byByte[3][r >> 24];
+        r = std::uint32_t(v);
+        return std::uint32_t(v >> 32);
+    }
+
+    // Writes the bits of the next `words` * 32 steps (bit j of the stream in bit j % 32 of
+    // word j / 32) and returns the register after the first `steps` of them
+    // (steps <= words * 32).
+    std::uint32_t run(std::uint32_t r, std::uint32_t* out, std::size_t words, std::size_t steps) const
+    {
+        const std::size_t whole = steps / 32;
+        for (std::size_t m = 0; m < whole; ++m)
+            out[m] = littleEndian(next32(r));
+        std::uint32_t after = r;
+        for (std::size_t m = whole; m < words; ++m)
+            out[m] = littleEndian(next32(r));
+        for (std::size_t j = 0; j < steps % 32; ++j)
+            step(after, f);
+        return after;
+    }
+};
+
+// A byte of the key takes eight steps. A's bit at each step says whether B (1) or C (0) steps;
+// bit 7 - j of the key byte is the XOR of the last bits B and C gave out by step j, where a
+// register that has not stepped yet in this byte counts with its lowest bit (the bit its next
+// step gives out). So a register's part of the key byte depends only on A's eight bits p and the
+// next max(1, steps) bits of its stream, the first in bit 0: part[p][those bits].
+struct Spread
+{
+    std::array<const std::uint8_t*, 256> part; // [p][bits]
+    std::array<std::uint8_t, 256> mask; // the bits that take part
+    std::array<std::uint8_t, 256> steps; // how many steps p gives the register
+    std::array<std::uint8_t, 6562> parts; // sum over p of 2^max(1, steps)
+
+    explicit Spread(int which)
+    {
+        int next = 0;
+        for (int p = 0; p < 256; ++p) {
+            int clocks = 0;
+            for (int j = 0; j < 8; ++j)
+                clocks += ((p >> j) & 1) == which;
+            const int bits = std::max(1, clocks);
+            part[size_t(p)] = parts.data() + next;
+            mask[size_t(p)] = std::uint8_t((1 << bits) - 1);
+            steps[size_t(p)] = std::uint8_t(clocks);
+            for (int w = 0; w < (1 << bits); ++w) {
+                std::uint8_t result = 0;
+                int taken = 0;
+                for (int j = 0; j < 8; ++j) {
+                    taken += ((p >> j) & 1) == which;
+                    const int bit = (w >> std::max(0, taken - 1)) & 1;
+                    result = std::uint8_t(result | (bit << (7 - j)));
+                }
+                parts[size_t(next + w)] = result;
+            }
+            next += 1 << bits;
+        }
+    }
+    Spread(const Spread&) = delete;
+    Spread& operator=(const Spread&) = delete;
+};
 
 struct Tables
 {
-    Register a, b, c;
-    // For A's pattern p (step j in bit j) and the bits g that B gave out: the key byte's B part
-    // (step j in bit 7 - j), with B's lowest bit before the first clock taken as 0; at
-    // offsetB[p] + g. `beforeB[p]`: the steps before B's first clock (to flip when that bit is 1).
-    std::array<std::uint16_t, 256> offsetB, offsetC;
-    std::array<std::uint8_t, 256> beforeB, beforeC;
-    std::array<std::uint8_t, 6561> spreadB, spreadC; // 3^8 = sum over p of 2^popcount(p)
-
-    Tables()
-        : a(makeRegister(kFeedbackA, kMask0A, kMask1A))
-        , b(makeRegister(kFeedbackB, kMask0B, kMask1B))
-        , c(makeRegister(kFeedbackC, kMask0C, kMask1C))
-    {
-        int nextB = 0, nextC = 0;
-        for (int p = 0; p < 256; ++p) {
-            int clocksB = 0;
-            for (int j = 0; j < 8; ++j)
-                clocksB += (p >> j) & 1;
-            const int clocksC = 8 - clocksB;
-            offsetB[size_t(p)] = std::uint16_t(nextB);
-            offsetC[size_t(p)] = std::uint16_t(nextC);
-            beforeB[size_t(p)] = spread(p, 1, 0, true);
-            beforeC[size_t(p)] = spread(p, 0, 0, true);
-            for (int g = 0; g < (1 << clocksB); ++g)
-                spreadB[size_t(nextB + g)] = spread(p, 1, g, false);
-            for (int g = 0; g < (1 << clocksC); ++g)
-                spreadC[size_t(nextC + g)] = spread(p, 0, g, false);
-            nextB += 1 << clocksB;
-            nextC += 1 << clocksC;
-        }
-    }
-
-    // The key byte part of the register that A's bit `which` clocks. With `before`, the steps
-    // that come before its first clock; otherwise its last output at each step.
-    static std::uint8_t spread(int pattern, int which, int outputs, bool before)
-    {
-        std::uint8_t result = 0;
-        int out = 0;
-        int used = 0;
-        for (int j = 0; j < 8; ++j) {
-            if (((pattern >> j) & 1) == which)
-                out = (outputs >> used++) & 1;
-            const int bit = before ? (used == 0 ? 1 : 0) : out;
-            result = std::uint8_t(result | (bit << (7 - j)));
-        }
-        return result;
-    }
+    Jump a{kA}, b{kB}, c{kC};
+    Spread spreadB{1}, spreadC{0};
 };
 
 const Tables& tables()
@@ -117,31 +136,75 @@ const Tables& tables()
     return t;
 }
 
-// The next key byte; moves the registers on by eight steps.
-inline unsigned keyByte(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, const Tables& t)
+// The bits set in `words` (an even count of them).
+std::size_t countOnes(const std::uint32_t* words, std::size_t count)
 {
-    const Steps& sa = t.a.steps[8][a & 0xFFu];
-    const unsigned pattern = sa.bits;
-    const unsigned clocksB = sa.ones;
-    const unsigned clocksC = 8 - clocksB;
-    const std::uint32_t firstB = b & 1u;
-    const std::uint32_t firstC = c & 1u;
-
-    a = (a >> 8) ^ sa.xorValue;
-    const Steps& sb = t.b.steps[clocksB][b & 0xFFu];
-    b = ((b >> clocksB) & t.b.keep[clocksB]) ^ sb.xorValue;
-    const Steps& sc = t.c.steps[clocksC][c & 0xFFu];
-    c = ((c >> clocksC) & t.c.keep[clocksC]) ^ sc.xorValue;
-
-    const unsigned partB = t.spreadB[t.offsetB[pattern] + sb.bits] ^ (firstB ? t.beforeB[pattern] : 0u);
-    const unsigned partC = t.spreadC[t.offsetC[pattern] + sc.bits] ^ (firstC ? t.beforeC[pattern] : 0u);
-    return partB ^ partC;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < count; i += 2) {
+        std::uint64_t v = words[i] | std::uint64_t(words[i + 1]) << 32;
+        v = v - ((v >> 1) & 0x5555555555555555u);
+        v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+        n += (((v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu) * 0x0101010101010101u) >> 56;
+    }
+    return n;
 }
 
-// A byte equal to its key byte stays as it is.
-inline unsigned char transformed(unsigned char byte, unsigned k)
+// 64 bits of a bit stream from bit `at` on, the first in bit 0 (at least 57 of them are the
+// stream's).
+inline std::uint64_t bitsAt(const std::uint32_t* stream, std::size_t at)
 {
-    return static_cast<unsigned char>(byte ^ (byte != k ? k : 0u));
+    std::uint64_t eight;
+    std::memcpy(&eight, reinterpret_cast<const unsigned char*>(stream) + (at >> 3), sizeof eight);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    eight = __builtin_bswap64(eight);
+#endif
+    return eight >> (at & 7u);
+}
+
+// The bytes of a text are worked in blocks: A's bits for the block first, then as many bits of
+// B and of C as the block steps them, then the key bytes, then the text.
+constexpr std::size_t kBlock = 1024;
+
+struct Streams
+{
+    std::array<std::uint32_t, kBlock / 4 + 1> a; // A's bits, step j of byte i in bit j of byte i
+    // B's and C's bits; beyond the last step, one bit more, 64 for the look ahead of bitsAt, and
+    // the steps of the bytes that fill up the last group of four.
+    static constexpr std::size_t kWords = kBlock / 4 + 4;
+    std::array<std::uint32_t, kWords> b, c;
+    std::array<std::uint8_t, kBlock> key;
+};
+
+void keyBlock(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::size_t n, Streams& s, const Tables& t)
+{
+    const std::size_t wordsA = (n + 3) / 4;
+    a = t.a.run(a, s.a.data(), wordsA, 8 * n);
+    // Bits of a last, partial word beyond the block take no part.
+    if (n % 4)
+        s.a[wordsA - 1] &= littleEndian((1u << (8 * (n % 4))) - 1u);
+    if (wordsA % 2)
+        s.a[wordsA] = 0;
+    const std::size_t stepsB = countOnes(s.a.data(), wordsA + wordsA % 2);
+    const std::size_t stepsC = 8 * n - stepsB;
+    b = t.b.run(b, s.b.data(), stepsB / 32 + 4, stepsB);
+    c = t.c.run(c, s.c.data(), stepsC / 32 + 4, stepsC);
+
+    // Four bytes step a register at most 32 times and read one bit beyond: one read of 57 bits
+    // serves a group of four.
+    const auto* patterns = reinterpret_cast<const std::uint8_t*>(s.a.data());
+    std::size_t atB = 0;
+    for (std::size_t i = 0; i < n; i += 4) {
+        std::uint64_t bitsB = bitsAt(s.b.data(), atB);
+        std::uint64_t bitsC = bitsAt(s.c.data(), 8 * i - atB);
+        for (std::size_t k = i; k < i + 4; ++k) {
+            const unsigned p = patterns[k];
+            s.key[k] = std::uint8_t(t.spreadB.part[p][bitsB & t.spreadB.mask[p]]
+                                    ^ t.spreadC.part[p][bitsC & t.spreadC.mask[p]]);
+            bitsB >>= t.spreadB.steps[p];
+            bitsC >>= t.spreadC.steps[p];
+            atB += t.spreadB.steps[p];
+        }
+    }
 }
 
 } // namespace
@@ -175,19 +238,23 @@ void ARACrypt::setKey(const std::string& key)
 
 void ARACrypt::transformByte(unsigned char& c)
 {
-    c = transformed(c, keyByte(m_a, m_b, m_c, tables()));
+    transformBytes(&c, 1);
 }
 
 void ARACrypt::transformBytes(unsigned char* data, std::size_t size)
 {
-    // The registers stay in local variables: the bytes written could otherwise alias them.
     const Tables& t = tables();
-    std::uint32_t a = m_a, b = m_b, c = m_c;
-    for (std::size_t i = 0; i < size; ++i)
-        data[i] = transformed(data[i], keyByte(a, b, c, t));
-    m_a = a;
-    m_b = b;
-    m_c = c;
+    Streams streams;
+    for (std::size_t done = 0; done < size; done += kBlock) {
+        const std::size_t n = std::min(kBlock, size - done);
+        keyBlock(m_a, m_b, m_c, n, streams, t);
+        // A byte equal to its key byte stays as it is.
+        unsigned char* block = data + done;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char k = streams.key[i];
+            block[i] = static_cast<unsigned char>(block[i] ^ (block[i] == k ? 0 : k));
+        }
+    }
 }
 
 void ARACrypt::transform(const std::string& key, std::string& text)

@@ -21,9 +21,11 @@
 #include "ProfilesDirectory.h"
 
 #include <QGuiApplication>
+#include <QMap>
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace KVCT {
@@ -159,8 +161,7 @@ bool ColorValue::transformInto(KVTransformRef transform, KVColorRef source, Colo
         KVColorRelease(result);
         return false;
     }
-    out.setFromColorRef(result);
-    KVColorRelease(result);
+    out.takeFromColorRef(result);
     return true;
 }
 
@@ -179,8 +180,13 @@ bool ColorValue::setCoordinates(const QVector<double>& coords)
 {
     if (!checkCoordinates(coords))
         return false;
-    m_coordinates = coords;
-    m_displayRGBs.clear();
+    // Into the coordinates' own storage when the count stays (no new storage, no shared one
+    // given up).
+    if (m_coordinates.size() == coords.size())
+        std::copy(coords.constBegin(), coords.constEnd(), m_coordinates.begin());
+    else
+        m_coordinates = coords;
+    clearDisplayCache();
     return true;
 }
 
@@ -249,19 +255,18 @@ bool ColorValue::isSameAs(KVColorRef ref) const
 
 bool ColorValue::convertToSrgb(RgbColorValue& out)
 {
-    out.setCoordinates({0.0, 0.0, 0.0});
     int status = 0;
     KVColorSpaceDefinitionRef srgb = LibraryCache::srgbDefinition(&status);
     KVColorRef converted = KVConvertColorWithColorSpaceDefinition(kvUpdate(), srgb, &status);
     if (!converted || status != kKVStatusOk) {
         KVColorRelease(converted);
+        out.setCoordinates(threeZeros());
         report(1052, QStringLiteral("ColorValue::convertToSrgb(): KVConvertColorWithColorSpaceDefinition() "
                                     "failed. Error=%1.")
                          .arg(status));
         return false;
     }
-    out.setFromColorRef(converted);
-    KVColorRelease(converted);
+    out.takeFromColorRef(converted);
     return true;
 }
 
@@ -278,6 +283,12 @@ bool ColorValue::setDisplayRGB(int display, QColor& rgb)
     return false;
 }
 
+const QVector<double>& ColorValue::threeZeros()
+{
+    static const QVector<double> zeros(3, 0.0);
+    return zeros;
+}
+
 int ColorValue::screenChannel(double value)
 {
     if (!(value > 0.0))
@@ -288,7 +299,12 @@ int ColorValue::screenChannel(double value)
 bool ColorValue::refreshDisplayRGB(int display, QColor& rgb)
 {
     const int screen = display == -1 ? activeScreenNumber() : display;
-    m_displayRGBs.remove(screen);
+    for (int i = 0; i < m_displayRGBs.size(); ++i) {
+        if (m_displayRGBs.at(i).first == screen) {
+            m_displayRGBs.remove(i);
+            break;
+        }
+    }
     rgb = displayRGB(screen);
     return true;
 }
@@ -298,7 +314,7 @@ void ColorValue::update()
     if (!m_colorRef) {
         m_colorSpace = None;
         m_coordinates.clear();
-        m_displayRGBs.clear();
+        clearDisplayCache();
         return;
     }
     int status = 0;
@@ -314,7 +330,8 @@ void ColorValue::update()
                         .arg(status));
         return;
     }
-    QVector<double> coords(count, 0.0);
+    // Read into a buffer of their own first: a failure leaves the coordinates as they were.
+    QVarLengthArray<double, 40> coords(count);
     if (count > 0) {
         KVColorGetCoordinates(m_colorRef, coords.data(), count, &status);
         if (status != kKVStatusOk) {
@@ -324,8 +341,12 @@ void ColorValue::update()
         }
     }
     m_colorSpace = colorSpace;
-    m_coordinates = coords;
-    m_displayRGBs.clear();
+    // Into the coordinates' own storage when it has the room (as a conversion's result value,
+    // used again and again, has).
+    if (m_coordinates.size() != count)
+        m_coordinates.resize(count);
+    std::copy(coords.constBegin(), coords.constEnd(), m_coordinates.begin());
+    clearDisplayCache();
 }
 
 KVColorRef ColorValue::kvUpdate()
@@ -340,7 +361,8 @@ KVColorRef ColorValue::kvUpdate()
         m_colorRef = nullptr;
     }
     int status = 0;
-    const QVector<double> coords = libraryCoordinates();
+    QVector<double> made;
+    const QVector<double>& coords = libraryCoordinates(made);
     KVColorRef created = KVColorCreate(coords.constData(), coords.size(), m_colorSpace, 0, &status);
     if (created && status == kKVStatusOk) {
         KVColorSetEmmisive(created, emissive, nullptr);
@@ -372,6 +394,15 @@ void ColorValue::setColorRef(KVColorRef ref)
     update();
 }
 
+void ColorValue::takeFromColorRef(KVColorRef owned)
+{
+    KVColorRelease(m_colorRef);
+    m_colorRef = owned;
+    m_patch = nullptr;
+    update();
+    checkColorSpace(owned);
+}
+
 bool ColorValue::checkColorSpace(KVColorRef ref) const
 {
     if (!ref)
@@ -399,7 +430,8 @@ void ColorValue::setEmissive(bool emissive)
         return;
     }
     int status = 0;
-    const QVector<double> coords = libraryCoordinates();
+    QVector<double> made;
+    const QVector<double>& coords = libraryCoordinates(made);
     KVColorRef created = KVColorCreate(coords.constData(), coords.size(), m_colorSpace, 0, &status);
     if (created && status == kKVStatusOk) {
         KVColorSetEmmisive(created, emissive ? 1 : 0, nullptr);
@@ -411,22 +443,36 @@ void ColorValue::setEmissive(bool emissive)
 
 void ColorValue::clearDisplayCache()
 {
-    m_displayRGBs.clear();
+    if (!m_displayRGBs.isEmpty())
+        m_displayRGBs.clear();
+}
+
+QColor* ColorValue::cachedDisplayRGB(int screen)
+{
+    for (QPair<int, QColor>& entry : m_displayRGBs) {
+        if (entry.first == screen)
+            return &entry.second;
+    }
+    return nullptr;
 }
 
 QColor& ColorValue::displayRGB(int display)
 {
     const int screen = display == -1 ? activeScreenNumber() : display;
-    auto entry = m_displayRGBs.find(screen);
-    if (entry == m_displayRGBs.end()) {
-        QColor rgb = QColor::fromRgba(0xff000000);
-        if (!setDisplayRGB(screen, rgb))
-            report(717, QStringLiteral("ColorValue::displayRGB(): setDisplayRGB() failed. ColorSpace=%1, Display=%2")
-                            .arg(m_colorSpace)
-                            .arg(screen));
-        entry = m_displayRGBs.insert(screen, rgb);
+    if (QColor* cached = cachedDisplayRGB(screen))
+        return *cached;
+    QColor rgb = QColor::fromRgba(0xff000000);
+    if (!setDisplayRGB(screen, rgb))
+        report(717, QStringLiteral("ColorValue::displayRGB(): setDisplayRGB() failed. ColorSpace=%1, Display=%2")
+                        .arg(m_colorSpace)
+                        .arg(screen));
+    // setDisplayRGB() may have filled the cache itself.
+    if (QColor* cached = cachedDisplayRGB(screen)) {
+        *cached = rgb;
+        return *cached;
     }
-    return entry.value();
+    m_displayRGBs.append(qMakePair(screen, rgb));
+    return m_displayRGBs.last().second;
 }
 
 KVTransformRef ColorValue::transformForDisplay(int display)

@@ -14,9 +14,9 @@ class MeasurementRep;
 }
 
 #include <QColor>
-#include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVector>
 
 namespace KVCT {
@@ -112,6 +112,8 @@ protected:
     // A screen channel of a value meant as 0..255: clamped to that range first (NaN gives 0),
     // then truncated toward zero.
     static int screenChannel(double value);
+    // Three zero coordinates, one shared vector (what a failed conversion leaves in its result).
+    static const QVector<double>& threeZeros();
     // Runs `source` through `transform` and gives `out` the result; false (and the library's
     // status in `status`) when the library fails.
     static bool transformInto(KVTransformRef transform, KVColorRef source, ColorValue& out, int* status = nullptr);
@@ -120,11 +122,22 @@ protected:
     // Makes this value a copy of `other` as the copy constructor does.
     void assignFrom(const ColorValue& other);
     // The coordinates the library colour is made from: the value's own, unless a class keeps
-    // them in a form the library does not take.
-    virtual QVector<double> libraryCoordinates() const { return m_coordinates; }
+    // them in a form the library does not take; such a class makes them in `made` and returns
+    // that.
+    virtual const QVector<double>& libraryCoordinates(QVector<double>& made) const
+    {
+        Q_UNUSED(made)
+        return m_coordinates;
+    }
 
 private:
-    QMap<int, QColor> m_displayRGBs;
+    // As setFromColorRef() with a copy of `owned`, taking `owned` itself (the value releases it).
+    void takeFromColorRef(KVColorRef owned);
+    // The screen colour cached for `screen`, or null.
+    QColor* cachedDisplayRGB(int screen);
+
+    // The screen colours by screen number; hardly ever more than two.
+    QVarLengthArray<QPair<int, QColor>, 2> m_displayRGBs;
     QVector<double> m_coordinates;
     int m_colorSpace = None;
     KVColorRef m_colorRef = nullptr;

@@ -23,17 +23,18 @@ DeviceDependentColorValue::DeviceDependentColorValue(int colorSpace)
 
 bool DeviceDependentColorValue::convertToSrgb(RgbColorValue& out)
 {
-    out.setCoordinates({0.0, 0.0, 0.0});
     // One transform per profile for the life of the process: making one takes milliseconds.
     int status = 0;
     KVTransformRef transform = LibraryCache::transformToSrgb(profilePath(), &status);
     if (!transform || status != kKVStatusOk) {
+        out.setCoordinates(threeZeros());
         report(84, QStringLiteral("DeviceDependentColorValue::convertToSrgb(): "
                                   "KVTransformCreateHandleFromTwoProfiles() failed. Error=%1.")
                        .arg(status));
         return false;
     }
     if (!transformInto(transform, kvUpdate(), out, &status)) {
+        out.setCoordinates(threeZeros());
         report(94, QStringLiteral("DeviceDependentColorValue::convertToSrgb(): KVTransformDoTransform() failed. "
                                   "Error=%1.")
                        .arg(status));

@@ -56,11 +56,21 @@ KVColorSpaceDefinitionRef LibraryCache::d50LabDefinition(int* status)
 
 KVTransformRef LibraryCache::transformToSrgb(const QString& sourcePath, int* status)
 {
+    // The path asked for last, before any hashing: conversions come in runs of one profile.
+    static auto* lastPath = new QString;
+    static KVTransformRef lastTransform = nullptr;
+    if (lastTransform && sourcePath == *lastPath) {
+        if (status)
+            *status = kKVStatusOk;
+        return lastTransform;
+    }
     QHash<QString, KVTransformRef>& transforms = transformsToSrgb();
     const auto cached = transforms.constFind(sourcePath);
     if (cached != transforms.constEnd()) {
         if (status)
             *status = kKVStatusOk;
+        *lastPath = sourcePath;
+        lastTransform = cached.value();
         return cached.value();
     }
     const QString destination = ProfilesDirectory::instance()->srgbProfile();
@@ -74,6 +84,8 @@ KVTransformRef LibraryCache::transformToSrgb(const QString& sourcePath, int* sta
         return nullptr;
     }
     transforms.insert(sourcePath, transform);
+    *lastPath = sourcePath;
+    lastTransform = transform;
     return transform;
 }
 

@@ -3,6 +3,7 @@
 #include "ColorSpace.h"
 #include "ColorValue.h"
 #include "MeasuredColorValue.h"
+#include "SpectralColorValue.h"
 
 #include "DeviceException.h"
 #include "DeviceKeys.h"
@@ -10,6 +11,7 @@
 
 #include "LogStream.h"
 
+#include <algorithm>
 #include <new>
 
 namespace KVCT {
@@ -19,6 +21,12 @@ namespace {
 void report(int line, const QString& text)
 {
     LogStream::reportError(QStringLiteral("MeasuredColor"), line, text);
+}
+
+void reportUnreadable(const KelvraDevice::DeviceException& e)
+{
+    report(248, QStringLiteral("MeasuredColor::setMeasuredColorValues: unreadable measurement (%1)")
+                    .arg(QString::fromUtf8(e.what())));
 }
 
 QString unableToConvert()
@@ -32,15 +40,15 @@ int illuminationModeOf(const KelvraDevice::MeasurementRep& rep, const std::strin
 {
     const KelvraDevice::DeviceKeys& keys = KelvraDevice::DeviceKeys::texts();
     if (modeText == keys.kKVDeviceMeasurementModeReflective || modeText == keys.kKVDeviceMeasurementModeOBC) {
-        const std::string illumination = rep.attributeForKey(keys.kKVDeviceAttributeIllumination);
-        if (illumination == keys.kKVDeviceIlluminationM0)
-            return MeasuredColorValue::M0;
-        if (illumination == keys.kKVDeviceIlluminationM1)
-            return MeasuredColorValue::M1;
-        if (illumination == keys.kKVDeviceIlluminationM2)
-            return MeasuredColorValue::M2;
-        if (illumination == keys.kKVDeviceIlluminationM3)
-            return MeasuredColorValue::M3;
+        // Compared as the library's strings, without making texts of them (an absent attribute
+        // or one that is no string matches none).
+        const KVTypeRef illumination = KVMeasurementColorGetAttribute(rep.colorRef(), kKVDeviceAttributeIllumination);
+        const KVStringRef conditions[] = {kKVDeviceIlluminationM0, kKVDeviceIlluminationM1, kKVDeviceIlluminationM2,
+                                          kKVDeviceIlluminationM3};
+        for (int mode = MeasuredColorValue::M0; mode <= MeasuredColorValue::M3; ++mode) {
+            if (KVEqual(illumination, conditions[mode]))
+                return mode;
+        }
         return MeasuredColorValue::NoMode;
     }
     if (modeText == keys.kKVDeviceMeasurementModeEmissive)
@@ -81,11 +89,48 @@ bool MeasuredColor::setMeasuredColorValues(const KelvraDevice::Measurement& meas
             }
         }
     } catch (const KelvraDevice::DeviceException& e) {
-        report(248, QStringLiteral("MeasuredColor::setMeasuredColorValues: unreadable measurement (%1)")
-                        .arg(QString::fromUtf8(e.what())));
+        reportUnreadable(e);
         return false;
     }
     return true;
+}
+
+std::unique_ptr<SpectralColorValue> MeasuredColor::spectrumOf(const KelvraDevice::Measurement& measurement,
+                                                              std::initializer_list<int> modes, int* used)
+{
+    // The spectrum taken last under each of `modes`, as setMeasuredColorValues() replaces a
+    // colour value by the next one of the same space and mode.
+    std::vector<std::unique_ptr<SpectralColorValue>> taken(modes.size());
+    try {
+        const std::string modeText = measurement.mode();
+        // The spectral representations in library order are the order setMeasuredColorValues()
+        // takes them in; it stops at the first one it cannot take. (The names are compared as
+        // the library's strings: no text is made of the others.)
+        for (const KelvraDevice::MeasurementRep& rep : measurement.representations()) {
+            if (!KVEqual(KVMeasurementColorGetColorSpace(rep.colorRef()), kKVDeviceColorSpaceSpectral))
+                continue;
+            const auto wanted = std::find(modes.begin(), modes.end(), illuminationModeOf(rep, modeText));
+            if (wanted == modes.end())
+                continue;
+            std::unique_ptr<SpectralColorValue>& slot = taken[size_t(wanted - modes.begin())];
+            std::unique_ptr<ColorValue> value(MeasuredColorValue::colorValueOf(rep, Spectral));
+            if (!value) {
+                report(slot ? 271 : 260, unableToConvert());
+                break;
+            }
+            slot.reset(static_cast<SpectralColorValue*>(value.release()));
+        }
+    } catch (const KelvraDevice::DeviceException& e) {
+        reportUnreadable(e);
+    }
+    for (size_t i = 0; i < taken.size(); ++i) {
+        if (taken[i]) {
+            if (used)
+                *used = modes.begin()[i];
+            return std::move(taken[i]);
+        }
+    }
+    return nullptr;
 }
 
 bool MeasuredColor::takeRepresentation(const KelvraDevice::MeasurementRep& rep, const std::string& modeText,

@@ -5,6 +5,8 @@
 #include "MeasuredColorValue.h"
 #include "OwningVector.h"
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace KelvraDevice {
@@ -13,6 +15,8 @@ class MeasurementRep;
 }
 
 namespace KVCT {
+
+class SpectralColorValue;
 
 // The illumination condition of one representation of a measurement in mode `modeText`
 // ("Reflective", "OBC", "Emissive", "Ambient"): 0..3 for M0..M3 (from the representation's
@@ -33,6 +37,13 @@ public:
     // first representation that cannot be taken (reported) and returns false; what was taken
     // before stays in the list.
     bool setMeasuredColorValues(const KelvraDevice::Measurement& measurement);
+    // The spectrum under the first of the illumination conditions `modes` that has one, as
+    // setMeasuredColorValues() and find() would give it, built alone (owned by the caller;
+    // null when none of them has one), with that condition in `used`. Only the spectral
+    // representations under `modes` are read: the others are neither built nor checked, so one
+    // that cannot be taken does not stop this, and the spectrum's library colour is not made.
+    static std::unique_ptr<SpectralColorValue> spectrumOf(const KelvraDevice::Measurement& measurement,
+                                                          std::initializer_list<int> modes, int* used = nullptr);
     // The first element of illumination condition `mode` into `out`; false (out unchanged)
     // when there is none.
     bool find(int mode, MeasuredColorValue** out) const;

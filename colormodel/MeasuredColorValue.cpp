@@ -40,10 +40,20 @@ bool MeasuredColorValue::setFromMeasurementRep(const KelvraDevice::MeasurementRe
         }
         space = None;
     }
+    ColorValue* value = colorValueOf(rep, space);
+    if (!value)
+        return false;
+    value->setPatch(patch);
+    colors.add(value);
+    return true;
+}
+
+ColorValue* MeasuredColorValue::colorValueOf(const KelvraDevice::MeasurementRep& rep, int space)
+{
     ColorValue* value = ColorValue::factory(space);
     if (!value) {
         LogStream::reportMessage(QStringLiteral("Unable to create color value from colorspace [%1]").arg(space));
-        return false;
+        return nullptr;
     }
     // A new Lab or XYZ value starts at 0, 0, 0: start empty, so that refused values are not
     // mistaken for a measured black.
@@ -52,11 +62,9 @@ bool MeasuredColorValue::setFromMeasurementRep(const KelvraDevice::MeasurementRe
     if (!value->hasCoordinates()) {
         LogStream::reportMessage(QStringLiteral("Unable to create color value from KelvraDevice::Measurement"));
         delete value;
-        return false;
+        return nullptr;
     }
-    value->setPatch(patch);
-    colors.add(value);
-    return true;
+    return value;
 }
 
 void MeasuredColorValue::setPatch(Patch* newPatch)

@@ -30,6 +30,10 @@ public:
     // its light level for a "LUX" representation. False, with a notice, when the colour space
     // has no value class or the representation's values are refused.
     bool setFromMeasurementRep(const KelvraDevice::MeasurementRep& rep);
+    // A new value of colour space `space` (owned by the caller) from the representation's
+    // values, as setFromMeasurementRep() makes it; null, with the same notices, when the space
+    // has no value class or the values are refused.
+    static ColorValue* colorValueOf(const KelvraDevice::MeasurementRep& rep, int space);
     // Sets `patch` and the patch of every colour value.
     void setPatch(Patch* patch);
 

@@ -72,9 +72,10 @@ QVector<double> SpectralColorValue::librarySamples() const
     return resampleToLibraryGrid(m_startWavelength, m_interval, coordinates());
 }
 
-QVector<double> SpectralColorValue::libraryCoordinates() const
+const QVector<double>& SpectralColorValue::libraryCoordinates(QVector<double>& made) const
 {
-    return librarySamples();
+    made = librarySamples();
+    return made;
 }
 
 KVColorRef SpectralColorValue::createLibraryColor(int* status) const

@@ -57,7 +57,7 @@ public:
     void update() override;
 
 protected:
-    QVector<double> libraryCoordinates() const override;
+    const QVector<double>& libraryCoordinates(QVector<double>& made) const override;
 
 private:
     // A library colour (space 12) of librarySamples(); null, with `status`, when it cannot be made.

@@ -1,12 +1,14 @@
 #include "MeasurementConversion.h"
 
 #include "LabColorValue.h"
+#include "MeasuredColor.h"
 #include "MeasuredSpectrum.h"
 #include "Measurement.h"
-#include "Patch.h"
 #include "SpectralColorValue.h"
 
 #include <QLoggingCategory>
+
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcMeasurementConversion, "kv.colorpicker.measurement")
 
@@ -33,30 +35,14 @@ QString MeasurementConversion::conditionName(int condition)
 bool MeasurementConversion::labOf(const KelvraDevice::Measurement& measurement, int illuminant, double lab[3],
                                   MeasuredSpectrum* spectrum, int condition)
 {
-    // A measurement stopped midway keeps what it took; the wanted spectrum may be among it.
-    KVCT::MeasuredColor measured;
-    measured.setMeasuredColorValues(measurement);
-    KVCT::Patch patch;
-    patch.setMeasuredColor(measured);
-
-    // The reading's spectrum under `mode`, or null when the measurement has none.
-    auto spectrumUnder = [&patch](int mode) -> KVCT::SpectralColorValue* {
-        KVCT::MeasuredColorValue* value = nullptr;
-        KVCT::ColorValue* samples = nullptr;
-        if (!patch.measuredColorValue(mode, &value) || !value->colors.find(kKVColorSpaceSpectral, &samples))
-            return nullptr;
-        return static_cast<KVCT::SpectralColorValue*>(samples);
-    };
+    // Only the spectrum read is taken into a colour value. A measurement stopped midway keeps
+    // what it took; the wanted spectrum may be among it.
+    using KVCT::MeasuredColorValue;
+    const int wanted = condition >= MeasuredColorValue::M0 && condition <= MeasuredColorValue::M3 ? condition
+                                                                                                : int(MeasuredColorValue::M0);
     int used = -1;
-    KVCT::SpectralColorValue* spectral = nullptr;
-    for (int mode : {condition, int(KVCT::MeasuredColorValue::M0), int(KVCT::MeasuredColorValue::M3)}) {
-        if (mode < KVCT::MeasuredColorValue::M0 || mode > KVCT::MeasuredColorValue::M3)
-            continue;
-        if ((spectral = spectrumUnder(mode))) {
-            used = mode;
-            break;
-        }
-    }
+    const std::unique_ptr<KVCT::SpectralColorValue> spectral = KVCT::MeasuredColor::spectrumOf(
+        measurement, {wanted, int(MeasuredColorValue::M0), int(MeasuredColorValue::M3)}, &used);
     if (!spectral) {
         qCWarning(lcMeasurementConversion) << "the measurement has no" << conditionName(condition)
                                            << ", M0 or M3 spectrum; no colour added";

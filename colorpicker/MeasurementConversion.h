@@ -1,8 +1,8 @@
 #pragma once
-// How the colour picker turns an instrument measurement into CIELAB: the measurement's colour
-// values in a patch, its reading under the chosen measurement condition (the M0 one when it has
-// none under that condition, else the M3 one), and that reading's spectrum converted under a
-// standard illuminant with the 2-degree observer.
+// How the colour picker turns an instrument measurement into CIELAB: the measurement's reading
+// under the chosen measurement condition (the M0 one when it has none under that condition, else
+// the M3 one), and that reading's spectrum converted under a standard illuminant with the
+// 2-degree observer. Only those spectra of the measurement are taken into colour values.
 
 #include <QString>
 #include <QVector>

@@ -2,10 +2,10 @@
 // and parsing the same files alone; loading them again while no file changed (as each showing of
 // the step does) against that first loading; showing a book of 2,000 colours in the colour book dialog
 // (construction to the list filled) against filling a bare list widget with the same rows; and
-// the cipher's throughput. For the record, making one book's 2,000 colour entry widgets at once,
-// which the book map avoids. The ratios (ours / bare, CPU time; medians when repeated) are
-// printed at the end. On a shared machine run it with --benchmark_repetitions=9
-// --benchmark_enable_random_interleaving=true.
+// the cipher's throughput against XORing the same bytes with a key stream known in advance. For
+// the record, making one book's 2,000 colour entry widgets at once, which the book map avoids.
+// The ratios (ours / bare, CPU time; medians when repeated) are printed at the end. On a shared
+// machine run it with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
 
 #include "ARACrypt.h"
 #include "ApplicationPaths.h"
@@ -205,6 +205,24 @@ void BM_Cipher(benchmark::State& state)
 }
 BENCHMARK(BM_Cipher)->Unit(benchmark::kMillisecond);
 
+// The bare work of any byte-wise stream cipher: the same bytes XORed with a key stream known in
+// advance (each byte read and written once).
+void BM_XorKnownKeyStream(benchmark::State& state)
+{
+    std::string data(size_t(1) << 20, 'x');
+    std::string keyStream(data.size(), '\0');
+    ARACrypt().transform(kColorBookKey, keyStream);
+    for (auto _ : state) {
+        char* bytes = data.data();
+        const char* key = keyStream.data();
+        for (size_t i = 0; i < data.size(); ++i)
+            bytes[i] = static_cast<char>(bytes[i] ^ key[i]);
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+}
+BENCHMARK(BM_XorKnownKeyStream)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -217,7 +235,8 @@ int main(int argc, char** argv)
     std::printf("%d books of %d colours, %.1f MB of JSON\n", kBooks, kColors, double(books().bytes) / 1e6);
     RatioReporter reporter({{"BM_LoadColorBooks", "BM_DecryptAndParse"},
                             {"BM_LoadUnchangedColorBooks", "BM_LoadColorBooks"},
-                            {"BM_ShowBookInDialog", "BM_BareListWidget"}});
+                            {"BM_ShowBookInDialog", "BM_BareListWidget"},
+                            {"BM_Cipher", "BM_XorKnownKeyStream"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,19 +224,16 @@ KelvraDevice::Measurement vireoMeasurement()
     return KelvraDevice::Measurement(measurement, KelvraDevice::Measurement::Adopt);
 }
 
-// What the measuring flow does with a measurement: its measured colour, the M0 value and its
-// spectrum as Lab under the printer profile's illuminant (D65 here).
+// What the measuring flow does with a measurement: its M0 (else M3) spectrum taken into a
+// spectral value, and that spectrum as Lab under the printer profile's illuminant (D65 here).
 void OurMeasurementToLab(benchmark::State& state)
 {
     const KelvraDevice::Measurement measurement = vireoMeasurement();
     KVCT::LabColorValue lab;
     for (auto _ : state) {
-        KVCT::MeasuredColor measured;
-        KVCT::MeasuredColorValue* m0 = nullptr;
-        KVCT::ColorValue* spectrum = nullptr;
-        if (!measured.setMeasuredColorValues(measurement) || !measured.find(KVCT::MeasuredColorValue::M0, &m0)
-            || !m0->colors.find(KVCT::Spectral, &spectrum)
-            || !static_cast<KVCT::SpectralColorValue*>(spectrum)->convertTo(lab, kKVIlluminantD65, 0)) {
+        const std::unique_ptr<KVCT::SpectralColorValue> spectrum = KVCT::MeasuredColor::spectrumOf(
+            measurement, {KVCT::MeasuredColorValue::M0, KVCT::MeasuredColorValue::M3});
+        if (!spectrum || !spectrum->convertTo(lab, kKVIlluminantD65, 0)) {
             state.SkipWithError("conversion failed");
             break;
         }

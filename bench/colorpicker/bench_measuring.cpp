@@ -1,7 +1,7 @@
 // A measurement on its way to the colour list, against the bare libraries doing the same work.
 // One real response of a simulated Vireo 3 (taken once, with the page driving the instrument) is
 // turned into CIELAB under the D50 printer profile's illuminant:
-//   OurMeasurementToLab   MeasuredColor in a Patch, its M0 spectrum, SpectralColorValue to Lab;
+//   OurMeasurementToLab   its M0 spectrum alone into a SpectralColorValue, that to Lab;
 //   BareMeasurementToLab  the M0 spectrum read from the response with the device library's calls
 //                         and converted with the colour-science library's calls;
 // and then into a list entry:

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <string>
 
 Q_DECLARE_METATYPE(std::string)
@@ -150,7 +151,7 @@ private slots:
     }
 
     // The cipher gives what the literal reading of its description gives, for keys of every
-    // length and bytes of every value.
+    // length, bytes of every value and texts of any length, whole or in pieces of any size.
     void agreesWithTheLiteralReading()
     {
         QRandomGenerator random(1353);
@@ -158,19 +159,32 @@ private slots:
             std::string key(size_t(1 + random.bounded(20)), '\0');
             for (char& ch : key)
                 ch = static_cast<char>(random.bounded(256));
-            std::string text(4000, '\0');
+            std::string text(size_t(random.bounded(1, 5000)), '\0');
             for (char& ch : text)
                 ch = static_cast<char>(random.bounded(256));
             Literal literal(key);
             std::string expected = text;
             for (char& ch : expected)
                 ch = static_cast<char>(literal.transform(static_cast<unsigned char>(ch)));
+
+            std::string whole = text;
             ARACrypt cipher;
-            cipher.transform(key, text);
-            QCOMPARE(QByteArray::fromStdString(text).toHex(), QByteArray::fromStdString(expected).toHex());
+            cipher.transform(key, whole);
+            QCOMPARE(QByteArray::fromStdString(whole).toHex(), QByteArray::fromStdString(expected).toHex());
             QCOMPARE(cipher.registerA(), literal.a);
             QCOMPARE(cipher.registerB(), literal.b);
             QCOMPARE(cipher.registerC(), literal.c);
+
+            ARACrypt pieces;
+            pieces.setKey(key);
+            auto* data = reinterpret_cast<unsigned char*>(text.data());
+            for (std::size_t done = 0; done < text.size();) {
+                const std::size_t piece = std::min(text.size() - done, std::size_t(random.bounded(1, 1500)));
+                pieces.transformBytes(data + done, piece);
+                done += piece;
+            }
+            QCOMPARE(QByteArray::fromStdString(text).toHex(), QByteArray::fromStdString(expected).toHex());
+            QCOMPARE(pieces.registerA(), literal.a);
         }
     }
 

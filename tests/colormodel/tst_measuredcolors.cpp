@@ -216,6 +216,8 @@ private slots:
     void measurementGroupsByIllumination();
     void failedRepresentationStopsTheMeasurement_data();
     void failedRepresentationStopsTheMeasurement();
+    void spectrumAlone_data();
+    void spectrumAlone();
     void emissiveValuesAreMarkedEmissive();
     void copiesAreDeepAndPatchesClaimTheirValues();
     void colorAddReplacesTheSameSpace();
@@ -531,6 +533,79 @@ void TestMeasuredColors::failedRepresentationStopsTheMeasurement()
     QCOMPARE(measured.size(), kept.size());
     for (int i = 0; i < measured.size(); ++i)
         QCOMPARE(spacesOf(measured.at(i)), kept.at(i));
+}
+
+// The spectrum the measuring flow reads, taken alone: the one the measured colour would hold
+// under the first of the wanted conditions that has one, stopping where the measured colour
+// stops on a spectrum; representations it does not read are not looked at.
+void TestMeasuredColors::spectrumAlone_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<std::vector<Rep>>("reps");
+    QTest::addColumn<Coordinates>("wanted");
+    QTest::addColumn<int>("used");
+    QTest::addColumn<Coordinates>("samples");
+    QTest::addColumn<QStringList>("reports");
+
+    const auto flat = [](double value, const char* illumination) {
+        return spectrum(std::vector<double>(36, value), 380.0, 10.0, illumination);
+    };
+    const Rep unfilled{"Spectral", std::vector<double>(30, 0.5), "M0", 400.0, 700.0, 10.0};
+    const QString expected31 = QStringLiteral("ERROR SpectralColorValue:921 : SpectralColorValue: Expected 31 coordinates, got 30.");
+    // As the flow asks: the chosen condition, then M0, then M3.
+    const Coordinates m0m3{MeasuredColorValue::M0, MeasuredColorValue::M0, MeasuredColorValue::M3};
+
+    QTest::newRow("M0 among other spaces")
+        << "Reflective" << std::vector<Rep>{{"Lab", {52.0, -30.0, 12.0}, "M0"}, flat(0.2, "M0"), flat(0.4, "M3")}
+        << m0m3 << 0 << Coordinates(36, 0.2) << QStringList();
+    QTest::newRow("M3 without M0") << "Reflective" << std::vector<Rep>{flat(0.3, "M1"), flat(0.4, "M3")} << m0m3
+                                   << 3 << Coordinates(36, 0.4) << QStringList();
+    QTest::newRow("chosen condition first")
+        << "Reflective" << std::vector<Rep>{flat(0.2, "M0"), flat(0.5, "M2")}
+        << Coordinates{MeasuredColorValue::M2, MeasuredColorValue::M0, MeasuredColorValue::M3} << 2
+        << Coordinates(36, 0.5) << QStringList();
+    QTest::newRow("a later spectrum of the condition replaces the earlier")
+        << "Reflective" << std::vector<Rep>{flat(0.2, "M0"), flat(0.6, "M0")} << m0m3 << 0 << Coordinates(36, 0.6)
+        << QStringList();
+    QTest::newRow("a refused spectrum stops, what came before stays")
+        << "Reflective" << std::vector<Rep>{flat(0.2, "M0"), unfilled, flat(0.4, "M3")} << m0m3 << 0
+        << Coordinates(36, 0.2) << QStringList{expected31, fromColorValue(), cannotConvert(271)};
+    QTest::newRow("a refused spectrum first")
+        << "Reflective" << std::vector<Rep>{unfilled, flat(0.4, "M3")} << m0m3 << -1 << Coordinates()
+        << QStringList{expected31, fromColorValue(), cannotConvert(260)};
+    QTest::newRow("what is not read is not checked")
+        << "Reflective" << std::vector<Rep>{{"Lab", {52.0, -30.0}, "M0"}, {"Density", {1.2}, "M0"}, flat(0.2, "M0")}
+        << m0m3 << 0 << Coordinates(36, 0.2) << QStringList();
+    QTest::newRow("none under the conditions")
+        << "Reflective" << std::vector<Rep>{flat(0.2, "M1"), {"Lab", {52.0, -30.0, 12.0}, "M0"}} << m0m3 << -1
+        << Coordinates() << QStringList();
+    QTest::newRow("unknown measurement mode")
+        << "Transmissive" << std::vector<Rep>{flat(0.2, "M0")} << m0m3 << -1 << Coordinates()
+        << QStringList{"Unable to create MeasureColorValue from KVD Measurement for illumination mode [Transmissive]"};
+}
+
+void TestMeasuredColors::spectrumAlone()
+{
+    QFETCH(QString, mode);
+    QFETCH(std::vector<Rep>, reps);
+    QFETCH(Coordinates, wanted);
+    QFETCH(int, used);
+    QFETCH(Coordinates, samples);
+    QFETCH(QStringList, reports);
+    ReportRecorder recorder;
+
+    int condition = -7;
+    const std::unique_ptr<SpectralColorValue> value = MeasuredColor::spectrumOf(
+        measurement(mode.toUtf8().constData(), reps), {int(wanted.at(0)), int(wanted.at(1)), int(wanted.at(2))},
+        &condition);
+
+    QCOMPARE(recorder.take(), reports);
+    QCOMPARE(value != nullptr, used >= 0);
+    QCOMPARE(condition, used >= 0 ? used : -7);
+    if (value) {
+        QCOMPARE(value->coordinates(), samples);
+        QCOMPARE(value->startWavelength(), 380.0);
+    }
 }
 
 void TestMeasuredColors::emissiveValuesAreMarkedEmissive()

@@ -64,6 +64,10 @@ private slots:
     void failures_data();
     void failures();
     void convertReadsLinesUntilABadOne();
+    void convertReadsNumbersAsGivenOnTheCommandLine_data();
+    void convertReadsNumbersAsGivenOnTheCommandLine();
+    void convertNamesTheBadWordOfALine_data();
+    void convertNamesTheBadWordOfALine();
     void convertTellsClipping();
     void convertChecksPrinterGamut_data();
     void convertChecksPrinterGamut();
@@ -223,6 +227,65 @@ void TestColorTool::convertReadsLinesUntilABadOne()
     const ToolResult help = runTool({"--help"});
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.contains(QLatin1String("colortool deltae")) || help.out.contains(QLatin1String("deltae [--formula")));
+}
+
+// The standard input's lines give what the same numbers give on the command line, whatever
+// their form, separators and line ends.
+void TestColorTool::convertReadsNumbersAsGivenOnTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("profiles");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QList<QStringList>>("lines");
+    const QStringList fromLab = {"--from", "lab", "--to", "srgb"};
+    QTest::newRow("signs, points and exponents")
+        << fromLab << QByteArray("+50 0 0\n.5\t-0 5e1\n0050.000 3e-2 -7.5E+01\n")
+        << QList<QStringList>{{"+50", "0", "0"}, {".5", "-0", "5e1"}, {"0050.000", "3e-2", "-7.5E+01"}};
+    QTest::newRow("separators, empty lines, CR LF, no last line end")
+        << fromLab << QByteArray("50;-20,30\r\n\r\n ; \n75.25\v1E1\f-0.000123456789\r\n12.345678901234567890 -99.99999995 1.0078125")
+        << QList<QStringList>{{"50", "-20", "30"}, {"75.25", "1E1", "-0.000123456789"},
+                              {"12.345678901234567890", "-99.99999995", "1.0078125"}};
+    QTest::newRow("UTF-8 byte order mark") << QStringList{"--from", "srgb", "--to", "lab"}
+                                           << QByteArray("\xEF\xBB\xBF" "255 128 0\n1 2 3\n")
+                                           << QList<QStringList>{{"255", "128", "0"}, {"1", "2", "3"}};
+}
+
+void TestColorTool::convertReadsNumbersAsGivenOnTheCommandLine()
+{
+    QFETCH(QStringList, profiles);
+    QFETCH(QByteArray, input);
+    QFETCH(QList<QStringList>, lines);
+    const QStringList command = QStringList{"convert"} + profiles;
+    const ToolResult read = runTool(command, input);
+    QVERIFY2(read.code == 0, qPrintable(read.err));
+    QString given;
+    for (const QStringList& numbers : lines) {
+        const ToolResult one = runTool(command + numbers);
+        QVERIFY2(one.code == 0, qPrintable(one.err));
+        given += one.out;
+    }
+    QCOMPARE(read.out, given);
+}
+
+// A line that is not all numbers stops the run after the lines before it, named by its number
+// and its first word that is no number, as the line reads.
+void TestColorTool::convertNamesTheBadWordOfALine_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("hexadecimal") << QByteArray("50 0 0\n0x10 0 0\n60 0 0\n") << "line 2: \"0x10\" is not a number.";
+    QTest::newRow("full-width digit after CR LF")
+        << QByteArray("50 0 0\r\n\xEF\xBC\x95" "0 0 0\n") << QString::fromUtf8("line 2: \"\xEF\xBC\x95" "0\" is not a number.");
+    QTest::newRow("too large") << QByteArray("50 0 0\n1e400 0 0\n") << "line 2: \"1e400\" is not a number.";
+}
+
+void TestColorTool::convertNamesTheBadWordOfALine()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, message);
+    const ToolResult r = runTool({"convert", "--from", "lab", "--to", "srgb"}, input);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out.count(QLatin1Char('\n')), 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
 }
 
 // With --gamut each result line ends with "clipped" when a value had to be clipped into the

@@ -4,65 +4,65 @@
 <context>
     <name>ColorTool</name>
     <message>
-        <location filename="ColorTool.cpp" line="113"/>
+        <location filename="ColorTool.cpp" line="86"/>
         <source>No command given.</source>
         <translation>Kein Befehl angegeben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="148"/>
+        <location filename="ColorTool.cpp" line="123"/>
         <source>Unknown command &quot;%1&quot;.</source>
         <translation>Unbekannter Befehl &quot;%1&quot;.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="227"/>
+        <location filename="ColorTool.cpp" line="210"/>
         <source>Try &quot;colortool --help&quot;.</source>
         <translation>Siehe &quot;colortool --help&quot;.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="272"/>
+        <location filename="ColorTool.cpp" line="255"/>
         <source>The option --%1 needs a value.</source>
         <translation>Die Option --%1 braucht einen Wert.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="276"/>
+        <location filename="ColorTool.cpp" line="259"/>
         <location filename="ColorToolBooks.cpp" line="276"/>
         <source>Unknown option --%1.</source>
         <translation>Unbekannte Option --%1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="263"/>
+        <location filename="ColorTool.cpp" line="246"/>
         <source>The option --%1 takes no value.</source>
         <translation>Die Option --%1 nimmt keinen Wert.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="410"/>
+        <location filename="ColorToolConvert.cpp" line="103"/>
         <source>--tolerance needs --gamut.</source>
         <translation>--tolerance braucht --gamut.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="414"/>
+        <location filename="ColorToolConvert.cpp" line="107"/>
         <source>The tolerance must be a number of 0 or more.</source>
         <translation>Die Toleranz muss eine Zahl von 0 oder mehr sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="459"/>
+        <location filename="ColorToolConvert.cpp" line="152"/>
         <source>Cannot convert from %1 back to %2 for the gamut check: %3.</source>
         <translation>Für die Gamut-Prüfung kann nicht von %1 zurück nach %2 umgerechnet werden: %3.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="519"/>
-        <location filename="ColorTool.cpp" line="539"/>
+        <location filename="ColorToolConvert.cpp" line="223"/>
+        <location filename="ColorToolConvert.cpp" line="243"/>
         <source>The gamut check failed: %1.</source>
         <translation>Die Gamut-Prüfung ist fehlgeschlagen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="254"/>
-        <location filename="ColorTool.cpp" line="280"/>
+        <location filename="ColorTool.cpp" line="237"/>
+        <location filename="ColorTool.cpp" line="263"/>
         <source>The option --%1 is given twice.</source>
         <translation>Die Option --%1 ist doppelt angegeben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="153"/>
+        <location filename="ColorTool.cpp" line="128"/>
         <source>Usage: colortool COMMAND [OPTIONS] [ARGUMENTS]
 
 Commands:
@@ -224,205 +224,208 @@ ein Ergebnis je Zeile. Rückgabewert: 0 Erfolg, 1 fehlerhafte Eingabe,
 </translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="357"/>
+        <location filename="ColorTool.cpp" line="340"/>
         <source>Unknown formula &quot;%1&quot;; use 76, 94, cmc or 2000.</source>
         <translation>Unbekannte Formel &quot;%1&quot;; möglich sind 76, 94, cmc oder 2000.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="359"/>
+        <location filename="ColorTool.cpp" line="342"/>
         <source>deltae needs six numbers: L1 a1 b1 L2 a2 b2.</source>
         <translation>deltae braucht sechs Zahlen: L1 a1 b1 L2 a2 b2.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="363"/>
-        <location filename="ColorTool.cpp" line="495"/>
-        <location filename="ColorTool.cpp" line="589"/>
+        <location filename="ColorTool.cpp" line="346"/>
+        <location filename="ColorTool.cpp" line="399"/>
         <location filename="ColorToolBooks.cpp" line="264"/>
-        <location filename="ColorToolExports.cpp" line="106"/>
+        <location filename="ColorToolConvert.cpp" line="272"/>
+        <location filename="ColorToolConvert.cpp" line="288"/>
+        <location filename="ColorToolExports.cpp" line="107"/>
         <source>&quot;%1&quot; is not a number.</source>
         <translation>&quot;%1&quot; ist keine Zahl.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="368"/>
+        <location filename="ColorTool.cpp" line="351"/>
         <source>The colours cannot be made: %1.</source>
         <translation>Die Farben lassen sich nicht anlegen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="379"/>
+        <location filename="ColorTool.cpp" line="362"/>
         <source>The difference cannot be computed: %1.</source>
         <translation>Der Farbabstand lässt sich nicht berechnen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="388"/>
+        <location filename="ColorTool.cpp" line="371"/>
         <source>--match is &quot;table&quot; or &quot;closest&quot;.</source>
         <translation>--match ist &quot;table&quot; oder &quot;closest&quot;.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="417"/>
+        <location filename="ColorToolConvert.cpp" line="110"/>
         <source>convert needs --from PROFILE and --to PROFILE.</source>
         <translation>convert braucht --from PROFIL und --to PROFIL.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="423"/>
+        <location filename="ColorToolConvert.cpp" line="116"/>
         <source>The intent must be 0, 1, 2 or 3.</source>
         <translation>Der Intent muss 0, 1, 2 oder 3 sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="439"/>
+        <location filename="ColorToolConvert.cpp" line="132"/>
         <source>Cannot convert from %1 to %2: %3.</source>
         <translation>Umrechnung von %1 nach %2 nicht möglich: %3.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="453"/>
+        <location filename="ColorToolConvert.cpp" line="146"/>
         <source>--match closest needs Lab to a CMYK or RGB printer profile.</source>
         <translation>--match closest braucht Lab in ein CMYK- oder RGB-Druckerprofil.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="499"/>
+        <location filename="ColorToolConvert.cpp" line="187"/>
         <source>%1 values expected for %2, got %3.</source>
         <translation>%1 Werte für %2 erwartet, %3 erhalten.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="511"/>
+        <location filename="ColorToolConvert.cpp" line="201"/>
+        <location filename="ColorToolConvert.cpp" line="215"/>
         <source>The conversion failed: %1.</source>
         <translation>Die Umrechnung ist fehlgeschlagen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="519"/>
+        <location filename="ColorToolConvert.cpp" line="223"/>
         <source>the printer&apos;s values do not convert back to Lab</source>
         <translation>die Werte des Druckers lassen sich nicht zurück in Lab umrechnen</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="560"/>
-        <location filename="ColorToolExports.cpp" line="92"/>
-        <location filename="ColorToolExports.cpp" line="141"/>
+        <location filename="ColorToolConvert.cpp" line="281"/>
+        <location filename="ColorToolExports.cpp" line="93"/>
+        <location filename="ColorToolExports.cpp" line="142"/>
+        <location filename="ColorToolExports.cpp" line="187"/>
         <source>line %1: </source>
         <translation>Zeile %1: </translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="577"/>
-        <location filename="ColorTool.cpp" line="686"/>
-        <location filename="ColorTool.cpp" line="719"/>
+        <location filename="ColorTool.cpp" line="387"/>
+        <location filename="ColorTool.cpp" line="496"/>
+        <location filename="ColorTool.cpp" line="529"/>
         <source>Unknown illuminant &quot;%1&quot;.</source>
         <translation>Unbekannte Lichtart &quot;%1&quot;.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="583"/>
+        <location filename="ColorTool.cpp" line="393"/>
         <source>The observer must be 2 or 10.</source>
         <translation>Der Beobachter muss 2 oder 10 sein.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="585"/>
+        <location filename="ColorTool.cpp" line="395"/>
         <source>spectrum needs 36 reflectance factors (380 to 730 nm), got %1.</source>
         <translation>spectrum braucht 36 Remissionswerte (380 bis 730 nm), erhalten: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="599"/>
+        <location filename="ColorTool.cpp" line="409"/>
         <source>The spectrum cannot be converted: %1.</source>
         <translation>Das Spektrum lässt sich nicht umrechnen: %1.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="612"/>
+        <location filename="ColorTool.cpp" line="422"/>
         <source>profile needs one profile file.</source>
         <translation>profile braucht eine Profildatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="670"/>
+        <location filename="ColorTool.cpp" line="480"/>
         <source>Cannot write %1: %2.</source>
         <translation>%1 lässt sich nicht schreiben: %2.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="681"/>
+        <location filename="ColorTool.cpp" line="491"/>
         <source>make-profile needs --type cmyk or --type rgb.</source>
         <translation>make-profile braucht --type cmyk oder --type rgb.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="688"/>
+        <location filename="ColorTool.cpp" line="498"/>
         <source>make-profile needs one output file.</source>
         <translation>make-profile braucht eine Ausgabedatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="710"/>
+        <location filename="ColorTool.cpp" line="520"/>
         <source>set-illuminant needs IN.icc NAME OUT.icc.</source>
         <translation>set-illuminant braucht EIN.icc NAME AUSGABE.icc.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="728"/>
-        <location filename="ColorToolExports.cpp" line="43"/>
+        <location filename="ColorTool.cpp" line="538"/>
+        <location filename="ColorToolExports.cpp" line="44"/>
         <source>%1 is not a printer profile (its class is &quot;%2&quot;).</source>
         <translation>%1 ist kein Druckerprofil (seine Klasse ist &quot;%2&quot;).</translation>
     </message>
     <message>
-        <location filename="ColorToolExports.cpp" line="30"/>
+        <location filename="ColorToolExports.cpp" line="31"/>
         <source>%1 needs --profile PRINTER.icc and one output file.</source>
         <translation>%1 braucht --profile DRUCKER.icc und eine Ausgabedatei.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="735"/>
+        <location filename="ColorTool.cpp" line="545"/>
         <source>The path of the profile %1 is longer than %2 characters.</source>
         <translation>Der Pfad des Profils %1 ist länger als %2 Zeichen.</translation>
     </message>
     <message>
-        <location filename="ColorToolExports.cpp" line="46"/>
+        <location filename="ColorToolExports.cpp" line="47"/>
         <source>The printer profile %1 is neither RGB nor CMYK (with up to four extra inks).</source>
         <translation>Das Druckerprofil %1 ist weder RGB noch CMYK (mit bis zu vier Zusatzfarben).</translation>
     </message>
     <message>
-        <location filename="ColorToolExports.cpp" line="99"/>
+        <location filename="ColorToolExports.cpp" line="100"/>
         <source>Expected a name, a tab and the three numbers L* a* b*.</source>
         <translation>Erwartet werden ein Name, ein Tabulator und die drei Zahlen L* a* b*.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="55"/>
-        <location filename="ColorToolExports.cpp" line="111"/>
+        <location filename="ColorToolConvert.cpp" line="33"/>
+        <location filename="ColorToolExports.cpp" line="112"/>
         <source>L* must lie within 0 to 100, a* and b* within -128 to 127.</source>
         <translation>L* muss zwischen 0 und 100 liegen, a* und b* zwischen -128 und 127.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="59"/>
+        <location filename="ColorToolConvert.cpp" line="37"/>
         <source>R, G and B must lie within 0 to 255.</source>
         <translation>R, G und B müssen zwischen 0 und 255 liegen.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="67"/>
+        <location filename="ColorToolConvert.cpp" line="45"/>
         <source>Ink values must lie within 0 to 100 %.</source>
         <translation>Farbwerte der Tinten müssen zwischen 0 und 100 % liegen.</translation>
     </message>
     <message>
-        <location filename="ColorToolExports.cpp" line="67"/>
+        <location filename="ColorToolExports.cpp" line="68"/>
         <source>The printer profile %1 has more than four inks: its table&apos;s values are kept.</source>
         <translation>Das Druckerprofil %1 hat mehr als vier Farben: die Werte seiner Tabelle bleiben.</translation>
     </message>
     <message>
-        <location filename="ColorToolExports.cpp" line="117"/>
+        <location filename="ColorToolExports.cpp" line="118"/>
         <source>The colour cannot be converted through the profiles.</source>
         <translation>Die Farbe lässt sich über die Profile nicht umrechnen.</translation>
     </message>
     <message>
-        <location filename="ColorToolExports.cpp" line="142"/>
+        <location filename="ColorToolExports.cpp" line="143"/>
         <source>The name &quot;%1&quot; is taken by line %2; this colour is left out.</source>
         <translation>Der Name &quot;%1&quot; ist schon in Zeile %2 vergeben; diese Farbe wird ausgelassen.</translation>
     </message>
     <message>
-        <location filename="ColorToolExports.cpp" line="153"/>
+        <location filename="ColorToolExports.cpp" line="154"/>
         <source>The swatch file %1 cannot be written.</source>
         <translation>Die Farbfelddatei %1 lässt sich nicht schreiben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="621"/>
-        <location filename="ColorTool.cpp" line="652"/>
-        <location filename="ColorTool.cpp" line="724"/>
-        <location filename="ColorTool.cpp" line="743"/>
+        <location filename="ColorTool.cpp" line="431"/>
+        <location filename="ColorTool.cpp" line="462"/>
+        <location filename="ColorTool.cpp" line="534"/>
+        <location filename="ColorTool.cpp" line="553"/>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location filename="ColorToolExports.cpp" line="127"/>
+        <location filename="ColorToolExports.cpp" line="128"/>
         <source>No colours on the standard input; %1 is not written.</source>
         <translation>Keine Farben auf der Standardeingabe; %1 wird nicht geschrieben.</translation>
     </message>
     <message>
-        <location filename="ColorTool.cpp" line="700"/>
+        <location filename="ColorTool.cpp" line="510"/>
         <location filename="ColorToolBooks.cpp" line="131"/>
         <location filename="ColorToolBooks.cpp" line="210"/>
         <source>Cannot write %1 (%2).</source>
