@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "BareList.h"
 #include "PageBenchHome.h"
 #include "RatioReporter.h"
 
@@ -321,6 +322,22 @@ void PageAddColor(benchmark::State& state)
     }
 }
 
+// A plain item appended to a list that is not shown, as the page's list is not in PageAddColor,
+// made current and scrolled to; emptied (untimed) every 500 items.
+void BareListAddItem(benchmark::State& state)
+{
+    BareList bare(false);
+    size_t i = 0;
+    for (auto _ : state) {
+        bare.append(1);
+        if (++i % 500 == 0) {
+            state.PauseTiming();
+            bare.list.clear();
+            state.ResumeTiming();
+        }
+    }
+}
+
 // A colour directory of 500 profiles: the two demo printers and the sRGB display profile in turn,
 // 100 to a subfolder.
 constexpr int kListedProfiles = 500;
@@ -399,6 +416,7 @@ BENCHMARK(PageRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculateAndIdleChecks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculateClosest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageAddColor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareListAddItem)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurListProfilesFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurListProfilesAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListProfiles)->Unit(benchmark::kMillisecond);
@@ -446,6 +464,39 @@ void PageDeleteAll(benchmark::State& state)
 }
 BENCHMARK(PageDeleteAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A list of 1,000 plain items, refilled (untimed) like the page's.
+void refillBareList(BareList& bare, benchmark::State& state)
+{
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    bare.append(kEntries);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
+void BareListRemoveAll(benchmark::State& state)
+{
+    BareList bare(false);
+    for (auto _ : state) {
+        refillBareList(bare, state);
+        bare.list.clear();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BareListRemoveAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BareListDeleteAll(benchmark::State& state)
+{
+    BareList bare(false);
+    for (auto _ : state) {
+        refillBareList(bare, state);
+        bare.selectAndDeleteAll();
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BareListDeleteAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -460,5 +511,8 @@ int main(int argc, char** argv)
                               {"PageRecalculateAndIdleChecks", "PageRecalculate"},
                               {"PageRecalculateClosest", "PageRecalculate"},
                               {"OurListProfilesFirst", "BareListProfiles"},
-                              {"OurListProfilesAgain", "BareListProfiles"}});
+                              {"OurListProfilesAgain", "BareListProfiles"},
+                              {"PageAddColor", "BareListAddItem"},
+                              {"PageRemoveAll/iterations:5", "BareListRemoveAll/iterations:5"},
+                              {"PageDeleteAll/iterations:5", "BareListDeleteAll/iterations:5"}});
 }
