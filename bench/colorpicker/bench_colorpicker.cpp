@@ -338,6 +338,47 @@ void BareListAddItem(benchmark::State& state)
     }
 }
 
+// The same on a shown page until the window is idle again: the new entry laid out and painted
+// as the current colour, the one before it restyled, the panel showing the new colour.
+void PageAddColorShown(benchmark::State& state)
+{
+    setDefaultDisplayProfile(profiles().display);
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    page.resize(968, 714);
+    page.show();
+    page.setPrinterProfile(profiles().cmyk);
+    untilIdle();
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& lab = sampleLabs()[i % sampleLabs().size()];
+        page.addColor(ManualLab, lab[0], lab[1], lab[2], QStringLiteral("Colour"));
+        untilIdle();
+        if (++i % 500 == 0) {
+            state.PauseTiming();
+            page.removeAllColors();
+            untilIdle();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BareListAddItemShown(benchmark::State& state)
+{
+    BareList bare(true);
+    untilIdle();
+    size_t i = 0;
+    for (auto _ : state) {
+        bare.append(1);
+        untilIdle();
+        if (++i % 500 == 0) {
+            state.PauseTiming();
+            bare.list.clear();
+            untilIdle();
+            state.ResumeTiming();
+        }
+    }
+}
+
 // A colour directory of 500 profiles: the two demo printers and the sRGB display profile in turn,
 // 100 to a subfolder.
 constexpr int kListedProfiles = 500;
@@ -417,6 +458,8 @@ BENCHMARK(PageRecalculateAndIdleChecks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculateClosest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageAddColor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareListAddItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageAddColorShown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareListAddItemShown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurListProfilesFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurListProfilesAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListProfiles)->Unit(benchmark::kMillisecond);
@@ -513,6 +556,7 @@ int main(int argc, char** argv)
                               {"OurListProfilesFirst", "BareListProfiles"},
                               {"OurListProfilesAgain", "BareListProfiles"},
                               {"PageAddColor", "BareListAddItem"},
+                              {"PageAddColorShown", "BareListAddItemShown"},
                               {"PageRemoveAll/iterations:5", "BareListRemoveAll/iterations:5"},
                               {"PageDeleteAll/iterations:5", "BareListDeleteAll/iterations:5"}});
 }
