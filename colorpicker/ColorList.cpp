@@ -1,8 +1,10 @@
 #include "ColorList.h"
 
+#include "ColorListRows.h"
 #include "ColorObjectWidget.h"
 
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QListWidgetItem>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,7 +32,7 @@ ColorList::ColorList(QListWidget* list, QPushButton* selectAllButton, std::funct
     , m_list(list)
     , m_selectAllButton(selectAllButton)
     , m_conversions(std::move(conversions))
-    , m_page(page)
+    , m_rows(new ColorListRows(list, page))
     , m_gamutCheckTimer(new QTimer(this))
 {
     m_gamutCheckTimer->setSingleShot(true);
@@ -57,22 +60,17 @@ ColorObjectWidget* ColorList::current() const
 
 ColorObjectWidget* ColorList::entryAt(int row) const
 {
-    return qobject_cast<ColorObjectWidget*>(m_list->itemWidget(m_list->item(row)));
+    return m_rows->at(row);
 }
 
 QVector<ColorObjectWidget*> ColorList::entries() const
 {
-    QVector<ColorObjectWidget*> entries;
-    for (int row = 0; row < m_list->count(); ++row) {
-        if (ColorObjectWidget* entry = entryAt(row))
-            entries.append(entry);
-    }
-    return entries;
+    return m_rows->entries();
 }
 
 bool ColorList::isEmpty() const
 {
-    return m_list->count() == 0;
+    return m_rows->count() == 0;
 }
 
 // ---- Adding entries --------------------------------------------------------------------------
@@ -85,7 +83,7 @@ ColorObjectWidget* ColorList::createEntry(ColorOrigin origin, double l, double a
     if (!m_conversions().entryValues(lab, &values))
         return nullptr;
 
-    auto* entry = new ColorObjectWidget(m_page);
+    ColorObjectWidget* entry = makeEntry();
     std::copy(lab, lab + 3, entry->cieLab);
     std::copy(values.displayRgb, values.displayRgb + 3, entry->displayRgb);
     std::copy(values.deviceCmyk, values.deviceCmyk + 4, entry->deviceCmyk);
@@ -144,10 +142,17 @@ void ColorList::continueMeasuredNumbering(const QStringList& names)
 QVector<ColorOrigin> ColorList::origins() const
 {
     QVector<ColorOrigin> all;
-    all.reserve(m_list->count());
-    for (int row = 0; row < m_list->count(); ++row)
-        all.append(ColorOrigin(m_list->item(row)->data(Qt::UserRole).toInt()));
+    all.reserve(m_rows->count());
+    for (int row = 0; row < m_rows->count(); ++row)
+        all.append(m_rows->origin(row));
     return all;
+}
+
+ColorObjectWidget* ColorList::makeEntry()
+{
+    ColorObjectWidget* entry = m_rows->newEntry();
+    connect(entry, &ColorObjectWidget::onClick, this, &ColorList::click);
+    return entry;
 }
 
 bool ColorList::addColor(ColorOrigin origin, double l, double a, double b, const QString& name,
@@ -156,8 +161,7 @@ bool ColorList::addColor(ColorOrigin origin, double l, double a, double b, const
     ColorObjectWidget* entry = createEntry(origin, l, a, b, name, measured);
     if (!entry)
         return false;
-    insertEntry(m_list->count(), origin, entry);
-    showAddedEntry(entry);
+    appendEntries({origin}, {entry});
     return true;
 }
 
@@ -170,43 +174,12 @@ void ColorList::appendEntries(const QVector<ColorOrigin>& origins, const QVector
 {
     if (entries.isEmpty())
         return;
-    // One insertion for all rows: the view places its entry widgets anew after each insertion,
-    // which row by row would take time growing with the square of the list's length.
-    const int first = m_list->count();
-    QStringList rows;
-    rows.reserve(entries.size());
-    for (int i = 0; i < entries.size(); ++i)
-        rows.append(QString());
-    // Nothing is painted until every row has its entry.
-    m_list->setUpdatesEnabled(false);
-    m_list->insertItems(first, rows);
-    for (int i = 0; i < entries.size(); ++i)
-        attachEntry(m_list->item(first + i), origins.value(i, Imported), entries[i]);
-    m_list->setUpdatesEnabled(true);
-    showAddedEntry(entries.last());
-}
-
-void ColorList::showAddedEntry(ColorObjectWidget* entry)
-{
-    click(entry);
-    // The new colour is the current one: it is brought into view.
-    m_list->scrollToItem(m_list->item(m_list->count() - 1));
-}
-
-void ColorList::insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry)
-{
-    auto* item = new QListWidgetItem(nullptr, 0);
-    m_list->insertItem(row, item);
-    attachEntry(item, origin, entry);
-}
-
-void ColorList::attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObjectWidget* entry)
-{
-    item->setData(Qt::UserRole, int(origin));
-    item->setSizeHint(entry->sizeHint());
-    m_list->setItemWidget(item, entry);
-    connect(entry, &ColorObjectWidget::onClick, this, &ColorList::click);
+    m_rows->insert(m_rows->count(), origins, entries);
     emit changed();
+    // The last colour is the current one, selected before it is shown (so it is styled once),
+    // and brought into view.
+    click(entries.last());
+    m_rows->scrollTo(m_rows->count() - 1);
 }
 
 // ---- Selection -------------------------------------------------------------------------------
@@ -233,7 +206,7 @@ void ColorList::choose(ColorObjectWidget* obj, Qt::KeyboardModifiers modifiers)
     // Without either the entry is all that is selected: no entry out of view stays selected for
     // Delete.
     if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier))) {
-        for (ColorObjectWidget* entry : entries()) {
+        for (ColorObjectWidget* entry : m_rows->entries()) {
             if (entry != obj && entry->selected)
                 entry->setUnselectedLook();
         }
@@ -249,18 +222,25 @@ void ColorList::choose(ColorObjectWidget* obj, Qt::KeyboardModifiers modifiers)
 
 void ColorList::syncSelection()
 {
-    // Only rows that change: each change of the selection is a search through it.
-    for (int row = 0; row < m_list->count(); ++row) {
-        QListWidgetItem* item = m_list->item(row);
-        ColorObjectWidget* entry = entryAt(row);
-        if (entry && item->isSelected() != entry->selected)
-            item->setSelected(entry->selected);
+    // The rows the view has selected, then only the rows whose selection differs from their
+    // entry's flag: each change of the selection is a search through it. (A click on an entry
+    // also reaches the view, which selects or deselects the row under the pointer by itself.)
+    const int rows = m_rows->count();
+    std::vector<char> inView(size_t(rows), 0);
+    for (const QModelIndex& index : m_list->selectionModel()->selectedIndexes()) {
+        if (index.row() < rows)
+            inView[size_t(index.row())] = 1;
+    }
+    const QVector<ColorObjectWidget*>& all = m_rows->entries();
+    for (int row = 0; row < rows; ++row) {
+        if (bool(inView[size_t(row)]) != all[row]->selected)
+            m_list->item(row)->setSelected(all[row]->selected);
     }
 }
 
 void ColorList::toggleSelectAll()
 {
-    const int rows = m_list->count();
+    const int rows = m_rows->count();
     // The whole list in one change of the selection rather than a change per row.
     if (!m_allSelected)
         m_list->selectAll();
@@ -292,21 +272,17 @@ void ColorList::clearCurrent(bool removed)
 
 void ColorList::moveCurrent(int step, bool extend)
 {
-    const int rows = m_list->count();
+    const int rows = m_rows->count();
     if (rows == 0)
         return;
-    int row = -1;
-    for (int r = 0; r < rows && m_current; ++r) {
-        if (entryAt(r) == m_current)
-            row = r;
-    }
+    const int row = m_current ? m_rows->rowOf(m_current) : -1;
     // Without a current entry Down starts at the top and Up at the bottom.
     const int target = row < 0 ? (step > 0 ? 0 : rows - 1) : std::clamp(row + step, 0, rows - 1);
     ColorObjectWidget* entry = entryAt(target);
     if (!entry || (entry == m_current && entry->selected))
         return;
     choose(entry, extend ? Qt::ShiftModifier : Qt::NoModifier);
-    m_list->scrollToItem(m_list->item(target));
+    m_rows->scrollTo(target);
 }
 
 void ColorList::updateFocusFrame()
@@ -361,21 +337,12 @@ void ColorList::deleteSelected()
                 continue;
             DeletedEntry kept;
             kept.row = row;
-            kept.origin = ColorOrigin(m_list->item(row)->data(Qt::UserRole).toInt());
+            kept.origin = m_rows->origin(row);
             kept.values = entry->values();
             m_lastDeleted.append(kept);
         }
     }
-    // Each run of neighbouring rows goes out at once (its entry widgets with it), from the bottom
-    // up so that the rows above keep their numbers: one at a time, the list would lay out all
-    // its entries again after each.
-    for (int end = rows.size(); end > 0;) {
-        int start = end - 1;
-        while (start > 0 && rows[start - 1] == rows[start] - 1)
-            --start;
-        m_list->model()->removeRows(rows[start], end - start);
-        end = start;
-    }
+    m_rows->remove(rows);
     if (rows.isEmpty())
         return;
     emit changed();
@@ -390,23 +357,32 @@ void ColorList::undoDelete()
         return;
     const QVector<DeletedEntry> restored = std::exchange(m_lastDeleted, {});
     ColorObjectWidget* first = nullptr;
-    // In ascending order every row lands where it was.
-    for (const DeletedEntry& kept : restored) {
-        auto* entry = new ColorObjectWidget(m_page);
-        entry->setValues(kept.values);
-        entry->setUnselectedLook();
-        // The tolerance may have changed since the entry went.
-        updateGamutMark(entry);
-        insertEntry(std::min(kept.row, m_list->count()), kept.origin, entry);
-        if (!first)
-            first = entry;
+    // In ascending order every row lands where it was; each run of neighbouring rows goes in at
+    // once.
+    for (int start = 0; start < restored.size();) {
+        int end = start + 1;
+        while (end < restored.size() && restored[end].row == restored[end - 1].row + 1)
+            ++end;
+        QVector<ColorOrigin> origins;
+        QVector<ColorObjectWidget*> entries;
+        for (int i = start; i < end; ++i) {
+            ColorObjectWidget* entry = makeEntry();
+            if (!first)
+                first = entry;
+            entry->setValues(restored[i].values);
+            entry->setUnselectedLook();
+            // The tolerance may have changed since the entry went.
+            updateGamutMark(entry);
+            origins.append(restored[i].origin);
+            entries.append(entry);
+        }
+        m_rows->insert(std::min(restored[start].row, m_rows->count()), origins, entries);
+        start = end;
     }
+    emit changed();
     emit logMessage(tr("Colors restored to the list: %1.").arg(restored.size()));
     click(first);
-    for (int row = 0; row < m_list->count(); ++row) {
-        if (entryAt(row) == first)
-            m_list->scrollToItem(m_list->item(row));
-    }
+    m_rows->scrollTo(m_rows->rowOf(first));
 }
 
 void ColorList::forgetDeleted()
@@ -418,7 +394,7 @@ void ColorList::clear()
 {
     // For good: there is nothing to undo, and no check to wait for.
     dropGamutChecks();
-    m_list->clear();
+    m_rows->clear();
     m_lastDeleted.clear();
     emit changed();
     clearCurrent(true);
@@ -437,7 +413,7 @@ void ColorList::recalculate()
     // rows in view at once and those of the others in idle time.
     std::pair<int, int> checkedNow(0, all.size() - 1);
     if (all.size() > kGamutChecksAtOnce)
-        checkedNow = rowsInView();
+        checkedNow = m_rows->rowsInView();
     ColorConversions& conv = m_conversions();
     for (int row = 0; row < all.size(); ++row) {
         ColorObjectWidget* entry = all[row];
@@ -475,27 +451,6 @@ void ColorList::recalculate()
     // The first entry becomes current and is shown afresh, also when it was current before.
     m_current = nullptr;
     click(all.first());
-}
-
-std::pair<int, int> ColorList::rowsInView() const
-{
-    const QListWidget* list = m_list;
-    const QRect view = list->viewport()->rect();
-    auto rect = [list](int row) { return list->visualItemRect(list->item(row)); };
-    // The rows go down in order (with spacing between them): the first is the first whose bottom
-    // lies in or below the view's top.
-    int first = 0, below = list->count() - 1;
-    while (first < below) {
-        const int middle = (first + below) / 2;
-        if (rect(middle).bottom() < view.top())
-            first = middle + 1;
-        else
-            below = middle;
-    }
-    int last = first;
-    while (last + 1 < list->count() && rect(last + 1).top() <= view.bottom())
-        ++last;
-    return {first, last};
 }
 
 void ColorList::finishGamutCheck(ColorObjectWidget* entry)

@@ -1,9 +1,10 @@
 #pragma once
-// The page's colour list: its entries in the rows of the list widget, which of them are selected
-// and which is current (click, Shift+ and Ctrl+click, Select All, Up and Down; while the list has
-// the keyboard focus, the current entry is framed), Delete and its undo, the entries' device
-// values after a change of profile, and their gamut marks (in a long list those of the rows out
-// of view in idle time). The page shows the current entry as the list's signals tell it.
+// The page's colour list: its entries in the rows of the list widget (ColorListRows shows those in
+// view), which of them are selected and which is current (click, Shift+ and Ctrl+click, Select
+// All, Up and Down; while the list has the keyboard focus, the current entry is framed), Delete
+// and its undo, the entries' device values after a change of profile, and their gamut marks (in
+// a long list those of the rows out of view in idle time). The page shows the current entry as
+// the list's signals tell it.
 
 #include "ColorConversions.h"
 #include "ColorObjectWidget.h"
@@ -19,8 +20,8 @@
 #include <functional>
 #include <utility>
 
+class ColorListRows;
 class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -29,8 +30,8 @@ class ColorList : public QObject
 {
     Q_OBJECT
 public:
-    // The entries go into `list` and are made as children of `page`; `conversions` gives the
-    // conversions with the page's current profiles.
+    // The entries go into `list` and wait as children of `page` until they are shown;
+    // `conversions` gives the conversions with the page's current profiles.
     ColorList(QListWidget* list, QPushButton* selectAllButton, std::function<ColorConversions&()> conversions,
               QWidget* page);
 
@@ -116,13 +117,9 @@ private:
     void moveCurrent(int step, bool extend);
     // Frames the current entry while the list has the keyboard focus, and no other.
     void updateFocusFrame();
-    // Puts `entry` into the list at `row` as a colour of `origin`.
-    void insertEntry(int row, ColorOrigin origin, ColorObjectWidget* entry);
-    // Makes `entry` the widget of the list row `item`.
-    void attachEntry(QListWidgetItem* item, ColorOrigin origin, ColorObjectWidget* entry);
+    // A new entry of the list, its clicks told to click().
+    ColorObjectWidget* makeEntry();
     ColorObjectWidget* entryAt(int row) const;
-    // Makes the entry current and brings the last row into view.
-    void showAddedEntry(ColorObjectWidget* entry);
     // No entry is current any more (see currentCleared).
     void clearCurrent(bool removed);
     // Puts the out-of-gamut mark on `entry` or takes it off, as its values and the tolerance say.
@@ -130,13 +127,11 @@ private:
     // The next batch of the gamut checks left for idle time.
     void continueGamutChecks();
     void dropGamutChecks();
-    // The first and last row of the list in view.
-    std::pair<int, int> rowsInView() const;
 
     QListWidget* m_list;
     QPushButton* m_selectAllButton;
     std::function<ColorConversions&()> m_conversions;
-    QWidget* m_page;
+    ColorListRows* m_rows;
     QPointer<ColorObjectWidget> m_current;
     QPointer<ColorObjectWidget> m_framed;
     bool m_allSelected = false;

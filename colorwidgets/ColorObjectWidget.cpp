@@ -19,20 +19,28 @@ QString patchStyle(const QColor& c)
 }
 
 // Setting a style sheet re-polishes the widget even when the text is the same; a list of many
-// entries recalculated at once would pay for that on every entry.
+// entries recalculated at once would pay for that on every entry. A widget not yet polished is
+// polished first: the style it had may have been read already (when a child of it was made),
+// and a change before the first polish would not be read again.
 void setStyleIfChanged(QWidget* widget, const QString& style)
 {
-    if (widget->styleSheet() != style)
-        widget->setStyleSheet(style);
+    if (widget->styleSheet() == style)
+        return;
+    widget->ensurePolished();
+    widget->setStyleSheet(style);
 }
 
 } // namespace
 
 ColorObjectWidget::ColorObjectWidget(QWidget* parent)
+    : ColorObjectWidget(parent, Form::Now)
+{
+}
+
+ColorObjectWidget::ColorObjectWidget(QWidget* parent, Form form)
     : QWidget(parent)
     , color(Qt::black)
     , selected(false)
-    , ui(new Ui::ColorObjectWidgetForm)
 {
     std::fill(std::begin(cieLab), std::end(cieLab), 0.0);
     std::fill(std::begin(editedLab), std::end(editedLab), 0.0);
@@ -44,8 +52,8 @@ ColorObjectWidget::ColorObjectWidget(QWidget* parent)
     gamutDeltaE = ColorConversions::kNoValue;
     installEventFilter(this);
     setAttribute(Qt::WA_MouseTracking);
-    ui->setupUi(this);
-    ui->label->installEventFilter(this);
+    if (form == Form::Now)
+        makeForm();
 }
 
 ColorObjectWidget::~ColorObjectWidget()
@@ -53,16 +61,77 @@ ColorObjectWidget::~ColorObjectWidget()
     delete ui;
 }
 
+void ColorObjectWidget::makeForm()
+{
+    ui = new Ui::ColorObjectWidgetForm;
+    ui->setupUi(this);
+    ui->label->installEventFilter(this);
+    // The styles come once the form's widgets are all there, the container's first, and show what
+    // was set before the form was made (else the form's own: a white entry with a red patch).
+    // The style of a widget is read when a child of it is made, and a style changed before
+    // the widget is first shown is not read again.
+    ui->widget->setStyleSheet(lookStyles().first);
+    ui->label->setStyleSheet(m_colorSet ? patchStyle(color) : QStringLiteral("background-color: red"));
+    ui->colorNameLabel->setStyleSheet(lookStyles().second);
+    if (m_nameSet)
+        ui->colorNameLabel->setText(name);
+    if (m_outOfGamut)
+        GamutWarningMark::show(ui->label, true);
+    if (m_focusFrame)
+        m_focusFrame->raise();
+}
+
+std::pair<QString, QString> ColorObjectWidget::lookStyles() const
+{
+    switch (m_look) {
+    case Look::Selected:
+        return {patchStyle(QColor(153, 230, 255)), QStringLiteral("color:white;")};
+    case Look::Unselected:
+        return {QStringLiteral("background-color:white;"), QStringLiteral("color:black;")};
+    case Look::Form:
+        break;
+    }
+    return {QStringLiteral("background-color:white"), QStringLiteral("color:black")};
+}
+
+void ColorObjectWidget::ensureForm()
+{
+    if (!ui)
+        makeForm();
+}
+
+bool ColorObjectWidget::event(QEvent* event)
+{
+    if (!ui) {
+        // Every new widget asks to be polished once the event loop runs; an entry waiting for its
+        // form is polished when it is shown (or measured), and makes its form then.
+        if (event->type() == QEvent::PolishRequest)
+            return true;
+        if (event->type() == QEvent::Polish)
+            makeForm();
+    }
+    return QWidget::event(event);
+}
+
 void ColorObjectWidget::setColor(const QColor& c)
 {
     color = c;
-    setStyleIfChanged(ui->label, patchStyle(c));
+    m_colorSet = true;
+    showColor();
+}
+
+void ColorObjectWidget::showColor()
+{
+    if (ui)
+        setStyleIfChanged(ui->label, patchStyle(color));
 }
 
 void ColorObjectWidget::setName(const QString& text)
 {
     name = text;
-    ui->colorNameLabel->setText(text);
+    m_nameSet = true;
+    if (ui)
+        ui->colorNameLabel->setText(text);
     updateToolTip();
 }
 
@@ -88,16 +157,25 @@ void ColorObjectWidget::updateToolTip()
 
 void ColorObjectWidget::setSelectedLook()
 {
-    setStyleIfChanged(ui->widget, patchStyle(QColor(153, 230, 255)));
-    setStyleIfChanged(ui->colorNameLabel, QStringLiteral("color:white;"));
+    m_look = Look::Selected;
     selected = true;
+    showLook();
 }
 
 void ColorObjectWidget::setUnselectedLook()
 {
-    setStyleIfChanged(ui->widget, QStringLiteral("background-color:white;"));
-    setStyleIfChanged(ui->colorNameLabel, QStringLiteral("color:black;"));
+    m_look = Look::Unselected;
     selected = false;
+    showLook();
+}
+
+void ColorObjectWidget::showLook()
+{
+    if (!ui)
+        return;
+    const auto [container, nameLabel] = lookStyles();
+    setStyleIfChanged(ui->widget, container);
+    setStyleIfChanged(ui->colorNameLabel, nameLabel);
 }
 
 void ColorObjectWidget::setFocusFrame(bool shown)
@@ -166,7 +244,8 @@ void ColorObjectWidget::setOutOfGamut(bool out)
     if (out == m_outOfGamut)
         return;
     m_outOfGamut = out;
-    GamutWarningMark::show(ui->label, out);
+    if (ui)
+        GamutWarningMark::show(ui->label, out);
 }
 
 QString ColorObjectWidget::gamutWarning() const
@@ -182,7 +261,7 @@ QString ColorObjectWidget::gamutWarning() const
 bool ColorObjectWidget::eventFilter(QObject* watched, QEvent* event)
 {
     // On a marked patch the tool tip is the sign's; elsewhere the entry's name.
-    if (watched == ui->label && event->type() == QEvent::ToolTip && m_outOfGamut) {
+    if (ui && watched == ui->label && event->type() == QEvent::ToolTip && m_outOfGamut) {
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), gamutWarning(), ui->label);
         return true;
     }

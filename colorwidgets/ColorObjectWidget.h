@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 namespace Ui {
 class ColorObjectWidgetForm;
 }
@@ -36,8 +38,19 @@ class ColorObjectWidget : public QWidget
 {
     Q_OBJECT
 public:
+    // When the entry makes its form (the container, the patch and the name label): at once, or
+    // when the entry is first polished, that is shown or asked for its size. An entry of a long
+    // list that never comes into view then costs its values and no more; what is set on it
+    // before (colour, name, look, sign) shows the same once the form is made.
+    enum class Form { Now, WhenPolished };
+
     explicit ColorObjectWidget(QWidget* parent = nullptr);
+    ColorObjectWidget(QWidget* parent, Form form);
     ~ColorObjectWidget() override;
+
+    bool hasForm() const { return ui != nullptr; }
+    // Makes the form now when it was left for later.
+    void ensureForm();
 
     // The patch shows `c`.
     void setColor(const QColor& c);
@@ -90,11 +103,25 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Makes a form left for later when the entry is polished.
+    bool event(QEvent* event) override;
 
 private:
-    void updateToolTip();
+    // The looks as set last; the form's own until one is set.
+    enum class Look { Form, Selected, Unselected };
 
-    Ui::ColorObjectWidgetForm* ui;
+    void makeForm();
+    void updateToolTip();
+    // The styles of the container and of the name label for the look as set last.
+    std::pair<QString, QString> lookStyles() const;
+    // Shows the look and the colour in the form, if it has one yet.
+    void showLook();
+    void showColor();
+
+    Ui::ColorObjectWidgetForm* ui = nullptr;
+    Look m_look = Look::Form;
+    bool m_colorSet = false;
+    bool m_nameSet = false;
     bool m_outOfGamut = false;
     // Made when first shown; lies over the entry and lets the mouse through.
     QWidget* m_focusFrame = nullptr;

@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "BareList.h"
 #include "PageBenchHome.h"
 #include "RatioReporter.h"
 
@@ -321,6 +322,63 @@ void PageAddColor(benchmark::State& state)
     }
 }
 
+// A plain item appended to a list that is not shown, as the page's list is not in PageAddColor,
+// made current and scrolled to; emptied (untimed) every 500 items.
+void BareListAddItem(benchmark::State& state)
+{
+    BareList bare(false);
+    size_t i = 0;
+    for (auto _ : state) {
+        bare.append(1);
+        if (++i % 500 == 0) {
+            state.PauseTiming();
+            bare.list.clear();
+            state.ResumeTiming();
+        }
+    }
+}
+
+// The same on a shown page until the window is idle again: the new entry laid out and painted
+// as the current colour, the one before it restyled, the panel showing the new colour.
+void PageAddColorShown(benchmark::State& state)
+{
+    setDefaultDisplayProfile(profiles().display);
+    ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+    page.resize(968, 714);
+    page.show();
+    page.setPrinterProfile(profiles().cmyk);
+    untilIdle();
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& lab = sampleLabs()[i % sampleLabs().size()];
+        page.addColor(ManualLab, lab[0], lab[1], lab[2], QStringLiteral("Colour"));
+        untilIdle();
+        if (++i % 500 == 0) {
+            state.PauseTiming();
+            page.removeAllColors();
+            untilIdle();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BareListAddItemShown(benchmark::State& state)
+{
+    BareList bare(true);
+    untilIdle();
+    size_t i = 0;
+    for (auto _ : state) {
+        bare.append(1);
+        untilIdle();
+        if (++i % 500 == 0) {
+            state.PauseTiming();
+            bare.list.clear();
+            untilIdle();
+            state.ResumeTiming();
+        }
+    }
+}
+
 // A colour directory of 500 profiles: the two demo printers and the sRGB display profile in turn,
 // 100 to a subfolder.
 constexpr int kListedProfiles = 500;
@@ -399,6 +457,9 @@ BENCHMARK(PageRecalculate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculateAndIdleChecks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageRecalculateClosest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageAddColor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareListAddItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageAddColorShown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareListAddItemShown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurListProfilesFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurListProfilesAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListProfiles)->Unit(benchmark::kMillisecond);
@@ -446,6 +507,39 @@ void PageDeleteAll(benchmark::State& state)
 }
 BENCHMARK(PageDeleteAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A list of 1,000 plain items, refilled (untimed) like the page's.
+void refillBareList(BareList& bare, benchmark::State& state)
+{
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    bare.append(kEntries);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
+void BareListRemoveAll(benchmark::State& state)
+{
+    BareList bare(false);
+    for (auto _ : state) {
+        refillBareList(bare, state);
+        bare.list.clear();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BareListRemoveAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BareListDeleteAll(benchmark::State& state)
+{
+    BareList bare(false);
+    for (auto _ : state) {
+        refillBareList(bare, state);
+        bare.selectAndDeleteAll();
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BareListDeleteAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -460,5 +554,9 @@ int main(int argc, char** argv)
                               {"PageRecalculateAndIdleChecks", "PageRecalculate"},
                               {"PageRecalculateClosest", "PageRecalculate"},
                               {"OurListProfilesFirst", "BareListProfiles"},
-                              {"OurListProfilesAgain", "BareListProfiles"}});
+                              {"OurListProfilesAgain", "BareListProfiles"},
+                              {"PageAddColor", "BareListAddItem"},
+                              {"PageAddColorShown", "BareListAddItemShown"},
+                              {"PageRemoveAll/iterations:5", "BareListRemoveAll/iterations:5"},
+                              {"PageDeleteAll/iterations:5", "BareListDeleteAll/iterations:5"}});
 }

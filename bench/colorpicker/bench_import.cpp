@@ -9,6 +9,11 @@
 // list of 1,000 colours with spectra kept across leaving the step: the time "Restore" takes to
 // bring it back (the session file's size is reported with it), against the import of the same
 // colours; and writing that list, as happens at most once a second while the user works.
+// A chart of 50 patches measured with spectra (CGATS text, as chart readers' software writes it)
+// imported on the page until the window has laid out and painted the last entry as the current
+// colour, which is what the user waits for after pressing Return in the file dialog. The bare
+// baseline of the page's list work is a plain QListWidget taking as many plain items
+// (BareList.h).
 
 #include "ApplicationPaths.h"
 #include "ColorExchangeWriter.h"
@@ -19,6 +24,7 @@
 #include "UserPrompts.h"
 #include "WorkflowEvents.h"
 
+#include "BareList.h"
 #include "PageBenchHome.h"
 #include "RatioReporter.h"
 
@@ -36,6 +42,16 @@
 namespace {
 
 constexpr int kColors = 1000;
+
+// `text` as the file `name` in `dir`, UTF-8; its path.
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QString& text)
+{
+    const QString file = dir.filePath(name);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
+        qFatal("cannot write %s", qPrintable(file));
+    return file;
+}
 
 // The file, written once: colours spread over lightness and hue, smooth spectra.
 const QString& importFile()
@@ -72,11 +88,43 @@ const QString& importFile()
                                 "</cc:MeasurementSpec></cc:ColorSpecification></cc:ColorSpecificationCollection>"
                                 "</cc:Resources></cc:CxF>\n")
                                 .arg(objects);
-        const QString file = dir.filePath(QStringLiteral("colours.cxf"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(xml.toUtf8()) < 0)
-            qFatal("cannot write %s", qPrintable(file));
-        return file;
+        return writeFile(dir, QStringLiteral("colours.cxf"), xml);
+    }();
+    return path;
+}
+
+constexpr int kChartColors = 50;
+
+// The chart's measurements, written once: patches A01 ... E10 with Lab and M0 spectra.
+const QString& chartFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        QStringList fields;
+        for (int nm = 380; nm <= 730; nm += 10)
+            fields.append(QStringLiteral("SPECTRAL_%1").arg(nm));
+        QString rows;
+        for (int i = 0; i < kChartColors; ++i) {
+            QStringList samples;
+            for (int s = 0; s < 36; ++s)
+                samples.append(QString::number(0.05 + 0.9 * ((i * 11 + s * (i % 4 + 1)) % 36) / 36.0, 'f', 4));
+            rows += QStringLiteral("%1 \"%2%3\" %4 %5 %6 %7\n")
+                        .arg(i + 1)
+                        .arg(QChar(QLatin1Char('A').unicode() + i / 10))
+                        .arg(i % 10 + 1, 2, 10, QLatin1Char('0'))
+                        .arg(20 + i % 70)
+                        .arg(-50 + i * 37 % 100)
+                        .arg(-50 + i * 59 % 100)
+                        .arg(samples.join(QLatin1Char(' ')));
+        }
+        const QString text = QStringLiteral("CGATS.17\nMEASUREMENT_CONDITION \"M0\"\nNUMBER_OF_FIELDS %1\n"
+                                            "BEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME LAB_L LAB_A LAB_B %2\n"
+                                            "END_DATA_FORMAT\nNUMBER_OF_SETS %3\nBEGIN_DATA\n%4END_DATA\n")
+                                 .arg(5 + fields.size())
+                                 .arg(fields.join(QLatin1Char(' ')))
+                                 .arg(kChartColors)
+                                 .arg(rows);
+        return writeFile(dir, QStringLiteral("chart.txt"), text);
     }();
     return path;
 }
@@ -169,6 +217,50 @@ void PageImport(benchmark::State& state)
     importOnPage(state, importFile(), kColors);
 }
 
+// The chart imported on the shown page until the window is idle again, the last patch current.
+void PageImportChart(benchmark::State& state)
+{
+    ImportPage p(state, chartFile());
+    untilIdle();
+    for (auto _ : state) {
+        p.import();
+        untilIdle();
+        state.PauseTiming();
+        if (p.page.colorEntries().size() != kChartColors || p.prompts->messages != 0)
+            state.SkipWithError("the chart was not imported");
+        p.page.removeAllColors();
+        untilIdle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kChartColors);
+}
+
+// A shown plain list taking `count` plain items until the window is idle again.
+void bareListImport(benchmark::State& state, int count)
+{
+    BareList bare(true);
+    untilIdle();
+    for (auto _ : state) {
+        bare.append(count);
+        untilIdle();
+        state.PauseTiming();
+        bare.list.clear();
+        untilIdle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BareListImportChart(benchmark::State& state)
+{
+    bareListImport(state, kChartColors);
+}
+
+void BareListImport(benchmark::State& state)
+{
+    bareListImport(state, kColors);
+}
+
 void PageImportFogra39Cgats(benchmark::State& state)
 {
     if (!QFile::exists(kFogra39)) {
@@ -228,6 +320,9 @@ void PageSaveSession(benchmark::State& state)
 
 BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareListImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageImportChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareListImportChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImportFogra39Cgats)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImportFogra39Cxf3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageRestoreSession)->Unit(benchmark::kMillisecond);
@@ -237,6 +332,9 @@ BENCHMARK(PageSaveSession)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runPageBenchmarks(argc, argv, RatioReporter::Pairs{{"PageImport", "ParseOnly"}, {"PageImportFogra39Cgats", "PageImportFogra39Cxf3"},
+    return runPageBenchmarks(argc, argv, RatioReporter::Pairs{{"PageImport", "ParseOnly"},
+                                                          {"PageImport", "BareListImport"},
+                                                          {"PageImportChart", "BareListImportChart"},
+                                                          {"PageImportFogra39Cgats", "PageImportFogra39Cxf3"},
                                                           {"PageRestoreSession", "PageImport"}});
 }

@@ -8,6 +8,7 @@
 #include "TitleWidget.h"
 
 #include <QHoverEvent>
+#include <QImage>
 #include <QLabel>
 #include <QtTest>
 
@@ -67,6 +68,45 @@ private slots:
         QVERIFY(!entry.selected);
         QCOMPARE(container->styleSheet(), QStringLiteral("background-color:white;"));
         QCOMPARE(labelOf(&entry, "colorNameLabel")->styleSheet(), QStringLiteral("color:black;"));
+    }
+
+    // What is set on an entry before it is first shown is what it shows, whether it made its
+    // form with it or makes it when it is shown (waiting for it until then, also while the event
+    // loop runs).
+    void looksShowWhenFirstShown_data()
+    {
+        QTest::addColumn<bool>("formLater");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("form at once, unselected") << false << false;
+        QTest::newRow("form at once, selected") << false << true;
+        QTest::newRow("form when shown, unselected") << true << false;
+        QTest::newRow("form when shown, selected") << true << true;
+    }
+    void looksShowWhenFirstShown()
+    {
+        QFETCH(bool, formLater);
+        QFETCH(bool, selected);
+        ColorObjectWidget entry(nullptr, formLater ? ColorObjectWidget::Form::WhenPolished : ColorObjectWidget::Form::Now);
+        entry.setColor(QColor(200, 40, 60));
+        entry.setName(QStringLiteral("Red"));
+        if (selected)
+            entry.setSelectedLook();
+        else
+            entry.setUnselectedLook();
+        QCoreApplication::processEvents();
+        QCOMPARE(entry.hasForm(), !formLater);
+
+        entry.resize(200, 75);
+        entry.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&entry));
+        QVERIFY(entry.hasForm());
+        QCOMPARE(labelOf(&entry, "label")->styleSheet(), QStringLiteral("background-color: rgb( 200, 40, 60 );"));
+        QCOMPARE(labelOf(&entry, "colorNameLabel")->text(), QStringLiteral("Red"));
+        QCOMPARE(labelOf(&entry, "colorNameLabel")->styleSheet(),
+                 selected ? QStringLiteral("color:white;") : QStringLiteral("color:black;"));
+        const QImage shown = entry.grab().toImage();
+        QCOMPARE(shown.pixelColor(1, 1), selected ? QColor(153, 230, 255) : QColor(Qt::white));
+        QCOMPARE(shown.pixelColor(100, 25), QColor(200, 40, 60));
     }
 
     void copyTakesDeviceCmykAsEdited()
