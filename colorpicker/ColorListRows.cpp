@@ -168,9 +168,14 @@ void ColorListRows::placeInView()
             entry->show();
             shown.append(entry);
         }
+        // Those whose rows left the view wait again as they did before they were first shown,
+        // so that only the rows in view cost restyling and scrolling.
         for (ColorObjectWidget* entry : qAsConst(m_shown)) {
-            if (!shown.contains(entry))
+            if (!shown.contains(entry)) {
                 entry->hide();
+                entry->dropForm();
+                entry->setParent(m_page);
+            }
         }
         m_shown = shown;
     } while (m_placeAgain);

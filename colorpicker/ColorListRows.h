@@ -1,8 +1,8 @@
 #pragma once
 // The rows of the page's colour list and the entry of each. Every row has its entry from the
-// moment it is inserted (entries(), at()), but the entry is shown over its row, and makes its
-// form, only while its row is in view: after rows came or went, on scrolling, and when the list
-// grows or is shown. An entry whose row never came into view is a hidden child of the page
+// moment it is inserted (entries(), at()), but the entry is shown over its row, and has its
+// form, only while its row is in view: placed after rows came or went, on scrolling, and when
+// the list grows or is shown. An entry whose row is out of view is a hidden child of the page
 // without a form, so a list of thousands of colours costs little more than their values, and
 // restyling the entries out of view (Select All, a recalculation) costs next to nothing. The
 // entries lie over their rows as the view's item widgets would, but the rows are placed here and
@@ -61,8 +61,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Shows the entries of the rows in view over their rows and hides those shown before whose
-    // rows left the view. Nothing while the list is hidden: it places its rows when it is shown.
+    // Shows the entries of the rows in view over their rows and puts those shown before whose
+    // rows left the view back to waiting. Nothing while the list is hidden: it places its rows
+    // when it is shown.
     void placeInView();
     // An entry whose row went.
     void discard(ColorObjectWidget* entry);

@@ -81,6 +81,17 @@ void ColorObjectWidget::makeForm()
         m_focusFrame->raise();
 }
 
+void ColorObjectWidget::dropForm()
+{
+    if (!ui)
+        return;
+    // The container with the patch and the name, then the layout that held it.
+    delete ui->widget;
+    delete layout();
+    delete ui;
+    ui = nullptr;
+}
+
 std::pair<QString, QString> ColorObjectWidget::lookStyles() const
 {
     switch (m_look) {

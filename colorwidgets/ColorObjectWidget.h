@@ -51,6 +51,10 @@ public:
     bool hasForm() const { return ui != nullptr; }
     // Makes the form now when it was left for later.
     void ensureForm();
+    // Takes the form away again, as when it was left for later (an entry of a long list whose
+    // row left the view): restyling the entry costs nothing until the form is made again, and
+    // then shows what was set meanwhile.
+    void dropForm();
 
     // The patch shows `c`.
     void setColor(const QColor& c);

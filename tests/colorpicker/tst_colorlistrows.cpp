@@ -1,5 +1,5 @@
-// The rows of a long colour list: only the entries of the rows in view are shown (and have their
-// forms), each over its row, after an import, scrolling, resizing, Delete and Ctrl+Z; the looks
+// The rows of a long colour list: only the entries of the rows in view are shown and have their
+// forms, each over its row, after an import, scrolling, resizing, Delete and Ctrl+Z; the looks
 // set on entries while they were out of view are what they show when they come into view.
 
 #include "PageTestSupport.h"
@@ -28,7 +28,8 @@ QByteArray cgatsFile()
            + QByteArray::number(kColors) + "\nBEGIN_DATA\n" + rows + "END_DATA\n";
 }
 
-// Whether the rows in view show their entries, each over its row, and no other entry is shown.
+// Whether the rows in view show their entries, each over its row, and no other entry is shown or
+// has its form.
 QString misplaced(const Page& p)
 {
     QListWidget* list = p.list();
@@ -46,6 +47,8 @@ QString misplaced(const Page& p)
             return QStringLiteral("row %1 %2").arg(row).arg(inView ? "not shown" : "shown out of view");
         if (inView && (!entry->hasForm() || entry->geometry() != rect))
             return QStringLiteral("row %1 not over its row").arg(row);
+        if (!inView && entry->hasForm())
+            return QStringLiteral("row %1 keeps its form out of view").arg(row);
     }
     return shown > 0 ? QString() : QStringLiteral("no row in view");
 }

@@ -70,23 +70,37 @@ private slots:
         QCOMPARE(labelOf(&entry, "colorNameLabel")->styleSheet(), QStringLiteral("color:black;"));
     }
 
-    // What is set on an entry before it is first shown is what it shows, whether it made its
-    // form with it or makes it when it is shown (waiting for it until then, also while the event
-    // loop runs).
-    void looksShowWhenFirstShown_data()
+    // What is set on an entry before it is shown is what it shows, whether it made its form with
+    // it, makes it when it is shown (waiting for it until then, also while the event loop runs),
+    // or makes it again after it was shown and its form was dropped.
+    void looksShowWhenShown_data()
     {
-        QTest::addColumn<bool>("formLater");
+        QTest::addColumn<int>("form");
         QTest::addColumn<bool>("selected");
-        QTest::newRow("form at once, unselected") << false << false;
-        QTest::newRow("form at once, selected") << false << true;
-        QTest::newRow("form when shown, unselected") << true << false;
-        QTest::newRow("form when shown, selected") << true << true;
+        enum { AtOnce, WhenShown, MadeAgain };
+        QTest::newRow("form at once, unselected") << int(AtOnce) << false;
+        QTest::newRow("form at once, selected") << int(AtOnce) << true;
+        QTest::newRow("form when shown, unselected") << int(WhenShown) << false;
+        QTest::newRow("form when shown, selected") << int(WhenShown) << true;
+        QTest::newRow("form made again, unselected") << int(MadeAgain) << false;
+        QTest::newRow("form made again, selected") << int(MadeAgain) << true;
     }
-    void looksShowWhenFirstShown()
+    void looksShowWhenShown()
     {
-        QFETCH(bool, formLater);
+        QFETCH(int, form);
         QFETCH(bool, selected);
-        ColorObjectWidget entry(nullptr, formLater ? ColorObjectWidget::Form::WhenPolished : ColorObjectWidget::Form::Now);
+        const bool atOnce = form == 0, again = form == 2;
+        ColorObjectWidget entry(nullptr, atOnce ? ColorObjectWidget::Form::Now : ColorObjectWidget::Form::WhenPolished);
+        entry.resize(200, 75);
+        if (again) {
+            // Shown with the other look and another colour, then its form taken away.
+            entry.setColor(QColor(10, 20, 30));
+            selected ? entry.setUnselectedLook() : entry.setSelectedLook();
+            entry.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&entry));
+            entry.hide();
+            entry.dropForm();
+        }
         entry.setColor(QColor(200, 40, 60));
         entry.setName(QStringLiteral("Red"));
         if (selected)
@@ -94,9 +108,10 @@ private slots:
         else
             entry.setUnselectedLook();
         QCoreApplication::processEvents();
-        QCOMPARE(entry.hasForm(), !formLater);
+        QCOMPARE(entry.hasForm(), atOnce);
 
-        entry.resize(200, 75);
+        if (again)
+            entry.ensureForm();
         entry.show();
         QVERIFY(QTest::qWaitForWindowExposed(&entry));
         QVERIFY(entry.hasForm());
