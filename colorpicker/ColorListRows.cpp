@@ -21,6 +21,10 @@ ColorListRows::ColorListRows(QListWidget* list, QWidget* page)
     // own widgets (each of which, when painted, goes through the widgets above it).
     m_waiting->setObjectName(QStringLiteral("waitingColorEntries"));
     m_waiting->hide();
+    // Polished now, while empty: a widget is polished once, with all its children, and then
+    // never again, so neither its own request to be polished nor the page's first showing goes
+    // through the waiting entries (each would make its form).
+    m_waiting->ensurePolished();
     // Every row has the entry's size: the view need not ask each row for its size when it lays
     // the rows out.
     m_list->setUniformItemSizes(true);
