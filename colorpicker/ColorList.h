@@ -30,7 +30,7 @@ class ColorList : public QObject
 {
     Q_OBJECT
 public:
-    // The entries go into `list` and wait as children of `page` until they are shown;
+    // The entries go into `list` and wait in a hidden child of `page` while out of view;
     // `conversions` gives the conversions with the page's current profiles.
     ColorList(QListWidget* list, QPushButton* selectAllButton, std::function<ColorConversions&()> conversions,
               QWidget* page);

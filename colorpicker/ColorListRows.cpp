@@ -14,9 +14,17 @@
 ColorListRows::ColorListRows(QListWidget* list, QWidget* page)
     : QObject(page)
     , m_list(list)
-    , m_page(page)
+    , m_waiting(new QWidget(page))
     , m_viewport(list->viewport())
 {
+    // Hidden for good, in no layout: the entries out of view wait in it, not among the page's
+    // own widgets (each of which, when painted, goes through the widgets above it).
+    m_waiting->setObjectName(QStringLiteral("waitingColorEntries"));
+    m_waiting->hide();
+    // Polished now, while empty: a widget is polished once, with all its children, and then
+    // never again, so neither its own request to be polished nor the page's first showing goes
+    // through the waiting entries (each would make its form).
+    m_waiting->ensurePolished();
     // Every row has the entry's size: the view need not ask each row for its size when it lays
     // the rows out.
     m_list->setUniformItemSizes(true);
@@ -26,7 +34,7 @@ ColorListRows::ColorListRows(QListWidget* list, QWidget* page)
 
 ColorObjectWidget* ColorListRows::newEntry() const
 {
-    auto* entry = new ColorObjectWidget(m_page, ColorObjectWidget::Form::WhenPolished);
+    auto* entry = new ColorObjectWidget(m_waiting, ColorObjectWidget::Form::WhenPolished);
     entry->hide();
     return entry;
 }
@@ -101,11 +109,15 @@ void ColorListRows::clear()
 
 void ColorListRows::discard(ColorObjectWidget* entry)
 {
-    // Gone from the screen at once, deleted when the event loop next runs (the selection's
-    // signals may still name it).
-    m_shown.removeOne(entry);
-    entry->hide();
-    entry->deleteLater();
+    // An entry on the screen goes at once and is deleted when the event loop next runs (it may
+    // be handling an event); one that waits out of view is deleted now (a thousand deferred
+    // deletions would each search the queue of posted events).
+    if (m_shown.removeOne(entry)) {
+        entry->hide();
+        entry->deleteLater();
+    } else {
+        delete entry;
+    }
 }
 
 void ColorListRows::scrollTo(int row)
@@ -174,7 +186,7 @@ void ColorListRows::placeInView()
             if (!shown.contains(entry)) {
                 entry->hide();
                 entry->dropForm();
-                entry->setParent(m_page);
+                entry->setParent(m_waiting);
             }
         }
         m_shown = shown;

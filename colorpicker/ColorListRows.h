@@ -2,8 +2,8 @@
 // The rows of the page's colour list and the entry of each. Every row has its entry from the
 // moment it is inserted (entries(), at()), but the entry is shown over its row, and has its
 // form, only while its row is in view: placed after rows came or went, on scrolling, and when
-// the list grows or is shown. An entry whose row is out of view is a hidden child of the page
-// without a form, so a list of thousands of colours costs little more than their values, and
+// the list grows or is shown. An entry whose row is out of view waits without a form in a
+// hidden widget of the page, so a list of thousands of colours costs little more than their values, and
 // restyling the entries out of view (Select All, a recalculation) costs next to nothing. The
 // entries lie over their rows as the view's item widgets would, but the rows are placed here and
 // only those in view, so that neither adding a row nor scrolling makes the view go through all
@@ -26,7 +26,7 @@ class ColorListRows : public QObject
 {
     Q_OBJECT
 public:
-    // The rows of `list`; the entries not yet placed are children of `page`.
+    // The rows of `list`; the entries out of view wait in a hidden child of `page`.
     ColorListRows(QListWidget* list, QWidget* page);
 
     // A new entry for the list, in no row yet: hidden, its form left for when it is placed.
@@ -71,7 +71,8 @@ private:
     QSize rowSize();
 
     QListWidget* m_list;
-    QWidget* m_page;
+    // Where the entries out of view wait (a hidden child of the page).
+    QWidget* m_waiting;
     QWidget* m_viewport;
     QVector<ColorObjectWidget*> m_entries;
     // The entries shown, those of the rows in view when they were last placed.

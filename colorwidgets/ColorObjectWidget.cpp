@@ -66,10 +66,10 @@ void ColorObjectWidget::makeForm()
     ui = new Ui::ColorObjectWidgetForm;
     ui->setupUi(this);
     ui->label->installEventFilter(this);
-    // The styles come once the form's widgets are all there, the container's first, and show what
-    // was set before the form was made (else the form's own: a white entry with a red patch).
-    // The style of a widget is read when a child of it is made, and a style changed before
-    // the widget is first shown is not read again.
+    // The styles are set once the form's widgets are all there: a widget's style is read when a
+    // child of it is made, and a style changed after that but before the widget is first shown
+    // is not read again. They show what was set before the form was made (else the form's own:
+    // a white entry with a red patch).
     ui->widget->setStyleSheet(lookStyles().first);
     ui->label->setStyleSheet(m_colorSet ? patchStyle(color) : QStringLiteral("background-color: red"));
     ui->colorNameLabel->setStyleSheet(lookStyles().second);

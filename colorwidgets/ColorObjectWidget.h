@@ -52,8 +52,9 @@ public:
     // Makes the form now when it was left for later.
     void ensureForm();
     // Takes the form away again, as when it was left for later (an entry of a long list whose
-    // row left the view): restyling the entry costs nothing until the form is made again, and
-    // then shows what was set meanwhile.
+    // row left the view): restyling the entry costs nothing until ensureForm() makes the form
+    // again (before the entry is shown again: it was polished already), which then shows what
+    // was set meanwhile.
     void dropForm();
 
     // The patch shows `c`.

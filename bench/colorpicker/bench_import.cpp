@@ -11,9 +11,10 @@
 // colours; and writing that list, as happens at most once a second while the user works.
 // A chart of 50 patches measured with spectra (CGATS text, as chart readers' software writes it)
 // imported on the page until the window has laid out and painted the last entry as the current
-// colour, which is what the user waits for after pressing Return in the file dialog. The bare
-// baseline of the page's list work is a plain QListWidget taking as many plain items
-// (BareList.h).
+// colour, which is what the user waits for after pressing Return in the file dialog. Select All
+// and Delete of the 1,000 colours on the shown page, and Ctrl+Z of that Delete. The bare baseline
+// of the page's list work is a plain QListWidget doing the same with as many plain items
+// (BareList.h); Ctrl+Z is set against its taking 1,000 items.
 
 #include "ApplicationPaths.h"
 #include "ColorExchangeWriter.h"
@@ -261,6 +262,64 @@ void BareListImport(benchmark::State& state)
     bareListImport(state, kColors);
 }
 
+// Select All and Delete of the 1,000 imported colours on the shown page, each until the window
+// is idle again; and Ctrl+Z of that Delete.
+void PageDeleteAllShown(benchmark::State& state)
+{
+    ImportPage p(state, importFile());
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.import();
+        untilIdle();
+        state.ResumeTiming();
+        QMetaObject::invokeMethod(&p.page, "on_selectAllColorsButton_clicked");
+        untilIdle();
+        QMetaObject::invokeMethod(&p.page, "deleteListWidgetItem");
+        untilIdle();
+        state.PauseTiming();
+        if (!p.page.colorEntries().isEmpty())
+            state.SkipWithError("the colours were not deleted");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kColors);
+}
+
+void PageUndoDeleteAllShown(benchmark::State& state)
+{
+    ImportPage p(state, importFile());
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.import();
+        QMetaObject::invokeMethod(&p.page, "on_selectAllColorsButton_clicked");
+        QMetaObject::invokeMethod(&p.page, "deleteListWidgetItem");
+        untilIdle();
+        state.ResumeTiming();
+        QMetaObject::invokeMethod(&p.page, "undoDelete");
+        untilIdle();
+        state.PauseTiming();
+        if (p.page.colorEntries().size() != kColors)
+            state.SkipWithError("the colours did not come back");
+        p.page.removeAllColors();
+        untilIdle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kColors);
+}
+
+void BareListDeleteAllShown(benchmark::State& state)
+{
+    BareList bare(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bare.append(kColors);
+        untilIdle();
+        state.ResumeTiming();
+        bare.selectAndDeleteAll();
+        untilIdle();
+    }
+    state.SetItemsProcessed(state.iterations() * kColors);
+}
+
 void PageImportFogra39Cgats(benchmark::State& state)
 {
     if (!QFile::exists(kFogra39)) {
@@ -323,6 +382,9 @@ BENCHMARK(PageImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImportChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListImportChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageDeleteAllShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareListDeleteAllShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageUndoDeleteAllShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImportFogra39Cgats)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImportFogra39Cxf3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageRestoreSession)->Unit(benchmark::kMillisecond);
@@ -335,6 +397,8 @@ int main(int argc, char** argv)
     return runPageBenchmarks(argc, argv, RatioReporter::Pairs{{"PageImport", "ParseOnly"},
                                                           {"PageImport", "BareListImport"},
                                                           {"PageImportChart", "BareListImportChart"},
+                                                          {"PageDeleteAllShown", "BareListDeleteAllShown"},
+                                                          {"PageUndoDeleteAllShown", "BareListImport"},
                                                           {"PageImportFogra39Cgats", "PageImportFogra39Cxf3"},
                                                           {"PageRestoreSession", "PageImport"}});
 }

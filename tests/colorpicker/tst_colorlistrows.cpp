@@ -30,11 +30,11 @@ QByteArray cgatsFile()
 
 // Whether the rows in view show their entries, each over its row, and no other entry is shown or
 // has its form.
-QString misplaced(const Page& p)
+QString misplaced(const ColorPickerViewerPage& page)
 {
-    QListWidget* list = p.list();
+    auto* list = page.findChild<QListWidget*>(QStringLiteral("listWidget"));
     const QRect view = list->viewport()->rect();
-    const QVector<ColorObjectWidget*> entries = p.page.colorEntries();
+    const QVector<ColorObjectWidget*> entries = page.colorEntries();
     if (entries.size() != list->count())
         return QStringLiteral("%1 entries in %2 rows").arg(entries.size()).arg(list->count());
     int shown = 0;
@@ -89,19 +89,19 @@ private slots:
     {
         Page p;
         importColors(p);
-        QCOMPARE(misplaced(p), QString());
+        QCOMPARE(misplaced(p.page), QString());
         // The list shows its end: the first colour never was in view, and waits for its form.
         QVERIFY(!p.entry(0)->hasForm());
 
         QScrollBar* bar = p.list()->verticalScrollBar();
         for (int value : {bar->maximum() / 2, bar->maximum() / 2 + 37, 0}) {
             bar->setValue(value);
-            QCOMPARE(misplaced(p), QString());
+            QCOMPARE(misplaced(p.page), QString());
         }
         QVERIFY(p.entry(0)->hasForm());
         p.page.resize(p.page.width() + 150, p.page.height() + 120);
         QCoreApplication::processEvents();
-        QCOMPARE(misplaced(p), QString());
+        QCOMPARE(misplaced(p.page), QString());
 
         // Delete takes the first rows out (not the last, the current colour): those below come
         // into view; Ctrl+Z puts them back.
@@ -111,11 +111,29 @@ private slots:
         p.list()->setFocus();
         QTest::keyClick(p.list(), Qt::Key_Delete);
         QCOMPARE(p.page.colorEntries().size(), kColors - 4);
-        QCOMPARE(misplaced(p), QString());
+        QCOMPARE(misplaced(p.page), QString());
         QTest::keyClick(p.list(), Qt::Key_Z, Qt::ControlModifier);
         QTest::keyRelease(p.list(), Qt::Key_Control);
         QCOMPARE(p.names().first(), QStringLiteral("C0"));
-        QCOMPARE(misplaced(p), QString());
+        QCOMPARE(misplaced(p.page), QString());
+    }
+
+    // Colours added before the page is first shown wait without their forms, also while the
+    // event loop runs; shown, the page shows those in view.
+    void rowsPlacedWhenShown()
+    {
+        QFile::remove(SessionFile::defaultPath());
+        ColorPickerViewerPage page(std::make_shared<WorkflowEvents>());
+        page.resize(968, 714);
+        QVERIFY(page.setPrinterProfile(m_cmyk));
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(page.addColor(ManualLab, 30 + i, 10, -10, QString::number(i)));
+        QCoreApplication::processEvents();
+        for (ColorObjectWidget* entry : page.colorEntries())
+            QVERIFY(!entry->hasForm());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(misplaced(page), QString());
     }
 
     // Select All restyles the entries out of view too: scrolled into view they show the
@@ -128,7 +146,7 @@ private slots:
         QScrollBar* bar = p.list()->verticalScrollBar();
         bar->setValue(0);
         QCoreApplication::processEvents();
-        QCOMPARE(misplaced(p), QString());
+        QCOMPARE(misplaced(p.page), QString());
         for (int row = 0; row < 3; ++row) {
             ColorObjectWidget* entry = p.entry(row);
             QVERIFY(entry->selected);
