@@ -27,6 +27,15 @@ public:
     // setKey(key), then every byte of `text` in order, in place.
     void transform(const std::string& key, std::string& text);
 
+    // How the key bytes are worked out: from tables on any processor, or by depositing bits
+    // (x86-64 processors with BMI2 and carry-less multiplication, where depositing is quick),
+    // which is chosen where the processor has it. Both give the same bytes; the choice is for
+    // tests and benchmarks, and holds for the whole program. Asking for bit deposit on a
+    // processor without it changes nothing and returns false.
+    enum class Method { Tables, BitDeposit };
+    static Method method();
+    static bool setMethod(Method method);
+
     // The registers (for tests).
     std::uint32_t registerA() const { return m_a; }
     std::uint32_t registerB() const { return m_b; }

@@ -205,6 +205,16 @@ void BM_Cipher(benchmark::State& state)
 }
 BENCHMARK(BM_Cipher)->Unit(benchmark::kMillisecond);
 
+// The same by table, as on processors that do not deposit bits quickly.
+void BM_CipherByTable(benchmark::State& state)
+{
+    const ARACrypt::Method before = ARACrypt::method();
+    ARACrypt::setMethod(ARACrypt::Method::Tables);
+    BM_Cipher(state);
+    ARACrypt::setMethod(before);
+}
+BENCHMARK(BM_CipherByTable)->Unit(benchmark::kMillisecond);
+
 // The bare work of any byte-wise stream cipher: the same bytes XORed with a key stream known in
 // advance (each byte read and written once).
 void BM_XorKnownKeyStream(benchmark::State& state)
@@ -236,7 +246,8 @@ int main(int argc, char** argv)
     RatioReporter reporter({{"BM_LoadColorBooks", "BM_DecryptAndParse"},
                             {"BM_LoadUnchangedColorBooks", "BM_LoadColorBooks"},
                             {"BM_ShowBookInDialog", "BM_BareListWidget"},
-                            {"BM_Cipher", "BM_XorKnownKeyStream"}});
+                            {"BM_Cipher", "BM_XorKnownKeyStream"},
+                            {"BM_CipherByTable", "BM_XorKnownKeyStream"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

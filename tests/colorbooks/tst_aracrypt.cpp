@@ -14,6 +14,7 @@
 #include <string>
 
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(ARACrypt::Method)
 
 namespace {
 
@@ -152,14 +153,31 @@ private slots:
 
     // The cipher gives what the literal reading of its description gives, for keys of every
     // length, bytes of every value and texts of any length, whole or in pieces of any size.
+    void agreesWithTheLiteralReading_data()
+    {
+        QTest::addColumn<ARACrypt::Method>("method");
+        QTest::newRow("tables") << ARACrypt::Method::Tables;
+        const ARACrypt::Method before = ARACrypt::method();
+        if (ARACrypt::setMethod(ARACrypt::Method::BitDeposit)) {
+            QTest::newRow("bit deposit") << ARACrypt::Method::BitDeposit;
+            ARACrypt::setMethod(before);
+        } else {
+            qInfo("This processor does not deposit bits; only the tables are tried.");
+        }
+    }
     void agreesWithTheLiteralReading()
     {
+        QFETCH(ARACrypt::Method, method);
+        const ARACrypt::Method before = ARACrypt::method();
+        QVERIFY(ARACrypt::setMethod(method));
+        auto restore = qScopeGuard([before] { ARACrypt::setMethod(before); });
         QRandomGenerator random(1353);
         for (int round = 0; round < 40; ++round) {
             std::string key(size_t(1 + random.bounded(20)), '\0');
             for (char& ch : key)
                 ch = static_cast<char>(random.bounded(256));
-            std::string text(size_t(random.bounded(1, 5000)), '\0');
+            // Some texts long enough for the registers' bits to be read far from where they began.
+            std::string text(size_t(random.bounded(1, round % 8 == 0 ? 60000 : 5000)), '\0');
             for (char& ch : text)
                 ch = static_cast<char>(random.bounded(256));
             Literal literal(key);
