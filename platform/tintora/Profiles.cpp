@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -262,6 +263,53 @@ cmsHPROFILE openProfile(const QByteArray& bytes, int* status)
     return h;
 }
 
+// The profiles transforms were made of lately, open, by their bytes. The engine keeps every tag
+// it has read with its profile: the next transform of a profile (the page makes several of the
+// printer's) does not parse its tables again. A changed file has other bytes and is opened
+// anew. Used under `mutex` only: a profile is not closed while another thread makes a
+// transform of it.
+class OpenedProfiles
+{
+public:
+    std::mutex mutex;
+
+    // The open profile of `bytes`; null with a status when the engine cannot open it.
+    cmsHPROFILE open(const QByteArray& bytes, int* status)
+    {
+        const auto kept =
+            std::find_if(m_kept.begin(), m_kept.end(), [&bytes](const Kept& k) { return k.bytes == bytes; });
+        if (kept != m_kept.end()) {
+            std::rotate(m_kept.begin(), kept, kept + 1);
+            return m_kept.front().handle;
+        }
+        cmsHPROFILE handle = openProfile(bytes, status);
+        if (!handle)
+            return nullptr;
+        if (m_kept.size() == kKept) {
+            cmsCloseProfile(m_kept.back().handle);
+            m_kept.pop_back();
+        }
+        m_kept.insert(m_kept.begin(), Kept{bytes, handle});
+        return handle;
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    struct Kept
+    {
+        QByteArray bytes;
+        cmsHPROFILE handle;
+    };
+    std::vector<Kept> m_kept; // the latest used first
+};
+
+OpenedProfiles& openedProfiles()
+{
+    // Never destroyed: transforms may be made until the very end.
+    static OpenedProfiles* const profiles = new OpenedProfiles;
+    return *profiles;
+}
+
 // The transform of `in` (the source space's channels, in our units) into `out` (room for 8):
 // the number of values written, 0 with a status when a result is not a finite number. RGB
 // results are clipped to 0..255, device inks to 0..100 (`clipped` says whether that changed one).
@@ -463,14 +511,14 @@ KVTransformRef KVTransformCreateHandleFromTwoProfiles(const char16_t* sourcePath
         setStatus(status, s);
         return nullptr;
     }
-    cmsHPROFILE source = openProfile(sourceBytes, status);
+    // The profiles stay open for the next transform while this one is made.
+    const std::lock_guard<std::mutex> lock(openedProfiles().mutex);
+    cmsHPROFILE source = openedProfiles().open(sourceBytes, status);
     if (!source)
         return nullptr;
-    cmsHPROFILE destination = openProfile(destinationBytes, status);
-    if (!destination) {
-        cmsCloseProfile(source);
+    cmsHPROFILE destination = openedProfiles().open(destinationBytes, status);
+    if (!destination)
         return nullptr;
-    }
     KVTransform t;
     cmsUInt32Number inFormat = 0, outFormat = 0;
     t.sourceSpace = spaceOfSignature(cmsGetColorSpace(source));
@@ -481,16 +529,12 @@ KVTransformRef KVTransformCreateHandleFromTwoProfiles(const char16_t* sourcePath
     t.sourceScale = toEngine;
     t.destinationScale = 1.0 / fromOurs;
     if (!formats) {
-        cmsCloseProfile(source);
-        cmsCloseProfile(destination);
         setStatus(status, kKVStatusUnsupportedColorSpace);
         return nullptr;
     }
     tintora::clearEngineError();
     t.handle = cmsCreateTransformTHR(tintora::engineContext(), source, inFormat, destination, outFormat,
                                      static_cast<cmsUInt32Number>(intent), 0);
-    cmsCloseProfile(source);
-    cmsCloseProfile(destination);
     if (!t.handle) {
         setStatus(status, tintora::takeEngineError(kKVStatusTransformFailed));
         return nullptr;

@@ -164,6 +164,7 @@ private slots:
     void transforms_data();
     void transforms();
     void transformFailures();
+    void profileFileChangesAndManyProfiles();
     void sameValuesAsTheEngine_data();
     void sameValuesAsTheEngine();
     void printerParameters_data();
@@ -441,6 +442,63 @@ void TestIccProfiles::sameValuesAsTheEngine()
     KVTransformRelease(toLab);
     cmsDeleteTransform(engineToCmyk);
     cmsDeleteTransform(engineToLab);
+}
+
+// Profiles stay open between transforms: a file that changed under the same name gives the new
+// profile's values, and a transform outlives its profiles leaving for newer ones.
+void TestIccProfiles::profileFileChangesAndManyProfiles()
+{
+    const std::u16string lab = u16(path("lab.icc"));
+    const QString changing = path("changing.icc");
+    const std::u16string changingPath = u16(changing);
+    const double cmyk[4] = {50, 20, 10, 0};
+    auto labOf = [&](KVTransformRef t) {
+        std::vector<double> out(8, 0.0);
+        int s = -1;
+        out.resize(size_t(KVTransformDoTransformValues(t, kKVColorSpaceCMYK, cmyk, 4, out.data(), 8, &s)));
+        return out;
+    };
+    // What the engine alone gives for a profile file.
+    auto engineLabOf = [&](const QString& file) {
+        cmsHPROFILE from = cmsOpenProfileFromFile(QFile::encodeName(file).constData(), "r");
+        cmsHPROFILE to = cmsCreateLab4Profile(nullptr);
+        cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_CMYK_DBL, to, TYPE_Lab_DBL, 3, 0);
+        std::vector<double> out(3, 0.0);
+        cmsDoTransform(t, cmyk, out.data(), 1);
+        cmsDeleteTransform(t);
+        cmsCloseProfile(from);
+        cmsCloseProfile(to);
+        return out;
+    };
+
+    int s = -1;
+    QVERIFY(QFile::copy(path("cmyk-identity-curves.icc"), changing));
+    KVTransformRef before = KVTransformCreateHandleFromTwoProfiles(changingPath.c_str(), lab.c_str(), 3, &s);
+    QVERIFY(before);
+    const std::vector<double> identity = labOf(before);
+    QCOMPARE(identity, engineLabOf(path("cmyk-identity-curves.icc")));
+
+    QVERIFY(QFile::remove(changing));
+    QVERIFY(QFile::copy(path("cmyk-gamma.icc"), changing));
+    KVTransformRef after = KVTransformCreateHandleFromTwoProfiles(changingPath.c_str(), lab.c_str(), 3, &s);
+    QVERIFY(after);
+    QCOMPARE(labOf(after), engineLabOf(path("cmyk-gamma.icc")));
+    QVERIFY(labOf(after) != identity);
+
+    // Twelve other printers one after the other; the first transform still gives its values.
+    for (int i = 0; i < 12; ++i) {
+        const QString other = path("other.icc");
+        QFile::remove(other);
+        QVERIFY(save(cmykTableProfile(1.0 + 0.1 * i, 1.2), other));
+        const std::u16string otherPath = u16(other);
+        KVTransformRef t = KVTransformCreateHandleFromTwoProfiles(otherPath.c_str(), lab.c_str(), 3, &s);
+        QVERIFY(t);
+        QCOMPARE(labOf(t), engineLabOf(other));
+        KVTransformRelease(t);
+    }
+    QCOMPARE(labOf(before), identity);
+    KVTransformRelease(before);
+    KVTransformRelease(after);
 }
 
 void TestIccProfiles::transformFailures()
