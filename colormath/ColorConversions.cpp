@@ -193,6 +193,16 @@ bool ColorConversions::closestMatch(const double lab[3], const double* start, Cl
                 : ClosestMatch::rgb(toLab, lab, start, match);
 }
 
+void ColorConversions::prepareEntryValues()
+{
+    const double grey[3] = {50.0, 0.0, 0.0};
+    EntryValues values;
+    if (entryValues(grey, &values) && m_printerColorSpace == cmykText()) {
+        double rgb[3];
+        cmykToScreenRgb(values.deviceCmyk, rgb); // the current colour's printer values on screen
+    }
+}
+
 double ColorConversions::printerInkLimit()
 {
     if (m_inkLimit >= 0.0)

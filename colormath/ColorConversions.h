@@ -94,6 +94,11 @@ public:
     // printerValues(); with the closest match the round trip is always made now.
     bool entryValues(const double lab[3], EntryValues* values, RoundTrip roundTrip = RoundTrip::Now);
 
+    // Makes ahead what the values of an entry and its showing need, so that the first entry does
+    // not wait for it: the transforms between the profiles and, for the closest match, the
+    // printer's ink limit.
+    void prepareEntryValues();
+
     // The round trip of CIE Lab `lab` through the printer: the closest match to `lab` from the
     // table's device values, its colour and the ΔE 2000 between `lab` and that colour. False
     // (outputs unchanged) without a "CMYK" or "RGB" printer profile or when a conversion fails.

@@ -24,6 +24,7 @@
 #include <QLoggingCategory>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -500,6 +501,10 @@ bool ColorPickerViewerPage::setPrinterProfile(const QString& profilePath)
         recalculateDeviceValues();
     m_panel->updatePlots();
     noteTableValuesKept();
+    // The transforms of the new profile, and the ink limit the closest match keeps to (thousands
+    // of conversions), made as soon as the window has shown the profile: the first colour
+    // measured, typed or imported does not wait for them.
+    QTimer::singleShot(0, this, [this] { conversions().prepareEntryValues(); });
     if (m_events)
         m_events->sendEvent("ProfileSelection", m_printerColorSpace.toStdString());
     return true;

@@ -11,7 +11,9 @@
 // colours; and writing that list, as happens at most once a second while the user works.
 // A chart of 50 patches measured with spectra (CGATS text, as chart readers' software writes it)
 // imported on the page until the window has laid out and painted the last entry as the current
-// colour, which is what the user waits for after pressing Return in the file dialog. Select All
+// colour, which is what the user waits for after pressing Return in the file dialog; the same
+// as the first import after the printer profile was chosen (the window idle in between), and
+// through the real file dialog from its accepting the name. Select All
 // and Delete of the 1,000 colours on the shown page, and Ctrl+Z of that Delete. The bare baseline
 // of the page's list work is a plain QListWidget doing the same with as many plain items
 // (BareList.h); Ctrl+Z is set against its taking 1,000 items.
@@ -30,6 +32,9 @@
 #include "RatioReporter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -236,6 +241,66 @@ void PageImportChart(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kChartColors);
 }
 
+// The same, as the first import after the printer profile was chosen.
+void PageImportChartAfterProfile(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImportPage p(state, chartFile());
+        untilIdle();
+        state.ResumeTiming();
+        p.import();
+        untilIdle();
+        state.PauseTiming();
+        if (p.page.colorEntries().size() != kChartColors || p.prompts->messages != 0)
+            state.SkipWithError("the chart was not imported");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kChartColors);
+}
+
+// The chart through the file dialog the user sees: from the dialog's accepting the typed name
+// (Return) until the window is idle again, the last patch current. The first time after the
+// printer profile was chosen, and then again.
+void importThroughDialog(benchmark::State& state, bool fresh)
+{
+    std::unique_ptr<ImportPage> p;
+    for (auto _ : state) {
+        if (!p || fresh) {
+            p = std::make_unique<ImportPage>(state, chartFile());
+            p->page.setPrompts(std::make_shared<UserPrompts>());
+            untilIdle();
+        }
+        QElapsedTimer clock;
+        QTimer::singleShot(0, [&clock] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                qFatal("no file dialog");
+            dialog->selectFile(chartFile());
+            clock.start();
+            static_cast<QDialog*>(dialog)->accept(); // what Return does
+        });
+        QMetaObject::invokeMethod(&p->page, "on_importColorsButton_clicked");
+        untilIdle();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (p->page.colorEntries().size() != kChartColors)
+            state.SkipWithError("the chart was not imported");
+        p->page.removeAllColors();
+        untilIdle();
+    }
+    state.SetItemsProcessed(state.iterations() * kChartColors);
+}
+
+void DialogImportChartAfterProfile(benchmark::State& state)
+{
+    importThroughDialog(state, true);
+}
+
+void DialogImportChart(benchmark::State& state)
+{
+    importThroughDialog(state, false);
+}
+
 // A shown plain list taking `count` plain items until the window is idle again.
 void bareListImport(benchmark::State& state, int count)
 {
@@ -381,6 +446,9 @@ BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageImportChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageImportChartAfterProfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(DialogImportChartAfterProfile)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DialogImportChart)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListImportChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageDeleteAllShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareListDeleteAllShown)->Unit(benchmark::kMillisecond);
@@ -397,6 +465,7 @@ int main(int argc, char** argv)
     return runPageBenchmarks(argc, argv, RatioReporter::Pairs{{"PageImport", "ParseOnly"},
                                                           {"PageImport", "BareListImport"},
                                                           {"PageImportChart", "BareListImportChart"},
+                                                          {"PageImportChartAfterProfile", "BareListImportChart"},
                                                           {"PageDeleteAllShown", "BareListDeleteAllShown"},
                                                           {"PageUndoDeleteAllShown", "BareListImport"},
                                                           {"PageImportFogra39Cgats", "PageImportFogra39Cxf3"},

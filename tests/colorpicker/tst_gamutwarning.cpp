@@ -279,6 +279,27 @@ private slots:
         QVERIFY(p.preview()->deviceGamutWarning().isEmpty());
     }
 
+    // Once the window has shown a newly chosen printer, the first colour makes no transform
+    // (and with the closest match finds the ink limit known): all was made while it was idle.
+    void firstColourFindsThePrinterReady_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("press") << m_cmyk;
+        QTest::newRow("RGB printer") << m_rgb;
+    }
+    void firstColourFindsThePrinterReady()
+    {
+        QFETCH(QString, profile);
+        Page p;
+        QVERIFY(p.page.setPrinterProfile(profile));
+        QCoreApplication::processEvents();
+        const int made = p.page.conversions().transformsCreated();
+        QVERIFY(made > 0);
+        p.add(kViolet[0], kViolet[1], kViolet[2], QStringLiteral("Violet"));
+        QCOMPARE(p.page.colorEntries().size(), 1);
+        QCOMPARE(p.page.conversions().transformsCreated(), made);
+    }
+
     // In a long list a profile change marks the rows in view at once and the others in idle time,
     // just as at once. An entry shown, or deleted and brought back, before its turn has its mark.
     void longListMarksRowsOutOfViewLater()
