@@ -263,11 +263,11 @@ cmsHPROFILE openProfile(const QByteArray& bytes, int* status)
     return h;
 }
 
-// The profiles transforms were made of lately, open, by their bytes. The engine keeps every tag
-// it has read with its profile: the next transform of a profile (the page makes several of the
-// printer's) does not parse its tables again. A changed file has other bytes and is opened
-// anew. Used under `mutex` only: a profile is not closed while another thread makes a
-// transform of it.
+// The profiles the last transforms were made of (at most eight, of at most 64 MB together),
+// open, by their bytes. The engine keeps every tag it has read with its profile: the next
+// transform of a profile (the page makes several of the printer's) does not parse its tables
+// again. A changed file has other bytes and is opened anew. Used under `mutex` only: a profile
+// is not closed while another thread makes a transform of it.
 class OpenedProfiles
 {
 public:
@@ -285,16 +285,21 @@ public:
         cmsHPROFILE handle = openProfile(bytes, status);
         if (!handle)
             return nullptr;
-        if (m_kept.size() == kKept) {
+        m_kept.insert(m_kept.begin(), Kept{bytes, handle});
+        m_bytes += bytes.size();
+        // The two latest stay: a transform is being made of them.
+        while (m_kept.size() > 2 && (m_kept.size() > kKept || m_bytes > kKeptBytes)) {
             cmsCloseProfile(m_kept.back().handle);
+            m_bytes -= m_kept.back().bytes.size();
             m_kept.pop_back();
         }
-        m_kept.insert(m_kept.begin(), Kept{bytes, handle});
         return handle;
     }
 
 private:
     static constexpr size_t kKept = 8;
+    static constexpr qint64 kKeptBytes = 64 * 1024 * 1024; // profiles are seldom more than a few MB
+    qint64 m_bytes = 0;
     struct Kept
     {
         QByteArray bytes;
