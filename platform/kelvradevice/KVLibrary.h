@@ -132,6 +132,32 @@ private:
     std::thread m_worker;
 };
 
+// The objects behind the C API's references; null for a null or foreign reference.
+inline const KVDeviceObject* deviceOf(KVDeviceRef ref)
+{
+    return as<KVDeviceObject>(ref, DeviceType);
+}
+
+inline const KVStringObject* stringOf(KVTypeRef ref)
+{
+    return as<KVStringObject>(ref, StringType);
+}
+
+inline KVDeviceCommandObject* commandOf(KVDeviceCommandRef ref)
+{
+    return const_cast<KVDeviceCommandObject*>(as<KVDeviceCommandObject>(ref, CommandType));
+}
+
+inline const KVDeviceCommandResponseObject* responseOf(KVDeviceCommandResponseRef ref)
+{
+    return as<KVDeviceCommandResponseObject>(ref, ResponseType);
+}
+
+inline const KVMeasurementColorObject* colorOf(KVMeasurementColorRef ref)
+{
+    return as<KVMeasurementColorObject>(ref, MeasurementColorType);
+}
+
 // What every instrument answers with (KVDelivery.cpp).
 // A response to `command` (renamed to `renamed` when given) with `code`, taking the caller's
 // count on `set`; marked as from the hardware when the command's source says so.
