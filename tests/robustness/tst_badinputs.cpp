@@ -9,7 +9,7 @@
 // colortool's arguments, a convert line with too few numbers and the lines of export-ase
 // (tst_colortool, tst_exportase), an export into a folder that cannot be written
 // (tst_swatchexport: the old file stays, no partial file) and the instrument's error codes 28,
-// 62, 65 and 80 on the page (tst_measuring).
+// 62, 65 and 80 on the page (tst_devicerow).
 
 #include "PageTestSupport.h"
 
