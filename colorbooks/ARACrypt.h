@@ -21,7 +21,8 @@ public:
 
     // Scrambles or unscrambles one byte in place and moves the registers on by eight steps.
     void transformByte(unsigned char& c);
-    // transformByte over `size` bytes in order.
+    // transformByte over `size` bytes in order. Each call first sets up the registers' streams
+    // (about a microsecond): give it whole texts, not a byte at a time.
     void transformBytes(unsigned char* data, std::size_t size);
 
     // setKey(key), then every byte of `text` in order, in place.
